@@ -1,0 +1,83 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+#include <memory>
+#include <vector>
+
+// A built TARVO-20 binary (VST3 or CLAP) loaded the way a host loads it. The offline renderer, the
+// black-box tests and the benchmarks all drive the plug-ins through this one interface.
+namespace tarvo::host
+{
+struct ParameterInfo
+{
+    juce::String id;   // the processor's string id ("input", "attack", ...)
+    juce::String name;
+    juce::String label;
+    float minValue = 0.0f, maxValue = 1.0f, defaultValue = 0.0f; // plain values where the format has them
+    int numSteps = 0;                                            // 0 = continuous
+    bool automatable = true;
+};
+
+struct BusLayout
+{
+    int mainIn = 2;
+    int mainOut = 2;
+    int sidechain = 0; // 0 = disabled
+};
+
+class HostedPlugin
+{
+public:
+    virtual ~HostedPlugin() = default;
+
+    virtual juce::String formatName() const = 0; // "VST3" or "CLAP"
+    virtual juce::String name() const = 0;
+    virtual juce::String vendor() const = 0;
+    virtual juce::String version() const = 0;
+    // VST3: the subcategories ("Fx", "Dynamics"); CLAP: the features.
+    virtual juce::StringArray categories() const = 0;
+
+    // Returns false when the plug-in refuses the layout.
+    virtual bool setLayout (const BusLayout&) = 0;
+    virtual BusLayout layout() const = 0;
+    virtual bool prepare (double sampleRate, int maxBlockSize, bool offline) = 0;
+    virtual void release() = 0;
+
+    // main holds max(mainIn, mainOut) channels; sidechain may be null when the side chain is off.
+    virtual void process (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>* sidechain,
+                          const juce::MidiBuffer& midi, bool bypassed) = 0;
+    virtual int latencySamples() = 0;
+
+    virtual std::vector<ParameterInfo> parameters() = 0;
+    // Plain values (dB, us, choice index, 0/1 for switches). False for an unknown id.
+    virtual bool setParameter (const juce::String& id, float plainValue) = 0;
+    virtual float getParameter (const juce::String& id) = 0;
+    virtual juce::String parameterText (const juce::String& id) = 0;
+
+    virtual juce::MemoryBlock getState() = 0;
+    virtual bool setState (const juce::MemoryBlock&) = 0;
+
+    virtual int numPrograms() = 0;
+    virtual juce::String programName (int index) = 0;
+    virtual void setProgram (int index) = 0;
+
+    // Gives the plug-in's message thread (and ours) time to run deferred work.
+    virtual void pumpMessages (int milliseconds) = 0;
+};
+
+std::unique_ptr<HostedPlugin> loadVst3 (const juce::File& bundle, juce::String& error);
+std::unique_ptr<HostedPlugin> loadClap (const juce::File& file, juce::String& error);
+// By extension: ".vst3" or ".clap".
+std::unique_ptr<HostedPlugin> loadPlugin (const juce::File& file, juce::String& error);
+
+// The numeric parameter id both formats publish for a string id (stable across versions).
+inline unsigned int numericParameterId (const juce::String& id)
+{
+    return static_cast<unsigned int> (id.hashCode()) & 0x7fffffffu;
+}
+
+// Where the build put the plug-ins (set by CMake for the tools and tests).
+juce::File builtVst3();
+juce::File builtClap();
+} // namespace tarvo::host
