@@ -16,7 +16,7 @@ void addKick (juce::AudioBuffer<float>& out, int start, double rate)
         const auto t = static_cast<float> (i / rate);
         const auto freq = 50.0f + 110.0f * std::exp (-t * 30.0f);
         phase += twoPi * freq / static_cast<float> (rate);
-        const auto v = 0.9f * std::sin (phase) * std::exp (-t * 9.0f);
+        const auto v = 0.7f * std::sin (phase) * std::exp (-t * 9.0f);
         for (int ch = 0; ch < out.getNumChannels(); ++ch)
             out.addSample (ch, start + i, v);
     }
@@ -30,7 +30,7 @@ void addSnare (juce::AudioBuffer<float>& out, int start, double rate, juce::Rand
         const auto t = static_cast<float> (i / rate);
         const auto envelope = std::exp (-t * 22.0f);
         for (int ch = 0; ch < out.getNumChannels(); ++ch)
-            out.addSample (ch, start + i, 0.5f * envelope * (random.nextFloat() * 2.0f - 1.0f));
+            out.addSample (ch, start + i, 0.35f * envelope * (random.nextFloat() * 2.0f - 1.0f));
     }
 }
 } // namespace
@@ -47,7 +47,7 @@ juce::AudioBuffer<float> makeDefaultSignal (double sampleRate, double seconds)
         const auto t = static_cast<float> (i / sampleRate);
         float v = 0.0f;
         for (auto f : chord)
-            v += 0.08f * std::sin (twoPi * f * t);
+            v += 0.06f * std::sin (twoPi * f * t);
         out.setSample (0, i, v);
         out.setSample (1, i, v * 0.9f);
     }

@@ -34,6 +34,7 @@ public:
 
     bool setLayout (const BusLayout& wanted) override
     {
+        release(); // a host changes buses only on an inactive plug-in
         auto l = instance->getBusesLayout();
         if (l.inputBuses.isEmpty() || l.outputBuses.isEmpty())
             return false;
