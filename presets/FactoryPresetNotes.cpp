@@ -1,0 +1,111 @@
+#include "presets/FactoryPreset.h"
+
+#include <utility>
+
+namespace tarvo
+{
+namespace
+{
+// The preset browser's one-line description of each factory preset, keyed by preset name.
+const std::pair<const char*, const char*> kFactoryPresetNotes[] {
+    { "Kick Parallel Smack", "Hard-driven kick blended under the dry hit for extra smack" },
+    { "Hi-Hat Control", "Tames harsh hi-hat peaks; the side-chain ignores the lows" },
+    { "Room All Buttons", "All buttons on room mics: big, pumping ambience" },
+    { "Room Crush Parallel", "Crushed Rev A room layer tucked under the dry signal" },
+    { "Drum Bus Snap", "Gentle drum bus grip with a touch of lookahead" },
+    { "Nuke Layer", "Half the NUKE layer blended in for dense, weighty drums" },
+    { "Vocal Leveller", "All-round vocal leveller, the 4:1 starting point" },
+    { "Rev A Lead Grit", "Rev A drive and iron for a gritty, forward lead vocal" },
+    { "Pop Lead Smooth", "Smooth, polished pop lead with a relaxed release" },
+    { "Rap Upfront", "Firm, punchy control that keeps rap vocals upfront" },
+    { "Rock Scream Control", "Holds screamed rock vocals in place without choking" },
+    { "Ballad Gentle", "Light, slow levelling for soft ballad vocals" },
+    { "Backing Tuck", "Tucks backing vocals neatly behind the lead" },
+    { "Parallel Air", "Heavily limited parallel layer that lifts breath and air" },
+    { "Synth Lead Presence", "Brings a synth lead forward with extra drive" },
+    { "Lead Vocal Bite", "Firm Rev F control with added bite for lead vocals" },
+    { "Supersaw Tamer", "Evens out wide supersaw stacks, lookahead on" },
+    { "Pluck Sustain", "Longer tails for plucked synths and keys" },
+    { "Pad Breathe", "Pads that swell and breathe with the groove" },
+    { "Arp Tamer", "Steadies busy arpeggios, with lookahead on the peaks" },
+    { "Piano Natural", "Light piano levelling with some dry signal kept" },
+    { "Electric Clean Sustain", "Extra sustain for clean electric guitar" },
+    { "Electric Crunch Tame", "Reins in crunchy guitars with a little iron colour" },
+    { "Bass DI Steady", "Steady, even DI bass; the side-chain ignores the sub" },
+    { "Bass All Buttons Growl", "All buttons and heavy drive for a growling bass" },
+    { "Bass Sub Control", "Holds sub peaks with a slow attack and lookahead" },
+    { "Mix Glue", "Slow-attack AE glue for the mix bus" },
+    { "New York Parallel", "Classic parallel crush, blended low under the dry mix" },
+    { "Rear Bus Crush", "Slow-attack all-buttons crush on a parallel bus" },
+    { "Parallel Dual Era", "Rev D and Rev A units in parallel, blended evenly" },
+    { "Dry Blend Glue", "Driven glue with the dry signal mixed back in" },
+    { "All Buttons Distort", "All buttons plus heavy FET drive: deliberate distortion" },
+    { "Pump Machine", "Fast limiting that pumps hard with the beat" },
+    { "Lo-Fi Squash", "Squashed, driven and thinned for a lo-fi sound" },
+    { "Radio Voice", "Small-speaker radio voice: crushed, thin and driven" },
+    { "Nuke It", "Everything at full: limiting plus the full NUKE layer" },
+    { "Serial Destroyer", "Two units in series for extreme, gritty squash" },
+    { "Color Only", "No compression: Rev A circuit colour, level held" },
+    { "Vintage Warmth", "No compression: AE circuit and iron warmth only" },
+    { "Barely There", "Just a whisper of AE levelling" },
+    { "Transparent Peak Catch", "Fast peak control with full lookahead, barely heard" },
+    { "Soft Glue", "Slow, soft glue with some dry signal kept" },
+    { "Parallel Whisper", "A small parallel layer for subtle density" },
+    { "M/S Bus Glue", "Mid and side glued separately on the mix bus" },
+    { "Vocal Center Focus", "Firm hold on the centre vocal, lighter on the sides" },
+    { "Wide Sides Lift", "Sides limited hard and half blended for extra width" },
+    { "Overheads L/R Tame", "Tames overheads with left and right set separately" },
+    { "Room Wide Crush", "All-buttons crush on the room sides, blended in" },
+    { "Side Peak Control", "Catches peaks on the sides while the mid stays open" },
+    { "Vocal Two-Stage", "Two units in series: fast peak control, then levelling" },
+    { "Bass Series Glue", "Two units in series for a solid, even bass" },
+    { "Drum Parallel Smash", "Unit 2 smashes the drums in parallel under unit 1" },
+    { "Mix Bus Dual Glue", "Two gentle units in series for mix bus glue" },
+    { "Snare Two-Stage", "Snare peaks caught first, then shaped by unit 2" },
+    { "Rap Vocal Stack", "Hard then gentle series stages for stacked rap vocals" },
+    { "Acoustic Dual Smooth", "Two light series stages for smooth acoustic guitar" },
+    { "Guitar Crunch Parallel", "Limited unit 2 blended in parallel for guitar crunch" },
+    { "Synth Pump Dual", "Limiting into a second stage for pumping synths" },
+    { "Room Crush Blend", "All-buttons unit 2 crush blended under the room" },
+    { "Linked Era Glue", "Linked Rev D and AE units in series for glue" },
+    { "Vocal Start", "Start here for vocals: 4:1, medium times" },
+    { "Brutal Vocal", "All buttons on vocals: aggressive and in your face" },
+    { "Snare Smack", "Firm Rev F control that adds smack to the snare" },
+    { "Kick Grab", "Slow attack lets the click through, then grabs the kick" },
+    { "Bass Lock", "Locks the bass to a steady level" },
+    { "Bus Glue", "Slow-attack glue for groups and buses" },
+    { "Room Crunch", "All buttons on room mics for a crunchy Rev A sound" },
+    { "Peak Catcher", "Fast limiting that catches stray peaks" },
+    { "Gentle AE", "Gentle, slow-attack AE levelling" },
+    { "Rap Lead Lock", "Firm hold on rap leads, with lookahead on the peaks" },
+    { "Two-Stage Smooth", "Two series stages for a smooth, steady vocal" },
+    { "Parallel Grit", "Gritty all-buttons layer tucked under the vocal" },
+    { "Backing Bed", "Settles backing vocals into an even bed" },
+    { "Snare Crack", "Slow attack keeps the crack, fast release adds body" },
+    { "Snare Fat", "Rev A drive and firm control for a fatter snare" },
+    { "Overheads Tame", "Light overhead control that lets the kick pass" },
+    { "NY Parallel", "All-buttons Rev A crush blended under the drums" },
+    { "Toms Sustain", "Longer ring and more body for toms" },
+    { "Growl", "Driven Rev A control for a growling guitar" },
+    { "Picked Clarity", "Keeps picked parts clear and even" },
+    { "Clean Funk Squash", "Squashed, percussive clean funk guitar" },
+    { "Acoustic Polish", "Light polish for acoustic guitar" },
+    { "Lead Sustain", "Limiting for long, singing lead guitar notes" },
+    { "Mix Kiss", "Just a kiss of AE glue on the mix" },
+    { "Mid Focus", "M-S glue that keeps the centre of the mix focused" },
+    { "Parallel Bus Push", "All-buttons layer pushed under the mix bus" },
+    { "Piano Even", "Evens out piano dynamics gently" },
+    { "Iron Only", "No compression: Rev F transformer colour only" },
+    { "Blue Band Warmth", "No compression: Rev A FET drive for warmth" },
+    { "Podcast Voice", "Even, clear spoken word with auto gain" },
+};
+} // namespace
+
+juce::String factoryPresetDescription (const juce::String& name)
+{
+    for (const auto& [presetName, description] : kFactoryPresetNotes)
+        if (name == presetName)
+            return juce::String (juce::CharPointer_UTF8 (description));
+    return {};
+}
+} // namespace tarvo
