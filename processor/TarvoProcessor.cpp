@@ -1,6 +1,9 @@
 #include "processor/TarvoProcessor.h"
 
 #include "editor/TarvoEditor.h"
+#include "processor/ApproxEqual.h"
+
+#include <cmath>
 
 namespace
 {
@@ -18,15 +21,22 @@ juce::AudioProcessor::BusesProperties TarvoProcessor::makeBuses()
 
 TarvoProcessor::TarvoProcessor()
     : juce::AudioProcessor (makeBuses()),
-      parameters (*this, &undoManager, "TARVO", tarvo::createParameterLayout())
+      parameters (*this, &undoManager, "TARVO", tarvo::createParameterLayout()),
+      rawParameters (tarvo::takeParameterHandles (parameters))
 {
+    for (auto& target : ccTarget)
+        target.store (-1);
+
     addListener (this);
     startTimer (timerIntervalMs);
+    instanceSerial.store (412); // this instance's own unit
 }
 
+// The timer is stopped before the members go, so no tick can see a half-destroyed processor.
 TarvoProcessor::~TarvoProcessor()
 {
     stopTimer();
+    cancelPendingUpdate();
     removeListener (this);
 }
 
@@ -101,10 +111,11 @@ bool TarvoProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return true;
 }
 
+// Flushes the parameter values into the state tree while the transaction that holds them is still
+// open, then starts the next one.
 void TarvoProcessor::beginUndoStep()
 {
-    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-    if (mm == nullptr || ! mm->isThisTheMessageThread())
+    if (! juce::MessageManager::existsAndIsCurrentThread())
         return;
     parameters.copyState();
     undoManager.beginNewTransaction();
@@ -116,10 +127,45 @@ void TarvoProcessor::audioProcessorParameterChangeGestureEnd (juce::AudioProcess
         beginUndoStep();
 }
 
+bool TarvoProcessor::setPlainValue (const juce::String& id, float plainValue)
+{
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        jassertfalse; // parameters are written on the message thread only
+        return false;
+    }
+
+    auto* parameter = parameters.getParameter (id);
+    if (parameter == nullptr || ! std::isfinite (plainValue))
+        return false;
+
+    const auto& range = parameter->getNormalisableRange();
+    const auto clamped = juce::jlimit (range.start, range.end, plainValue);
+    const auto normalised = range.convertTo0to1 (range.snapToLegalValue (clamped));
+    if (tarvo::approxEqual (normalised, parameter->getValue()))
+        return false;
+
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (normalised);
+    parameter->endChangeGesture();
+    return true;
+}
+
+void TarvoProcessor::setVuCalibration (int index)
+{
+    vuCalibration.store (juce::jlimit (0, 4, index));
+}
+
 void TarvoProcessor::timerCallback()
 {
+    applyMidiCcValues();
     applyPendingLatency();
     updateUnitLinkTracking();
+    syncStereoEdit();
+    applyAutoHeadroomResult();
+    applyAutoGainResult();
+    if (levelMatchDeadlineMs > 0.0 && juce::Time::getMillisecondCounterHiRes() >= levelMatchDeadlineMs)
+        applyLevelMatchTrim();
 }
 
 void TarvoProcessor::handleAsyncUpdate() {}
@@ -134,17 +180,15 @@ void TarvoProcessor::applyPendingLatency()
 // Unit Link is released as one gesture when Dual Unit has just left Off.
 void TarvoProcessor::updateUnitLinkTracking()
 {
-    const auto dualUnit = juce::roundToInt (parameters.getRawParameterValue ("dualUnit")->load());
-    if (lastDualUnit == 0 && dualUnit != 0)
-    {
-        if (auto* link = parameters.getParameter ("unitLink"); link != nullptr && link->getValue() > 0.5f)
-        {
-            link->beginChangeGesture();
-            link->setValueNotifyingHost (0.0f);
-            link->endChangeGesture();
-        }
-    }
+    const auto dualUnit = juce::roundToInt (rawParameters.dualUnit->load());
+    if (lastDualUnit == 0 && dualUnit != 0 && rawParameters.unitLink->load() > 0.5f)
+        setPlainValue ("unitLink", 0.0f);
     lastDualUnit = dualUnit;
+}
+
+void TarvoProcessor::applyLevelMatchTrim()
+{
+    levelMatchDeadlineMs = 0.0;
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

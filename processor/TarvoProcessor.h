@@ -2,6 +2,8 @@
 
 #include <JuceHeader.h>
 
+#include "processor/ParameterHandles.h"
+
 #include <atomic>
 
 namespace tarvo
@@ -11,7 +13,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
 // The plug-in's audio processor: one per plug-in instance, created by the format wrapper through
 // createPluginFilter. Audio thread: prepareToPlay / processBlock / processBlockBypassed; everything
-// else runs on the message thread.
+// else runs on the message thread. Values shared between the two are atomics.
 class TarvoProcessor : public juce::AudioProcessor,
                        private juce::Timer,
                        private juce::AsyncUpdater,
@@ -46,22 +48,84 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout&) const override;
 
+    // Closes the undo transaction that holds the latest parameter changes (message thread only).
     void beginUndoStep();
 
+    // The one way the processor itself writes a parameter: on the message thread, as a complete
+    // gesture, with the plain value clamped and snapped to the range. A value approximately equal
+    // to the current one, an unknown id, a non-finite value or a call from another thread writes
+    // nothing. Returns whether the parameter was written.
+    bool setPlainValue (const juce::String& id, float plainValue);
+
+    // VU calibration choice 0..4; anything outside is clamped.
+    void setVuCalibration (int index);
+
+    // Members in construction order. The settings members are written by the editor and the state
+    // restore and read by the audio thread.
     juce::ChangeBroadcaster presetChangeBroadcaster;
     juce::ChangeBroadcaster midiMapChangeBroadcaster;
     std::atomic<int> pendingProgram { -1 };
-    juce::UndoManager undoManager { 1, 100 };
-    bool applyingState = false;
+    juce::UndoManager undoManager { 1, 100 }; // any size per action, keeps the last 100 transactions
+    bool applyingState = false; // set while the processor writes many parameters: their gesture ends open no undo step
     juce::AudioProcessorValueTreeState parameters;
-
+    std::atomic<int> vuCalibration { 0 };
+    std::atomic<int> meterMode { 0 };
+    std::atomic<int> meterMode2 { 0 };
+    float autoSetSaved[3] {}; // input, output, output2 before an automatic level set
+    std::atomic<bool> levelMatchAB { false };
     std::atomic<bool> tooltips { true };
-    std::atomic<float> uiScale { 1.0f };
-    std::atomic<bool> advancedOpen { false };
-    std::atomic<bool> bypassActive { false };
-    std::atomic<int> pendingLatency { -1 };
+    std::atomic<bool> outputSafety { false };
+    std::atomic<float> peakHold { 0.0f }; // linear; the editor takes it with an exchange against 0
+    std::atomic<int> instanceSerial { 412 };
+    std::atomic<bool> unitChosen { false };
+    std::atomic<int> voicing { 5 };
 
 private:
+    static constexpr int numControllers = 128;
+    std::atomic<int> ccTarget[numControllers] {};    // parameter index per MIDI controller, -1 = none
+    std::atomic<float> ccValue[numControllers] {};   // controller value / 127
+    std::atomic<bool> ccPending[numControllers] {};
+    std::atomic<int> learnTarget { -1 };
+    std::atomic<bool> mapChanged { false };
+
+public:
+    std::atomic<float> uiScale { 1.0f };
+    std::atomic<bool> advancedOpen { false };
+    std::atomic<float> rmsLevel { 0.0f }; // linear
+    std::atomic<float> grDb { 0.0f };     // unit-1 gain reduction, positive dB
+    std::atomic<bool> bypassActive { false };
+
+private:
+    std::atomic<int> pendingLatency { -1 }; // samples, handed from the audio thread to the timer
+
+    juce::AudioBuffer<float> bypassRing;
+    int bypassWritePos = 0;
+    float bypassMix = 0.0f;  // 0 processed .. 1 dry
+    float bypassStep = 1.0f; // per sample
+    bool bypassArmed = false;
+
+    juce::int64 silentRunSamples = 0;
+    juce::int64 restRunSamples = 0;
+    bool sleeping = false;
+
+    tarvo::ParameterHandles rawParameters;
+
+    std::atomic<bool> unit2Seeded { false };
+    int lastDualUnit = 0; // dualUnit index seen by the previous timer tick
+
+    static constexpr int numSlots = 4;
+    juce::ValueTree slotTrees[numSlots];
+    std::atomic<float> trimDb[numSlots] {};
+    std::atomic<int> activeSlot { 0 };
+    juce::ValueTree restoredState;
+
+    juce::Array<juce::File> userPresets;
+    int currentPresetIndex = -1;
+    juce::String currentPresetName { "Default" };
+
+    float keptLoudnessDb = -100.0f;
+    double levelMatchDeadlineMs = 0.0; // millisecond counter; 0 = no level match pending
+
     static BusesProperties makeBuses();
     void timerCallback() override;
     void handleAsyncUpdate() override;
@@ -70,10 +134,14 @@ private:
     void audioProcessorChanged (juce::AudioProcessor*, const juce::AudioProcessorListener::ChangeDetails&) override {}
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override;
 
+    // Timer steps, in the order the timer runs them.
+    void applyMidiCcValues() {}
     void applyPendingLatency();
     void updateUnitLinkTracking();
-
-    int lastDualUnit = 0;
+    void syncStereoEdit() {}
+    void applyAutoHeadroomResult() {}
+    void applyAutoGainResult() {}
+    void applyLevelMatchTrim();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvoProcessor)
 };

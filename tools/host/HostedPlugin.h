@@ -49,6 +49,7 @@ public:
                           const juce::MidiBuffer& midi, bool bypassed) = 0;
     virtual int latencySamples() = 0;
 
+    // The plug-in's own parameters in the order the plug-in publishes them (host order).
     virtual std::vector<ParameterInfo> parameters() = 0;
     // Plain values (dB, us, choice index, 0/1 for switches). False for an unknown id.
     virtual bool setParameter (const juce::String& id, float plainValue) = 0;

@@ -100,21 +100,30 @@ public:
 
     int latencySamples() override { return instance->getLatencySamples(); }
 
+    // In the plug-in's own order; parameters the wrapper adds (bypass, programs) are left out.
     std::vector<ParameterInfo> parameters() override
     {
-        std::vector<ParameterInfo> result;
+        std::map<juce::String, juce::String> idByNumericId;
         for (const auto& id : parameterDirectory())
-            if (auto* p = find (id))
-            {
-                ParameterInfo info;
-                info.id = id;
-                info.name = p->getName (1024);
-                info.label = p->getLabel();
-                info.defaultValue = p->getDefaultValue(); // normalised: JUCE's VST3 params carry no plain range
-                info.numSteps = p->isDiscrete() ? p->getNumSteps() : 0;
-                info.automatable = p->isAutomatable();
-                result.push_back (info);
-            }
+            idByNumericId[juce::String (numericParameterId (id))] = id;
+
+        std::vector<ParameterInfo> result;
+        for (auto* p : instance->getParameters())
+        {
+            auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p);
+            const auto known = hosted != nullptr ? idByNumericId.find (hosted->getParameterID()) : idByNumericId.end();
+            if (known == idByNumericId.end())
+                continue;
+
+            ParameterInfo info;
+            info.id = known->second;
+            info.name = p->getName (1024);
+            info.label = p->getLabel();
+            info.defaultValue = p->getDefaultValue(); // normalised: JUCE's VST3 params carry no plain range
+            info.numSteps = p->isDiscrete() ? p->getNumSteps() : 0;
+            info.automatable = p->isAutomatable();
+            result.push_back (info);
+        }
         return result;
     }
 
