@@ -1,6 +1,7 @@
 #include "processor/TarvoProcessor.h"
 
 #include "editor/TarvoEditor.h"
+#include "processor/PreparationLog.h"
 
 namespace
 {
@@ -35,6 +36,7 @@ const juce::String TarvoProcessor::getName() const { return "TARVO-20"; }
 void TarvoProcessor::prepareToPlay (double, int)
 {
     setLatencySamples (0);
+    tarvo::logPreparation (*this, getSampleRate(), getBlockSize());
 }
 
 void TarvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
