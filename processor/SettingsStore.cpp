@@ -132,6 +132,13 @@ void removeValue (const juce::String& key)
     lockedFile (s).removeValue (key);
 }
 
+bool saveIfNeeded()
+{
+    auto& s = store();
+    const juce::ScopedLock sl (s.lock);
+    return lockedFile (s).saveIfNeeded();
+}
+
 void withSettings (const std::function<void (juce::PropertiesFile&)>& action)
 {
     auto& s = store();

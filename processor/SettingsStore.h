@@ -36,6 +36,9 @@ bool containsKey (const juce::String& key);
 void setValue (const juce::String& key, const juce::var& value);
 void removeValue (const juce::String& key);
 
+// Writes the file when a change is not on disk yet (an earlier save failed); false when that fails.
+bool saveIfNeeded();
+
 // For a read-modify-write that must see no other change in between. The reference is valid only
 // inside the callback; the callback must not wait for the message thread.
 void withSettings (const std::function<void (juce::PropertiesFile&)>& action);

@@ -3,6 +3,8 @@
 #include "processor/LogWriter.h"
 #include "processor/SettingsStore.h"
 
+#include <cstring>
+
 #if JUCE_INTEL
  #include <cpuid.h>
 #endif

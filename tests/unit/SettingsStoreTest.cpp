@@ -167,6 +167,9 @@ TEST (SettingsStore, AnUnusableFileGivesDefaultsAndOneLogLineAndIsKeptUntilASett
         {
             settings::setValue ("quickStartSeen", true);
             EXPECT_TRUE (settings::getBoolValue ("quickStartSeen", false)) << "kept in memory";
+            file.deleteRecursively();
+            EXPECT_TRUE (settings::saveIfNeeded());
+            EXPECT_EQ (valueOnDisk ("quickStartSeen"), "1") << "written once the place is free";
         }
     }
 
