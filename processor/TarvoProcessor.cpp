@@ -2,6 +2,7 @@
 
 #include "editor/TarvoEditor.h"
 #include "processor/ApproxEqual.h"
+#include "processor/PreparationLog.h"
 
 #include <cmath>
 
@@ -42,9 +43,10 @@ TarvoProcessor::~TarvoProcessor()
 
 const juce::String TarvoProcessor::getName() const { return "TARVO-20"; }
 
-void TarvoProcessor::prepareToPlay (double, int)
+void TarvoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     setLatencySamples (0);
+    tarvo::logPreparation (*this, sampleRate, maximumExpectedSamplesPerBlock);
 }
 
 void TarvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
