@@ -58,7 +58,7 @@ TEST (SystemInfo, APreparedInstanceReportsItsAudioSetUpAndSideChain)
     processor.setNonRealtime (true);
 
     const auto lines = reportLines (describeInstance (processor));
-    EXPECT_EQ (lines[4], "Audio: 48000 Hz, buffer 512, latency 96 samples (2.00 ms), OS 1x, offline render");
+    EXPECT_EQ (lines[4], "Audio: 48000 Hz, buffer 512, latency 96 samples (2.00 ms), OS 2x, offline render");
     EXPECT_EQ (lines[5], "Layout: 1 in / 2 out, sidechain on");
 }
 
