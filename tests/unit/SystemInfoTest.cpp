@@ -38,9 +38,9 @@ TEST (SystemInfo, AFreshInstanceReportsEveryFieldWithoutTheUsersFolders)
     EXPECT_TRUE (matches (lines[2], "OS: .+ 64-bit")) << lines[2];
     EXPECT_TRUE (matches (lines[3], R"(CPU: .*, \d+ cores / \d+ threads(, AVX2)?; RAM \d+\.\d GB)")) << lines[3];
     EXPECT_EQ (lines[3].contains (", AVX2;"), juce::SystemStats::hasAVX2());
-    EXPECT_EQ (lines[4], "Audio: not playing, buffer 0, latency 0 samples, OS 1x");
+    EXPECT_EQ (lines[4], "Audio: not playing, buffer 0, latency 0 samples, OS 2x");
     EXPECT_EQ (lines[5], "Layout: 2 in / 2 out, sidechain off");
-    EXPECT_EQ (lines[6], "Unit: #0412, tolerance Off, voicing 5");
+    EXPECT_EQ (lines[6], "Unit: #0412, tolerance Light, voicing 5");
     EXPECT_EQ (lines[7], "Settings: %APPDATA%/Halvik DSP/TARVO-20");
     EXPECT_EQ (lines[8], "Log: %APPDATA%/Halvik DSP/TARVO-20/logs/tarvo.log");
     EXPECT_FALSE (text.contains (currentHome().getFullPathName()));
@@ -71,7 +71,7 @@ TEST (SystemInfo, ChoicesAreClampedAndSerialsPadded)
         const char* osText;
         const char* unitLine;
     } cases[] = {
-        { 0.0f, 0.0f, 412, 5, "OS 1x", "Unit: #0412, tolerance Off, voicing 5" },
+        { 0.0f, 0.0f, 412, 5, "OS 1x", "Unit: #0412, tolerance Light, voicing 5" },
         { 1.4f, 1.0f, 7, 1, "OS 2x", "Unit: #0007, tolerance Light, voicing 1" },
         { 2.0f, 2.0f, 9999, 3, "OS 4x", "Unit: #9999, tolerance Vintage, voicing 3" },
         { 7.0f, 2.6f, 2020, 5, "OS 4x", "Unit: #1967, tolerance Vintage, voicing 5" },
