@@ -71,7 +71,7 @@ TEST (SystemInfo, ChoicesAreClampedAndSerialsPadded)
         const char* osText;
         const char* unitLine;
     } cases[] = {
-        { 0.0f, 0.0f, 412, 5, "OS 1x", "Unit: #0412, tolerance Light, voicing 5" },
+        { 0.0f, 0.0f, 412, 5, "OS 1x", "Unit: #0412, tolerance Off, voicing 5" },
         { 1.4f, 1.0f, 7, 1, "OS 2x", "Unit: #0007, tolerance Light, voicing 1" },
         { 2.0f, 2.0f, 9999, 3, "OS 4x", "Unit: #9999, tolerance Vintage, voicing 3" },
         { 7.0f, 2.6f, 2020, 5, "OS 4x", "Unit: #1967, tolerance Vintage, voicing 5" },
