@@ -1,16 +1,11 @@
 #include "plugin/clap/ClapPortConfigs.h"
 
+#include "plugin/BusLayouts.h"
+
 namespace tarvo::clap
 {
 namespace
 {
-juce::AudioChannelSet channelSet (int channels)
-{
-    if (channels <= 0)
-        return juce::AudioChannelSet::disabled();
-    return channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-}
-
 const char* portType (int channels) { return channels == 1 ? CLAP_PORT_MONO : CLAP_PORT_STEREO; }
 
 const char* channelsName (int channels) { return channels == 1 ? "Mono" : "Stereo"; }
@@ -39,11 +34,7 @@ void fillPort (clap_audio_port_info_t& info, clap_id id, const char* name, uint3
 
 juce::AudioProcessor::BusesLayout PortConfig::busesLayout() const
 {
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (channelSet (mainIn));
-    layout.inputBuses.add (channelSet (sidechain));
-    layout.outputBuses.add (channelSet (mainOut));
-    return layout;
+    return tarvo::busesLayoutFor (mainIn, mainOut, sidechain);
 }
 
 PortConfigs::PortConfigs (juce::AudioProcessor& p) : processor (p)

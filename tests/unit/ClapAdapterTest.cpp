@@ -3,6 +3,7 @@
 #include "plugin/NumericParameterId.h"
 #include "plugin/clap/ClapPluginInstance.h"
 #include "tools/host/ClapHost.h"
+#include "tools/host/BareProcessor.h"
 #include "tools/host/ClapHostEvents.h"
 
 #include <clap/ext/params.h>
@@ -13,7 +14,7 @@ namespace tarvo::test
 {
 namespace
 {
-class ProbeProcessor final : public juce::AudioProcessor
+class ProbeProcessor final : public host::BareProcessor
 {
 public:
     struct Block
@@ -25,7 +26,7 @@ public:
     };
 
     ProbeProcessor()
-        : juce::AudioProcessor (BusesProperties()
+        : host::BareProcessor (BusesProperties()
                                     .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                     .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
                                     .withInput ("Sidechain", juce::AudioChannelSet::stereo(), false))
@@ -46,21 +47,7 @@ public:
                && out.size() <= 2 && out.size() >= 1 && l.getChannelSet (true, 1).size() <= 2;
     }
 
-    const juce::String getName() const override { return "probe"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return "Default"; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::AudioParameterFloat* gain;
     juce::AudioParameterChoice* mode;

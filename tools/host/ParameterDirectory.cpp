@@ -2,6 +2,7 @@
 
 #include "plugin/NumericParameterId.h"
 #include "processor/TarvoProcessor.h"
+#include "tools/host/BareProcessor.h"
 
 #include <map>
 
@@ -10,26 +11,10 @@ namespace tarvo::host
 namespace
 {
 // A bare processor that only holds the layout, so its parameters can be listed.
-class LayoutProbe final : public juce::AudioProcessor
+class LayoutProbe final : public BareProcessor
 {
 public:
     LayoutProbe() : state (*this, nullptr, "PROBE", tarvo::createParameterLayout()) {}
-    const juce::String getName() const override { return "probe"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
 private:
     juce::AudioProcessorValueTreeState state;

@@ -1,3 +1,4 @@
+#include "plugin/BusLayouts.h"
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/ParameterDirectory.h"
 #include "tools/host/ParameterEditLog.h"
@@ -6,13 +7,6 @@ namespace tarvo::host
 {
 namespace
 {
-juce::AudioChannelSet channelSet (int channels)
-{
-    if (channels <= 0)
-        return juce::AudioChannelSet::disabled();
-    return channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-}
-
 // Hosts the VST3 through JUCE's own VST3 hosting code, as a JUCE-based DAW would.
 class Vst3HostedPlugin final : public HostedPlugin, private juce::AudioProcessorParameter::Listener
 {
@@ -49,16 +43,7 @@ public:
     bool setLayout (const BusLayout& wanted) override
     {
         release(); // a prepared plug-in keeps its buses
-        auto l = instance->getBusesLayout();
-        if (l.inputBuses.isEmpty() || l.outputBuses.isEmpty())
-            return false;
-        l.inputBuses.getReference (0) = channelSet (wanted.mainIn);
-        l.outputBuses.getReference (0) = channelSet (wanted.mainOut);
-        if (l.inputBuses.size() > 1)
-            l.inputBuses.getReference (1) = channelSet (wanted.sidechain);
-        else if (wanted.sidechain > 0)
-            return false;
-        return instance->setBusesLayout (l);
+        return instance->setBusesLayout (tarvo::busesLayoutFor (wanted.mainIn, wanted.mainOut, wanted.sidechain));
     }
 
     BusLayout layout() const override
