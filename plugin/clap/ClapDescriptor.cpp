@@ -9,12 +9,12 @@ const clap_plugin_descriptor_t& pluginDescriptor()
     static const clap_plugin_descriptor_t descriptor {
         CLAP_VERSION_INIT,
         "com.halvikdsp.tarvo20",
-        "TARVO-20",
-        "Halvik DSP",
+        JucePlugin_Name,         // name, vendor and version as the VST3 publishes them (juce_add_plugin)
+        JucePlugin_Manufacturer,
         "", // url
         "", // manual url
         "", // support url
-        "1.0.7",
+        JucePlugin_VersionString,
         "FET limiting amplifier",
         features,
     };

@@ -275,6 +275,16 @@ TEST_F (ClapAdapter, LatencyChangesReachTheHostOnItsMainThread)
     EXPECT_EQ (host.latencyChanges.load(), 1);
 }
 
+TEST_F (ClapAdapter, OfflineRenderingSwitchesTheProcessorToNonRealtime)
+{
+    const auto* render = static_cast<const clap_plugin_render_t*> (plugin->get_extension (plugin, CLAP_EXT_RENDER));
+    ASSERT_NE (render, nullptr);
+    ASSERT_TRUE (render->set (plugin, CLAP_RENDER_OFFLINE));
+    EXPECT_TRUE (probe->isNonRealtime());
+    ASSERT_TRUE (render->set (plugin, CLAP_RENDER_REALTIME));
+    EXPECT_FALSE (probe->isNonRealtime());
+}
+
 TEST_F (ClapAdapter, OffersEveryAcceptedPortConfigurationAndAppliesTheChosenOne)
 {
     const auto* configs = static_cast<const clap_plugin_audio_ports_config_t*> (
