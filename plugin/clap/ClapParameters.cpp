@@ -78,7 +78,7 @@ bool ClapParameters::describe (uint32_t index, clap_param_info_t& info) const
 
     const auto& e = entries[index];
     info.id = e.id;
-    info.cookie = const_cast<Entry*> (&e); // NOLINT: CLAP hands it back untouched
+    info.cookie = const_cast<Entry*> (&e); // the host hands it back untouched in its events
     info.flags = (isStepped (e) ? uint32_t { CLAP_PARAM_IS_STEPPED } : 0u)
                | (e.parameter->isAutomatable() ? uint32_t { CLAP_PARAM_IS_AUTOMATABLE } : 0u);
     e.parameter->getName (CLAP_NAME_SIZE - 1).copyToUTF8 (info.name, sizeof (info.name));

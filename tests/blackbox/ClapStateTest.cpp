@@ -63,6 +63,7 @@ TEST_F (ClapState, RoundTripsThroughReadsOfOneToSevenBytes)
     EXPECT_EQ (target->getParameter ("dualUnit"), 2.0f);
     EXPECT_EQ (target->getParameter ("unitLink"), 0.0f);
     EXPECT_EQ (target->getState(), whole);
+    target->pumpMessages (50); // anything the plug-in queued for the host arrives now
     EXPECT_TRUE (target->takeParameterEdits().empty()) << "a restored state is not the plug-in's own edit";
 }
 

@@ -13,6 +13,7 @@
 #include <clap/ext/state.h>
 
 #include <array>
+#include <map>
 
 namespace tarvo::host
 {
