@@ -4,6 +4,8 @@
 #include "plugin/clap/ClapExtensionTables.h"
 #include "plugin/clap/ClapStateStreams.h"
 
+#include <limits>
+
 namespace tarvo::clap
 {
 // Marks the calling thread as the one delivering host events, so the plug-in does not ask the host

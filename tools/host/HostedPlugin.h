@@ -16,7 +16,7 @@ struct ParameterInfo
     juce::String id;   // the processor's string id ("input", "attack", ...)
     juce::String name;
     juce::String label;
-    float minValue = 0.0f, maxValue = 1.0f, defaultValue = 0.0f; // plain values where the format has them
+    float minValue = 0.0f, maxValue = 1.0f, defaultValue = 0.0f; // plain values
     int numSteps = 0;                                            // 0 = continuous
     bool automatable = true;
 };
