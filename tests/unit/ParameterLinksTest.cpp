@@ -22,9 +22,9 @@ const std::pair<const char*, const char*> stereoPairs[] = {
     { "unit2Ratio3", "side2Ratio3" }, { "unit2Ratio4", "side2Ratio4" },
 };
 
-constexpr int off = 0, serial = 1, parallel = 2;              // dualUnit
-constexpr int leftOrMid = 0, both = 1, rightOrSide = 2;       // stereoEdit
-constexpr int linked = 0, dualMono = 1, midSide = 2;          // stereoMode
+constexpr int off = 0, serial = 1, parallel = 2;        // dualUnit
+constexpr int leftOrMid = 0, both = 1, rightOrSide = 2; // stereoEdit
+constexpr int linked = 0, dualMono = 1, midSide = 2;    // stereoMode
 
 // Host automation: a value without a gesture.
 void automateValue (TarvoProcessor& p, const char* id, float value)
