@@ -179,15 +179,6 @@ void TarvoProcessor::applyPendingLatency()
         setLatencySamples (latency);
 }
 
-// Unit Link is released as one gesture when Dual Unit has just left Off.
-void TarvoProcessor::updateUnitLinkTracking()
-{
-    const auto dualUnit = juce::roundToInt (rawParameters.dualUnit->load());
-    if (lastDualUnit == 0 && dualUnit != 0 && rawParameters.unitLink->load() > 0.5f)
-        setPlainValue ("unitLink", 0.0f);
-    lastDualUnit = dualUnit;
-}
-
 void TarvoProcessor::applyLevelMatchTrim()
 {
     levelMatchDeadlineMs = 0.0;
