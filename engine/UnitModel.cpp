@@ -18,7 +18,6 @@ constexpr double kDefaultRunningRate = 96000.0;
 // Strips run at the host rate times the oversampling factor: 8 kHz up to 768 kHz x 8.
 constexpr double kLowestRunningRate = 8000.0;
 constexpr double kHighestRunningRate = 768000.0 * 8.0;
-constexpr int kControlInterval = 16;   // samples per control tick
 
 void zeroIfBelow (float& value, float floor) noexcept
 {
@@ -131,8 +130,9 @@ void UnitModel::skipSamples (int n) noexcept
 
     if (compressing || colourOnlyMode)
     {
-        idleCount[0] += n;
-        idleCount[1] += n;
+        // Saturating: only "longer than the idle threshold" matters, and sleep can last for days.
+        for (auto& count : idleCount)
+            count = static_cast<int32_t> (std::min<int64_t> (static_cast<int64_t> (count) + std::max (n, 0), kMaxIdleCount));
     }
 }
 

@@ -67,6 +67,9 @@ struct ColourStates
     ClipperState transformerClip, outputClip;
 };
 
+inline constexpr int32_t kControlInterval = 16;   // samples per control tick (ramps, release)
+inline constexpr int32_t kMaxIdleCount = 1 << 30;  // idle counters saturate here
+
 struct alignas(16) UnitModel
 {
     UnitModel() noexcept;

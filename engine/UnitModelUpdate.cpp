@@ -3,6 +3,7 @@
 
 #include "engine/UnitModel.h"
 
+#include "engine/ColourStage.h"
 #include "engine/EraTable.h"
 #include "engine/FastMath.h"
 #include "engine/UnitVariation.h"
@@ -38,7 +39,6 @@ enum EraColumn
 constexpr float kTwoPi = 6.28318548f;
 constexpr float kDriveUnit = 0.3f;               // knob value of unit drive
 constexpr float kRampTimeConstant = 0.00125f;    // x 16 samples per step = 20 ms glide
-constexpr float kOutputCubicAmount = 0.042f;
 constexpr float kSoftLimitScale = 1.5f;
 
 int clampMask (int mask) noexcept { return std::clamp (mask, 0, kAllButtons); }
@@ -363,8 +363,9 @@ void UnitModel::designCoefficients() noexcept
         stageAAttackCoef = attackCoef;
     }
 
-    // 7. All-buttons attack floor: a per-sample coefficient, so it does not scale with the rate.
-    if (allButtons)
+    // 7. Attack floor for every button combination: the feedback detector hears the reduction one
+    // sample late, so a per-sample step above about 1/ratio over-corrects an abrupt onset. A
+    // per-sample coefficient, so it does not scale with the rate.
     {
         const double q = v >= 4 ? 0.1 : 0.15;
         const float u = static_cast<float> (1.0 - q / (static_cast<double> (ratioRow.ratio) * 1.32 - 1.0 + 1.0));

@@ -1,0 +1,467 @@
+// UnitModel per-sample gain path: detector, static curve, ballistics, punch, overshoot, stereo
+// link and the control tick, handing one gain per lane to the colour stage. Audio thread; only
+// the fast primitives, no allocation.
+
+#include "engine/UnitModel.h"
+
+#include "engine/ColourStage.h"
+#include "engine/FastMath.h"
+#include "engine/StaticCurves.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace tarvo
+{
+namespace
+{
+constexpr float kLevelOffset = 1.0e-9f;         // keeps log2 away from 0: silence reads about -180 dB
+constexpr float kFullLink = 0.999f;
+constexpr float kRatioGrowth = 0.32f;           // the ratio grows by up to 32 % ...
+constexpr float kRatioGrowthPerDb = 0.05f;      // ... as the lane's reduction reaches 20 dB
+constexpr float kIdleBelowDb = 0.5f;
+constexpr float kReleaseAverageSpanDb = 10.0f;  // average reduction that selects the slow release
+constexpr float kPunchLimit = 0.7f;             // punch never removes more than 70 % of the reduction
+// Bound of the reduction a lane can hold: far below audibility (1e-10), far above anything a
+// finite programme asks for in steady state, and it keeps a broken level out of the state.
+constexpr float kMaxGainReductionDb = 200.0f;
+
+float gainOf (float reductionDb) noexcept
+{
+    return reductionDb > 0.0f ? fastGainFromReductionDb (reductionDb) : 1.0f;
+}
+
+float detectorLevelDb (float sample, float floor) noexcept
+{
+    return fastLevelDb (std::max (std::fabs (sample), floor) + kLevelOffset);
+}
+
+bool allFinite (std::initializer_list<float> values) noexcept
+{
+    for (float v : values)
+        if (! std::isfinite (v))
+            return false;
+    return true;
+}
+} // namespace
+
+//==================================================================================================
+// Steps
+
+void UnitModel::punchFollowers (int lane, float magnitude) noexcept
+{
+    const int i = lane;
+
+    if (magnitude >= peak[i])
+    {
+        peak[i] = magnitude;
+        peakHoldCount[i] = punchSmoothed ? peakHoldLength : 0;
+    }
+    else if (peakHoldCount[i] > 0)
+    {
+        --peakHoldCount[i];
+    }
+    else
+    {
+        peak[i] = magnitude + (peak[i] - magnitude) * peakReleaseCoef;
+    }
+
+    peakAverage[i] = peak[i] + (peakAverage[i] - peak[i]) * peakAverageCoef;
+}
+
+float UnitModel::releaseCoefFor (int lane) const noexcept
+{
+    // Programme-dependent release: the 0.8 s average of the reduction moves the release from
+    // the fast to the slow time as it approaches 10 dB.
+    const float weight = std::clamp (grAverageDb[lane] / kReleaseAverageSpanDb, 0.0f, 1.0f);
+    return releaseFastCoef + weight * (releaseSlowCoef - releaseFastCoef);
+}
+
+void UnitModel::controlTick() noexcept
+{
+    if (--controlCounter > 0)
+        return;
+
+    controlCounter = kControlInterval;
+
+    if (rampActive)
+        stepRamps();
+
+    releaseCoef[0] = releaseCoefFor (0);
+    releaseCoef[1] = releaseCoefFor (1);
+}
+
+void UnitModel::ballisticsStep (int lane, float targetDb) noexcept
+{
+    const int i = lane;
+    float T = targetDb < kMaxGainReductionDb ? targetDb : kMaxGainReductionDb;
+    T = T > 0.0f ? T : 0.0f;   // a NaN target asks for no reduction
+    const int v = settings.voicing;
+
+    if (v < 2)
+    {
+        laneGrDb[i] = T + (laneGrDb[i] - T) * (T > laneGrDb[i] ? attackCoef : releaseCoef[i]);
+    }
+    else if (v < 4)
+    {
+        // Two halves; the second attacks with the 150 ms stage-B time.
+        const float h = T * 0.5f;
+        stageA[i] = h + (stageA[i] - h) * (h > stageA[i] ? stageAAttackCoef : releaseCoef[i]);
+        stageB[i] = h + (stageB[i] - h) * (h > stageB[i] ? stageBAttackCoef : releaseCoef[i]);
+        laneGrDb[i] = stageA[i] + stageB[i];
+    }
+    else
+    {
+        if (holdLength > 0)
+        {
+            if (T >= laneGrDb[i] - 0.5f)
+                holdCount[i] = holdLength;
+            else if (holdCount[i] > 0)
+            {
+                --holdCount[i];
+                T = laneGrDb[i];   // the reduction holds
+            }
+        }
+
+        laneGrDb[i] = T + (laneGrDb[i] - T) * (T > laneGrDb[i] ? attackCoef : releaseCoef[i]);
+        stageA[i] = laneGrDb[i];
+        stageB[i] = 0.0f;
+    }
+}
+
+void UnitModel::gainComputerStep (int lane, float levelDb, bool keyed) noexcept
+{
+    const int i = lane;
+    const float r = ratioRow.ratio * (1.0f + kRatioGrowth * std::min (laneGrDb[i] * kRatioGrowthPerDb, 1.0f));
+    const float target = keyed ? feedForwardGainReductionDb (levelDb, currentThresholdDb, r, ratioRow.kneeDb)
+                               : feedbackGainReductionDb (levelDb, currentThresholdDb, r, ratioRow.kneeDb);
+
+    // Attack delay: after a quiet spell a sudden rise waits attackDelayLength samples.
+    idleCount[i] = laneGrDb[i] < kIdleBelowDb ? std::min (idleCount[i] + 1, kMaxIdleCount) : 0;
+
+    if (attackDelayLength > 0 && target > laneGrDb[i] + kIdleBelowDb && idleCount[i] > idleThreshold)
+    {
+        attackDelayCount[i] = attackDelayLength;
+        idleCount[i] = 0;
+    }
+
+    if (attackDelayCount[i] > 0)
+        --attackDelayCount[i];
+    else
+        ballisticsStep (i, target);
+
+    grAverageDb[i] = laneGrDb[i] + (grAverageDb[i] - laneGrDb[i]) * grAverageCoef;
+}
+
+float UnitModel::relievedByPunch (int lane, float grDb) noexcept
+{
+    if (! punchOn)
+        return grDb;
+
+    const int i = lane;
+    // Transients pass: the reduction shrinks by the input's crest factor.
+    const float crest = std::max (0.0f, kDbPerLog2 * fastLog2 ((peak[i] + kLevelOffset) / (peakAverage[i] + kLevelOffset)))
+                        * settings.punch;
+    const float relief = std::min (crest, kPunchLimit * grDb);
+
+    if (! punchSmoothed)
+        return grDb - relief;
+
+    punchRelief[i] = relief + (punchRelief[i] - relief) * (relief > punchRelief[i] ? punchAttackCoef : punchReleaseCoef);
+    return grDb - std::min (punchRelief[i], grDb);
+}
+
+float UnitModel::overshootStep (int lane, float grDb) noexcept
+{
+    if (overshootAmount <= 0.0f)
+        return 0.0f;
+
+    const int i = lane;
+    overshootAverage[i] = grDb + (overshootAverage[i] - grDb) * overshootCoef;
+    const float rising = grDb - overshootAverage[i];
+
+    if (rising > 0.0f)
+    {
+        // Extra reduction while the reduction rises; the detector hears it multiplied back.
+        const float extra = overshootAmount * rising;
+        overshootCorrection[i] = fastExp2 (extra * kLog2PerDb);
+        return extra;
+    }
+
+    overshootCorrection[i] = 1.0f;
+    return 0.0f;
+}
+
+//==================================================================================================
+// One model on both lanes
+
+void UnitModel::process (float& left, float& right, float outputGain, const float* keyPair, float lookaheadGrDb) noexcept
+{
+    if (punchOn)
+    {
+        punchFollowers (0, std::fabs (left));
+        punchFollowers (1, std::fabs (right));
+    }
+
+    controlTick();
+
+    // Detector: the key pair, or the model's own FET-stage output of the previous sample.
+    const bool keyed = keyPair != nullptr;
+    float d[2];
+
+    for (int i = 0; i < 2; ++i)
+    {
+        const float in = keyed ? keyPair[i]
+                               : channel[i].lastFetOutput
+                                     * (colourOnlyMode ? laneGain[i] : linkCorrection[i] * overshootCorrection[i]);
+        d[i] = keyFilter[i].process (in);
+        listen[i] = d[i];
+    }
+
+    const float link = settings.dualMono ? 0.0f : settings.link;
+
+    if (settings.voicing >= 4 && compressing && ! colourOnlyMode && link > 0.0f)
+        processGainLinked (d[0], d[1], keyed, link, left, right, outputGain, lookaheadGrDb);
+    else
+        processLevelLinked (d[0], d[1], keyed, link, left, right, outputGain, lookaheadGrDb);
+
+    if (! allFinite ({ left, right, laneGrDb[0], laneGrDb[1], listen[0], listen[1],
+                       channel[0].lastFetOutput, channel[1].lastFetOutput }))
+    {
+        left = std::isfinite (left) ? left : 0.0f;
+        right = std::isfinite (right) ? right : 0.0f;
+        recoverFromNonFinite();
+    }
+}
+
+// Voicings 4 and 5: the lanes' gain reductions are linked, towards their mean.
+void UnitModel::processGainLinked (float d0, float d1, bool keyed, float link, float& left, float& right,
+                                   float outputGain, float lookaheadGrDb) noexcept
+{
+    gainComputerStep (0, detectorLevelDb (d0, keyFilter[0].floor), keyed);
+    gainComputerStep (1, detectorLevelDb (d1, keyFilter[1].floor), keyed);
+
+    const float own[2] = { relievedByPunch (0, laneGrDb[0]), relievedByPunch (1, laneGrDb[1]) };
+    const float mean = (own[0] + own[1]) * 0.5f;
+    float gain[2];
+
+    for (int i = 0; i < 2; ++i)
+    {
+        const float G = std::max (lookaheadGrDb, own[i] + (mean - own[i]) * link);
+        const float extra = overshootStep (i, G);
+        gain[i] = gainOf (G + extra);
+
+        // The feedback detector hears the output as the lane's own reduction would have made it.
+        const float unlinked = std::max (lookaheadGrDb, own[i]);
+        linkCorrection[i] = G == unlinked ? 1.0f : fastExp2 ((G - unlinked) * kLog2PerDb);
+    }
+
+    colourStage (*this, left, right, gain[0], gain[1], outputGain, 1.0f);
+}
+
+// Voicings 1 to 3, partial link or colour-only: the levels are linked, towards the louder lane.
+void UnitModel::processLevelLinked (float d0, float d1, bool keyed, float link, float& left, float& right,
+                                    float outputGain, float lookaheadGrDb) noexcept
+{
+    linkCorrection[0] = linkCorrection[1] = 1.0f;
+
+    const float a0 = std::max (std::fabs (d0), keyFilter[0].floor);
+    const float a1 = std::max (std::fabs (d1), keyFilter[1].floor);
+    const bool fullLink = link >= kFullLink;
+    const float L0 = fastLevelDb ((fullLink ? std::max (a0, a1) : a0) + kLevelOffset);
+    const float L1 = fullLink ? L0 : fastLevelDb (a1 + kLevelOffset);
+
+    if (! compressing && ! colourOnlyMode)
+    {
+        for (int i = 0; i < 2; ++i)
+            laneGrDb[i] = stageA[i] = stageB[i] = grAverageDb[i] = 0.0f;
+    }
+    else if (fullLink)
+    {
+        gainComputerStep (0, L0, keyed);
+        laneGrDb[1] = laneGrDb[0];
+        stageA[1] = stageA[0];
+        stageB[1] = stageB[0];
+        grAverageDb[1] = grAverageDb[0];
+
+        float G = std::max (lookaheadGrDb, relievedByPunch (0, laneGrDb[0]));
+
+        if (! colourOnlyMode)
+        {
+            G += overshootStep (0, G);
+            overshootAverage[1] = overshootAverage[0];
+            overshootCorrection[1] = overshootCorrection[0];
+        }
+
+        const float gain = gainOf (G);
+
+        if (colourOnlyMode)
+            colourOnlyStage (*this, left, right, gain, gain, outputGain);
+        else
+            colourStage (*this, left, right, gain, gain, outputGain, 1.0f);
+        return;
+    }
+    else
+    {
+        const float M = std::max (L0, L1);
+        gainComputerStep (0, L0 + (M - L0) * link, keyed);
+        gainComputerStep (1, L1 + (M - L1) * link, keyed);
+    }
+
+    float G1 = std::max (lookaheadGrDb, relievedByPunch (1, laneGrDb[1]));
+    float G0 = std::max (lookaheadGrDb, relievedByPunch (0, laneGrDb[0]));
+
+    if (colourOnlyMode)
+    {
+        colourOnlyStage (*this, left, right, gainOf (G0), gainOf (G1), outputGain);
+        return;
+    }
+
+    if (overshootAmount > 0.0f)
+    {
+        G0 += overshootStep (0, G0);
+        G1 += overshootStep (1, G1);
+    }
+
+    colourStage (*this, left, right, gainOf (G0), gainOf (G1), outputGain, 1.0f);
+}
+
+//==================================================================================================
+// One model on one lane (split stereo)
+
+float UnitModel::processLane (int lane, float sample, const float* key, float lookaheadGrDb, float& colourFactor) noexcept
+{
+    const int i = lane;
+    const int o = 1 - lane;   // kept as a copy so the model's state stays consistent
+
+    if (punchOn)
+    {
+        punchFollowers (i, std::fabs (sample));
+        peak[o] = peak[i];
+        peakAverage[o] = peakAverage[i];
+        peakHoldCount[o] = peakHoldCount[i];
+    }
+
+    if (--controlCounter <= 0)
+    {
+        controlCounter = kControlInterval;
+        if (rampActive)
+            stepRamps();
+        releaseCoef[0] = releaseCoef[1] = releaseCoefFor (i);
+    }
+
+    const float in = key != nullptr ? *key
+                                    : channel[i].lastFetOutput * (colourOnlyMode ? laneGain[i] : overshootCorrection[i]);
+    const float d = keyFilter[i].process (in);
+    listen[0] = listen[1] = d;
+
+    if (compressing || colourOnlyMode)
+    {
+        gainComputerStep (i, detectorLevelDb (d, keyFilter[i].floor), key != nullptr);
+        laneGrDb[o] = laneGrDb[i];
+        stageA[o] = stageA[i];
+        stageB[o] = stageB[i];
+        grAverageDb[o] = grAverageDb[i];
+        idleCount[o] = idleCount[i];
+        attackDelayCount[o] = attackDelayCount[i];
+    }
+    else
+    {
+        for (int k = 0; k < 2; ++k)
+            laneGrDb[k] = stageA[k] = stageB[k] = grAverageDb[k] = 0.0f;
+    }
+
+    float G = std::max (lookaheadGrDb, relievedByPunch (i, laneGrDb[i]));
+
+    if (! colourOnlyMode)
+    {
+        G += overshootStep (i, G);
+        overshootAverage[o] = overshootAverage[i];
+        overshootCorrection[o] = overshootCorrection[i];
+    }
+
+    const float gain = gainOf (G);
+    colourFactor = 1.0f;
+
+    if (! colourOnlyMode)
+        return gain;
+
+    // Colour-only: unity audio gain, the level follows what the reduction would have done.
+    laneGain[0] = laneGain[1] = gain;
+    const float p = 2.0f * sample * sample;
+    const float pg = p * (gain * gain);
+    inputPower = p + (inputPower - p) * powerCoef;
+    outputPower = pg + (outputPower - pg) * powerCoef;
+
+    if (controlCounter == kControlInterval && inputPower > 1.0e-10f)
+        averageGain = fastSqrt (outputPower / inputPower);
+
+    averageGainSmoothed = averageGain + (averageGainSmoothed - averageGain) * averageCoef;
+    colourFactor = averageGainSmoothed;
+    return 1.0f;
+}
+
+void UnitModel::buildPairSet (const UnitModel& other) noexcept
+{
+    static_assert (sizeof (PackedCoefficients) == 30 * sizeof (Float4));
+    const auto* own = reinterpret_cast<const Float4*> (&packed);
+    const auto* theirs = reinterpret_cast<const Float4*> (&other.packed);
+    auto* pair = reinterpret_cast<Float4*> (&pairPacked);
+
+    for (int n = 0; n < 30; ++n)
+    {
+        pair[n] = own[n];
+        pair[n].v[1] = theirs[n].v[1];
+    }
+
+    pairStageFlags = stageFlags;
+    partner = const_cast<UnitModel*> (&other);
+    pairVersionOwn = coefficientVersion;
+    pairVersionPartner = other.coefficientVersion;
+}
+
+void UnitModel::processPair (UnitModel& a, UnitModel& b, float& left, float& right, float outputGainA,
+                             float outputGainB, const float* keyA, const float* keyB, float lookaheadGrDb) noexcept
+{
+    if (a.stageFlags != b.stageFlags)
+    {
+        // Different colour stages: each model runs its own channel on both of its lanes.
+        const float keyPairA[2] = { keyA != nullptr ? *keyA : 0.0f, keyA != nullptr ? *keyA : 0.0f };
+        const float keyPairB[2] = { keyB != nullptr ? *keyB : 0.0f, keyB != nullptr ? *keyB : 0.0f };
+        float leftCopy = left;
+        float rightCopy = right;
+        a.process (left, leftCopy, outputGainA, keyA != nullptr ? keyPairA : nullptr, lookaheadGrDb);
+        b.process (rightCopy, right, outputGainB, keyB != nullptr ? keyPairB : nullptr, lookaheadGrDb);
+        return;
+    }
+
+    float factorA = 1.0f;
+    float factorB = 1.0f;
+    const float gainA = a.processLane (0, left, keyA, lookaheadGrDb, factorA);
+    const float gainB = b.processLane (1, right, keyB, lookaheadGrDb, factorB);
+
+    if (a.partner != &b || a.pairVersionOwn != a.coefficientVersion || a.pairVersionPartner != b.coefficientVersion)
+        a.buildPairSet (b);
+
+    colourStagePair (a, left, right, gainA, gainB, outputGainA, outputGainB, factorA, factorB);
+    b.channel[0].lastFetOutput = b.channel[1].lastFetOutput = a.channel[1].lastFetOutput;
+
+    if (! allFinite ({ left, right, a.laneGrDb[0], b.laneGrDb[1], a.listen[0], b.listen[1],
+                       a.channel[0].lastFetOutput, a.channel[1].lastFetOutput }))
+    {
+        left = std::isfinite (left) ? left : 0.0f;
+        right = std::isfinite (right) ? right : 0.0f;
+        a.recoverFromNonFinite();
+        b.recoverFromNonFinite();
+    }
+}
+
+void UnitModel::recoverFromNonFinite() noexcept
+{
+    // A broken sample must not stay in the strip: start again from silence.
+    reset();
+    listen[0] = listen[1] = 0.0f;
+    channel[0].lastFetOutput = channel[1].lastFetOutput = 0.0f;
+}
+} // namespace tarvo
