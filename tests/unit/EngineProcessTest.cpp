@@ -194,10 +194,12 @@ TEST (EngineProcess, NukeLayerRestartsFromAResetStrip)
                 s.nukeBlend = 0.6f;
         };
     };
-    EngineRunner fresh (busySettings()), restarted (busySettings());
+    auto s = busySettings();
+    s.oversampling = 0;   // no down-sampling filter memory: "nuke 0" is exactly "no nuke"
+    EngineRunner fresh (s), restarted (s);
     const auto a = fresh.run (in, 480, nullptr, nukeSchedule (false));
     const auto b = restarted.run (in, 480, nullptr, nukeSchedule (true));
-    expectIdentical (a, b, 2 * 9600, "nuke off then on again");
+    expectIdentical (a, b, 9600 + 960, "nuke at 0 after its ramp, then on again");
 }
 
 TEST (EngineProcess, UnitTwoRestartsFromAResetStrip)
