@@ -1,0 +1,269 @@
+// Engine: block processing. Input stage at the host rate, strips at the running rate between the
+// oversampler's up- and down-sampling, output stage at the host rate.
+
+#include "engine/Engine.h"
+
+#include "engine/MidSide.h"
+#include "engine/OutputClipper.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo
+{
+namespace
+{
+constexpr int32_t kPadRingMask = kPadRingSize - 1;
+constexpr float kHissSmoothing = 0.35f;   // one-pole on the uniform source: a darker hiss
+constexpr float kLoudnessFloorDb = -100.0f;
+constexpr int kStereoLink = 0;
+constexpr int kStereoMidSide = 2;
+constexpr int kDryFollowsMixVoicing = 5;
+
+// Mix, dry add and delta for one channel (or one side of a split pair).
+float mixChannel (float d, float wet, float mix, bool shortcutToDry, float dryAdd, float delta,
+                  float normaliser) noexcept
+{
+    float out = shortcutToDry ? d : d + (wet - d) * mix;
+    if (dryAdd > 0.0f)
+        out += dryAdd * d;
+    if (delta > 0.0f)
+        out += (d - wet * normaliser - out) * delta;   // the removed part fades in
+    return out;
+}
+} // namespace
+
+float Engine::process (juce::AudioBuffer<float>& buffer, int numChannels, const juce::AudioBuffer<float>* sidechain)
+{
+    const int numCh = std::min ({ buffer.getNumChannels(), numChannels, 2 });
+    const int numSamples = buffer.getNumSamples();
+    if (numCh <= 0 || numSamples <= 0 || inputCopy.getNumSamples() == 0)
+        return 0.0f;   // nothing to do, or not prepared yet
+
+    gainReduction1Db = gainReduction2Db = 0.0f;
+    clearCancelledMeasurements();
+
+    const bool sidechainInUse = settings.externalSidechain && sidechain != nullptr
+                                && sidechain->getNumChannels() > 0 && sidechain->getNumSamples() >= numSamples;
+
+    for (int start = 0; start < numSamples;)
+    {
+        int n = std::min (maxBlockSize, numSamples - start);
+        if (switchFade.samplesUntilSwitch() > 0)
+            n = std::min (n, (int) switchFade.samplesUntilSwitch());   // switch where the fade-out ends
+        processSubBlock (buffer, numCh, start, n, sidechainInUse ? sidechain : nullptr);
+        start += n;
+    }
+
+    updateLoudness();
+    finishAutoGain (buffer, numCh, numSamples);
+    gainReduction2MeterDb.store (gainReduction2Db, std::memory_order_relaxed);
+    return gainReduction1Db;
+}
+
+void Engine::processSubBlock (juce::AudioBuffer<float>& buffer, int numCh, int start, int n,
+                              const juce::AudioBuffer<float>* sidechain) noexcept
+{
+    if (switchFade.isReadyToApply())
+        applyPendingSwitch();
+
+    copyInput (buffer, numCh, start, n);
+    startAutoGainAndTapInput (numCh, n);
+    tapInputLevel (numCh, n);
+
+    float* channels[2] = { buffer.getWritePointer (0, start), numCh > 1 ? buffer.getWritePointer (1, start) : nullptr };
+    applyInputGain (channels, numCh, n);
+
+    if (sidechain != nullptr)
+        copySidechain (*sidechain, start, n);
+    const float* key[2] = { sidechainCopy.getReadPointer (0), sidechainCopy.getReadPointer (1) };
+    lookahead.process (channels, numCh, n, sidechain != nullptr ? key : nullptr, unit1Curve());
+
+    runStrips (channels, numCh, n, sidechain != nullptr);
+    runOutputStage (channels, numCh, n);
+}
+
+void Engine::copyInput (const juce::AudioBuffer<float>& buffer, int numCh, int start, int n) noexcept
+{
+    for (int ch = 0; ch < numCh; ++ch)
+    {
+        if (buffer.hasBeenCleared())
+            inputCopy.clear (ch, 0, n);
+        else
+            inputCopy.copyFrom (ch, 0, buffer, ch, start, n);
+    }
+}
+
+void Engine::applyInputGain (float* const* channels, int numCh, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const float gain = inputGain.getNextValue();
+        for (int ch = 0; ch < numCh; ++ch)
+            channels[ch][i] *= gain;
+    }
+}
+
+void Engine::copySidechain (const juce::AudioBuffer<float>& sidechain, int start, int n) noexcept
+{
+    // A mono side chain keys both lanes.
+    const int second = sidechain.getNumChannels() > 1 ? 1 : 0;
+    if (sidechain.hasBeenCleared())
+    {
+        sidechainCopy.clear (0, n);
+        return;
+    }
+    sidechainCopy.copyFrom (0, 0, sidechain, 0, start, n);
+    sidechainCopy.copyFrom (1, 0, sidechain, second, start, n);
+}
+
+void Engine::runStrips (float* const* channels, int numCh, int n, bool sidechainInUse) noexcept
+{
+    const float* key[2] = { sidechainCopy.getReadPointer (0), sidechainCopy.getReadPointer (1) };
+
+    if (oversamplingIndex < 1)
+    {
+        processCore (channels, numCh, n, sidechainInUse ? key : nullptr);
+        return;
+    }
+
+    // The oversampler always gets a channel pair (its integer-latency delay line is built for
+    // two); a mono block is paired with a silent scratch channel.
+    auto& oversampler = *oversamplers[(size_t) oversamplingIndex];
+    float* pair[2] = { channels[0], numCh > 1 ? channels[1] : monoPartner.getWritePointer (0) };
+    if (numCh < 2)
+        monoPartner.clear (0, 0, n);
+    juce::dsp::AudioBlock<float> block (pair, 2, (size_t) n);
+    auto up = oversampler.processSamplesUp (block);
+
+    if (sidechainInUse)
+    {
+        auto keyBlock = juce::dsp::AudioBlock<float> (sidechainCopy).getSubBlock (0, (size_t) n);
+        auto keyUp = sidechainOversamplers[(size_t) oversamplingIndex]->processSamplesUp (keyBlock);
+        key[0] = keyUp.getChannelPointer (0);
+        key[1] = keyUp.getChannelPointer (1);
+    }
+
+    float* upChannels[2] = { up.getChannelPointer (0), numCh > 1 ? up.getChannelPointer (1) : nullptr };
+    processCore (upChannels, numCh, (int) up.getNumSamples(), sidechainInUse ? key : nullptr);
+    oversampler.processSamplesDown (block);
+}
+
+WetPathGains Engine::currentWetPathGains() const noexcept
+{
+    WetPathGains g;
+    g.input = inputGain.getCurrentValue();
+    g.output = outputGain.getCurrentValue();
+    g.unit2Output = unit2OutputGain.getCurrentValue();
+    g.unit2Input = unit2InputGain.getCurrentValue();
+    g.unitBlend = unitBlendRamp.getCurrentValue();
+    g.nukeBlend = nukeBlendRamp.getCurrentValue();
+    g.sideInput = sideInputGain.getCurrentValue();
+    g.sideOutput = sideOutputGain.getCurrentValue();
+    g.sideUnit2Input = sideUnit2InputGain.getCurrentValue();
+    g.sideUnit2Output = sideUnit2OutputGain.getCurrentValue();
+    return g;
+}
+
+void Engine::runOutputStage (float* const* channels, int numCh, int n) noexcept
+{
+    const bool splitOutput = settings.stereoSplit && settings.stereoMode != kStereoLink && numCh == 2;
+    const bool midSideSplit = splitOutput && settings.stereoMode == kStereoMidSide;
+    const bool dryFollowsMix = settings.main.voicing >= kDryFollowsMixVoicing;
+    const bool deltaOn = settings.delta;
+    const bool hissOn = noiseLevel > 0.0f && ! deltaOn;
+
+    DeltaNormalisers normaliser;
+    if (deltaOn || deltaRamp.isSmoothing() || deltaRamp.getCurrentValue() > 0.0f)
+        normaliser = deltaNormalisers (routingFor (settings), currentWetPathGains(), splitOutput);
+
+    const float* dryIn[2] = { inputCopy.getReadPointer (0), inputCopy.getReadPointer (1) };
+    float* padData[2] = { padRing.getWritePointer (0), padRing.getWritePointer (1) };
+    float* dryData[2] = { dryRing.getWritePointer (0), dryRing.getWritePointer (1) };
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float mix = mixRamp.getNextValue();
+        const bool mixSettledAtZero = mix <= 0.0f && ! mixRamp.isSmoothing();
+        const float sideMix = splitOutput ? sideMixRamp.getNextValue() : mix;
+        const float dry = dryGain.getNextValue();
+        const float delta = deltaRamp.getNextValue();
+
+        // Wet through the pad ring (always written, so a new pad delay finds real history), dry
+        // aligned to the latency the wet path has now.
+        float wet[2] {}, d[2] {}, out[2] {};
+        for (int ch = 0; ch < numCh; ++ch)
+        {
+            padData[ch][padWritePos] = channels[ch][i];
+            wet[ch] = padData[ch][(padWritePos - padDelay) & kPadRingMask];
+            dryData[ch][dryWritePos] = dryIn[ch][i];
+            d[ch] = dryData[ch][(dryWritePos - activeLatency) & kPadRingMask];
+        }
+        padWritePos = (padWritePos + 1) & kPadRingMask;
+        dryWritePos = (dryWritePos + 1) & kPadRingMask;
+
+        if (splitOutput)
+        {
+            float d1 = d[0], d2 = d[1], w1 = wet[0], w2 = wet[1];
+            if (midSideSplit)
+            {
+                encodeMidSide (d1, d2);
+                encodeMidSide (w1, w2);
+            }
+            const float first = mixChannel (d1, w1, mix, false, dryFollowsMix ? mix * dry : dry, delta, normaliser.first);
+            const float second = mixChannel (d2, w2, sideMix, false, dryFollowsMix ? sideMix * dry : dry, delta, normaliser.second);
+            out[0] = first;
+            out[1] = second;
+            if (midSideSplit)
+                decodeMidSide (out[0], out[1]);
+        }
+        else
+        {
+            for (int ch = 0; ch < numCh; ++ch)
+                out[ch] = mixChannel (d[ch], wet[ch], mix, mixSettledAtZero, dryFollowsMix ? mix * dry : dry,
+                                      delta, normaliser.first);
+        }
+
+        if (! deltaOn && liveAutoGain.isRunning (settings.autoGain))
+        {
+            float drySquares = 0.0f, outSquares = 0.0f;
+            for (int ch = 0; ch < numCh; ++ch)
+            {
+                drySquares += d[ch] * d[ch];
+                outSquares += out[ch] * out[ch];
+            }
+            const float gain = liveAutoGain.step (drySquares, outSquares, settings.autoGain);
+            for (int ch = 0; ch < numCh; ++ch)
+                out[ch] *= gain;
+        }
+
+        const float trim = slotTrimGain.getNextValue();
+        float power = 0.0f;
+        for (int ch = 0; ch < numCh; ++ch)
+        {
+            out[ch] *= trim;
+            power += out[ch] * out[ch];
+        }
+        loudnessPower = power + (loudnessPower - power) * loudnessCoef;
+
+        const float fade = switchFade.nextGain();
+        for (int ch = 0; ch < numCh; ++ch)
+        {
+            if (hissOn)
+            {
+                const float u = noiseRandom.nextFloat();
+                noiseState[ch] += kHissSmoothing * ((2.0f * u - 1.0f) - noiseState[ch]);
+                out[ch] += noiseState[ch] * noiseLevel;
+            }
+            channels[ch][i] = outputSoftClip (out[ch]) * fade;
+        }
+    }
+}
+
+void Engine::updateLoudness() noexcept
+{
+    const float level = std::sqrt (loudnessPower) * juce::MathConstants<float>::sqrt2;
+    const float db = level > 0.0f ? std::max (20.0f * std::log10 (level), kLoudnessFloorDb) : kLoudnessFloorDb;
+    loudnessDb.store (db, std::memory_order_relaxed);
+}
+} // namespace tarvo
