@@ -1,0 +1,118 @@
+#pragma once
+
+// Cheap log2 / exp2 for the per-sample level and gain conversions of the unit model. The
+// polynomials are part of the sound (levels, thresholds and gains go through them), so their
+// constants must not be "improved". Coefficient design uses the library functions instead.
+
+#include "engine/Vec4.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace tarvo
+{
+inline constexpr float kDbPerLog2 = 6.02059984f;      // 20 log10(2): log2 -> dB
+inline constexpr float kLog2PerDb = 0.166096404f;     // log2(10) / 20: dB -> power of two
+inline constexpr float kFastExp2Lowest = -126.0f;     // below: the result is 0 (no subnormals)
+inline constexpr float kFastExp2Highest = 127.0f;     // above: clamped, 2^128 would be infinite
+
+namespace fastmath_detail
+{
+inline float log2Polynomial (float mantissa, int exponent) noexcept
+{
+    const float m = mantissa;
+    return ((0.15824871f * m - 1.051875f) * m + 3.0478833f) * m + static_cast<float> (exponent) - 2.1542463f;
+}
+
+inline float exp2Polynomial (float fraction) noexcept
+{
+    const float f = fraction;
+    return ((0.0794415399f * f + 0.227412358f) * f + 0.693147182f) * f + 1.0f;
+}
+
+// A NaN argument gives 0 (a gain made of a broken value is silence); arguments above 127 clamp.
+inline bool exp2IsZero (float x) noexcept { return ! (x >= kFastExp2Lowest); }
+inline float clampExp2Argument (float x) noexcept { return x < kFastExp2Highest ? x : kFastExp2Highest; }
+} // namespace fastmath_detail
+
+// Portable forms; also the reference the SSE forms are tested against.
+namespace portable
+{
+inline float fastLog2 (float x) noexcept
+{
+    uint32_t bits;
+    std::memcpy (&bits, &x, sizeof (bits));
+    const int exponent = static_cast<int> ((bits >> 23) & 0xffu) - 127;
+    const uint32_t mantissaBits = (bits & 0x7fffffu) | 0x3f800000u;
+    float mantissa;
+    std::memcpy (&mantissa, &mantissaBits, sizeof (mantissa));
+    return fastmath_detail::log2Polynomial (mantissa, exponent);
+}
+
+inline float fastExp2 (float x) noexcept
+{
+    if (fastmath_detail::exp2IsZero (x))
+        return 0.0f;
+    x = fastmath_detail::clampExp2Argument (x);
+    int i = static_cast<int> (x);
+    if (static_cast<float> (i) > x)
+        --i;
+    const float p = fastmath_detail::exp2Polynomial (x - static_cast<float> (i));
+    const uint32_t powerBits = static_cast<uint32_t> (i + 127) << 23;
+    float power;
+    std::memcpy (&power, &powerBits, sizeof (power));
+    return p * power;
+}
+} // namespace portable
+
+#if TARVO_USE_SSE
+inline float fastLog2 (float x) noexcept
+{
+    const __m128i bits = _mm_castps_si128 (_mm_set_ss (x));
+    const int exponent = (_mm_cvtsi128_si32 (_mm_srli_epi32 (bits, 23)) & 0xff) - 127;
+    const __m128i mantissaBits = _mm_or_si128 (_mm_and_si128 (bits, _mm_set1_epi32 (0x7fffff)),
+                                               _mm_set1_epi32 (0x3f800000));
+    return fastmath_detail::log2Polynomial (_mm_cvtss_f32 (_mm_castsi128_ps (mantissaBits)), exponent);
+}
+
+inline float fastExp2 (float x) noexcept
+{
+    if (fastmath_detail::exp2IsZero (x))
+        return 0.0f;
+    x = fastmath_detail::clampExp2Argument (x);
+    int i = _mm_cvttss_si32 (_mm_set_ss (x));
+    if (static_cast<float> (i) > x)
+        --i;
+    const float p = fastmath_detail::exp2Polynomial (x - static_cast<float> (i));
+    const __m128 power = _mm_castsi128_ps (_mm_cvtsi32_si128 ((i + 127) << 23));
+    return _mm_cvtss_f32 (_mm_mul_ss (_mm_set_ss (p), power));
+}
+
+// Square root without the errno path of std::sqrt (never negative here).
+inline float fastSqrt (float x) noexcept { return _mm_cvtss_f32 (_mm_sqrt_ss (_mm_set_ss (x))); }
+#else
+inline float fastLog2 (float x) noexcept { return portable::fastLog2 (x); }
+inline float fastExp2 (float x) noexcept { return portable::fastExp2 (x); }
+inline float fastSqrt (float x) noexcept { return std::sqrt (x); }
+#endif
+
+// 1/sqrt(v) per lane: the processor's estimate refined by one Newton step.
+inline Vec4 refinedRsqrt (Vec4 v) noexcept
+{
+    const Vec4 y0 = vrsqrtApprox (v);
+    return y0 * (Vec4::broadcast (1.5f) - Vec4::broadcast (0.5f) * v * (y0 * y0));
+}
+
+// Level of a magnitude in dB (6.0206 x log2).
+inline float fastLevelDb (float magnitude) noexcept { return kDbPerLog2 * fastLog2 (magnitude); }
+
+// Linear gain of a gain reduction in dB: 2^(-dB x 0.1660964), i.e. 10^(-dB/20).
+inline float fastGainFromReductionDb (float reductionDb) noexcept { return fastExp2 (-reductionDb * kLog2PerDb); }
+
+// One-pole smoother coefficient of a time constant t seconds at the given rate; 0 when t <= 0.
+inline float poleCoef (double seconds, double rate) noexcept
+{
+    return seconds <= 0.0 ? 0.0f : static_cast<float> (std::exp (-1.0 / (seconds * rate)));
+}
+} // namespace tarvo

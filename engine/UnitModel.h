@@ -1,0 +1,260 @@
+#pragma once
+
+// One modelled FET limiting amplifier working on a pair of lanes (left/right, mid/side, or one
+// channel of a split pair). The engine keeps a dozen of these plus rest copies, copies them with
+// plain assignment and compares them byte for byte, so the record is plain data: no virtual
+// functions, no heap, every byte (padding included) defined from construction on. Audio thread
+// only; nothing here allocates or locks.
+
+#include "engine/CubicClipper.h"
+#include "engine/EngineSettings.h"
+#include "engine/KeyFilter.h"
+#include "engine/RatioTables.h"
+#include "engine/Vec4.h"
+
+#include <cstdint>
+#include <type_traits>
+
+namespace tarvo
+{
+// Coefficients of the colour stage as four-lane vectors. The first eight carry one value per lane
+// (lanes 2 and 3 zero); the rest carry one value in all lanes.
+struct PackedCoefficients
+{
+    Float4 inputCouplingPole, splitPole, outputCouplingPole, toleranceGain, outputBias, biasClip,
+           outputNorm, toleranceLevel;
+    Float4 transformerIn, transformerOut, fetEven, fetOdd, invHeadroom, invHeadroomSq, fetClamp,
+           lowFetPole, lowFetCoef, outputScale, headroomGain, softLimitK, outputCubic, lowpassCoef,
+           presenceB0, presenceB1, presenceB2, presenceA1, presenceA2, fetCubicPole,
+           outputCubicPole, evenDcPole;
+};
+
+// Which parts of the colour stage run.
+namespace stage
+{
+inline constexpr int32_t voicing2 = 1 << 0;        // FET odd term, soft limit, output cubic...
+inline constexpr int32_t antiAliasing = 1 << 1;
+inline constexpr int32_t softLimit = 1 << 2;
+inline constexpr int32_t outputCubic = 1 << 3;
+inline constexpr int32_t lowpass = 1 << 4;
+inline constexpr int32_t presence = 1 << 5;
+inline constexpr int32_t fetCubic = 1 << 6;       // voicing 4 and above
+inline constexpr int32_t evenDc = 1 << 7;         // voicing 5
+} // namespace stage
+
+// A value that glides to its target on the control tick.
+struct RampedValue
+{
+    float current;
+    float target;
+};
+
+// Colour-stage constants of one channel (channel 0 feeds lane 0, channel 1 lane 1).
+struct ChannelBlock
+{
+    float inputCouplingPole, splitPole, outputCouplingPole, lowpassCoef, outputScale, outputBias,
+          biasClip, outputNorm;
+    float b0, b1, b2, a1, a2;   // presence peaking filter
+    float lastFetOutput;        // the feedback detector's tap: FET-stage output of the previous sample
+};
+
+// Signal state of the colour stage, one vector per filter.
+struct ColourStates
+{
+    Float4 inputCouplingState, splitState, outputCouplingState, lowpassState, lowFetState,
+           previousStageInput, presenceZ1, presenceZ2, fetCubicState, outputCubicState, evenDcState,
+           fetOutput;
+    ClipperState transformerClip, outputClip;
+};
+
+struct alignas(16) UnitModel
+{
+    UnitModel() noexcept;
+
+    //==============================================================================================
+    // Settings and housekeeping
+
+    // Applies new settings; returns at once when nothing changed (called before every block).
+    void update (const UnitSettings& newSettings) noexcept;
+    // Running rate = host rate x oversampling factor. Redesigns and clears the signal state.
+    void setSampleRate (double rate) noexcept;
+    void reset() noexcept;
+    // On exactly while the engine oversamples.
+    void setAntiAliasing (bool shouldAntiAlias) noexcept;
+    // Advances the counters as if n samples had passed (sleeping engine).
+    void skipSamples (int n) noexcept;
+    // Zeroes states that have decayed below their floors (after silent input).
+    void flushTinyStates (float threshold) noexcept;
+    // Byte-wise equality, ignoring the counters that skipSamples advances.
+    static bool sameState (const UnitModel& a, const UnitModel& b) noexcept;
+
+    //==============================================================================================
+    // Read by the engine
+
+    float gainReductionDb() const noexcept;
+    bool compresses() const noexcept { return compressing; }
+    bool colourOnly() const noexcept { return colourOnlyMode; }
+    float listenLeft() const noexcept { return listen[0]; }
+    float listenRight() const noexcept { return listen[1]; }
+    float thresholdDb() const noexcept { return currentThresholdDb; }
+    float ratio() const noexcept { return ratioRow.ratio; }
+    float kneeDb() const noexcept { return ratioRow.kneeDb; }
+
+    //==============================================================================================
+    // Per sample
+
+    // One sample of both lanes in place. keyPair: two key samples or null (feedback detector).
+    // lookaheadGrDb: the engine's lookahead floor for the applied gain reduction (0 when none).
+    void process (float& left, float& right, float outputGain, const float* keyPair, float lookaheadGrDb) noexcept;
+
+    // a processes left as its lane 0, b processes right as its lane 1 (split stereo).
+    static void processPair (UnitModel& a, UnitModel& b, float& left, float& right,
+                             float outputGainA, float outputGainB,
+                             const float* keyA, const float* keyB, float lookaheadGrDb) noexcept;
+
+    //==============================================================================================
+    // Coefficient work (update, setSampleRate and the control tick)
+
+    void designCoefficients() noexcept;
+    void packCoefficients() noexcept;
+    void applyRampedValues() noexcept;      // derived values from the ramps' current values
+    void snapRamps() noexcept;
+    void stepRamps() noexcept;              // one control-tick step of the glide, then apply
+
+    //==============================================================================================
+    // State. Public because the engine copies and compares the whole record.
+
+    // 1-3. Colour-stage coefficients of this model.
+    PackedCoefficients packed;
+    int32_t stageFlags;
+    int32_t coefficientVersion;
+
+    // 4. Pair set for processPair: lane 0 from this model, lane 1 from the partner.
+    PackedCoefficients pairPacked;
+    int32_t pairStageFlags;
+    UnitModel* partner;
+    int32_t pairVersionOwn;
+    int32_t pairVersionPartner;
+
+    // 5-8.
+    double sampleRate;
+    UnitSettings settings;
+    RatioRow ratioRow;
+    float eraRow[16];
+
+    // 9. Levels and drives.
+    float currentThresholdDb;
+    float headroomGain;          // b: linear gain of the headroom reference
+    float invHeadroom;
+    RampedValue headroomRamp;    // dB
+    RampedValue fetEvenRamp;
+    RampedValue fetOddRamp;
+    RampedValue transformerRamp;
+    float thresholdBaseDb;
+    float rampCoef;
+    bool rampActive;
+    float fetEven;
+    float fetOdd;
+    float transformerDrive;
+    float transformerIn;         // drive / b
+    float transformerOut;        // b / drive
+    bool settingsValid;
+    bool firstUpdate;
+    bool compressing;
+    bool colourOnlyMode;
+
+    // 10. Colour-only tracking.
+    float laneGain[2];
+    float inputPower;
+    float outputPower;
+    float averageGainSmoothed;
+    float averageGain;
+    float powerCoef;
+    float averageCoef;
+
+    // 11.
+    bool antiAliasing;
+
+    // 12. Time constants (one-pole coefficients per sample).
+    float attackCoef;
+    float releaseFastCoef;
+    float releaseSlowCoef;
+    float grAverageCoef;
+
+    // 13. Gain state per lane.
+    float laneGrDb[2];           // gain reduction, dB >= 0
+    float grAverageDb[2];
+    float releaseCoef[2];
+    float listen[2];             // filtered key sample (side-chain listen)
+    float stageA[2];
+    float stageB[2];             // dB
+    int32_t holdCount[2];
+    int32_t holdLength;
+    float stageBAttackCoef;
+    float stageAAttackCoef;
+
+    // 14. Colour constants.
+    float lowFetCoef;
+    float lowFetPole;
+    float outputCubic;
+    float fetCubicPole;
+    float outputCubicPole;
+    float evenDcPole;
+    float softLimitK;
+    float fetClamp;
+    float toleranceGain[2];
+    float toleranceLevel[2];
+
+    // 15. Punch.
+    float peakReleaseCoef;
+    float peakAverageCoef;
+    bool punchOn;
+    float peak[2];
+    float peakAverage[2];
+    bool punchSmoothed;
+    int32_t peakHoldLength;
+    float punchAttackCoef;
+    float punchReleaseCoef;
+    int32_t peakHoldCount[2];
+    float punchRelief[2];
+
+    // 16. Counters, link and overshoot.
+    int32_t idleCount[2];
+    int32_t attackDelayCount[2];
+    float linkCorrection[2];
+    float overshootAmount;
+    float overshootCoef;
+    float overshootAverage[2];
+    float overshootCorrection[2];
+    int32_t controlCounter;      // 1..16 in use; 0 at construction so the first sample ticks
+    int32_t attackDelayLength;
+    int32_t idleThreshold;
+
+    // 17-19.
+    ChannelBlock channel[2];
+    ColourStates colour;
+    KeyFilter keyFilter[2];
+
+private:
+    // Per-sample steps.
+    void punchFollowers (int lane, float magnitude) noexcept;
+    void controlTick() noexcept;
+    float releaseCoefFor (int lane) const noexcept;
+    void gainComputerStep (int lane, float levelDb, bool keyed) noexcept;
+    void ballisticsStep (int lane, float targetDb) noexcept;
+    float relievedByPunch (int lane, float grDb) noexcept;
+    float overshootStep (int lane, float grDb) noexcept;
+    float processLane (int lane, float sample, const float* key, float lookaheadGrDb, float& colourFactor) noexcept;
+    void processGainLinked (float d0, float d1, bool keyed, float link, float& left, float& right,
+                            float outputGain, float lookaheadGrDb) noexcept;
+    void processLevelLinked (float d0, float d1, bool keyed, float link, float& left, float& right,
+                             float outputGain, float lookaheadGrDb) noexcept;
+    void buildPairSet (const UnitModel& other) noexcept;
+    void storeSettings (const UnitSettings& s) noexcept;
+    void clearGainState() noexcept;
+    void recoverFromNonFinite() noexcept;
+};
+
+static_assert (std::is_trivially_copyable_v<UnitModel>, "the engine copies strips with plain assignment");
+static_assert (alignof (UnitModel) == 16);
+} // namespace tarvo

@@ -1,0 +1,134 @@
+#pragma once
+
+// Four-lane float vectors for the unit model's colour stage: SSE on x86-64, plain arrays
+// elsewhere. Both forms do the same IEEE single-precision operations in the same order, so they
+// give the same results (the approximate reciprocal square root aside, see FastMath.h).
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+ #define TARVO_USE_SSE 1
+ #include <emmintrin.h>
+#else
+ #define TARVO_USE_SSE 0
+#endif
+
+namespace tarvo
+{
+// Storage form: plain, trivially copyable, 16-byte aligned.
+struct alignas(16) Float4
+{
+    float v[4];
+};
+
+#if TARVO_USE_SSE
+
+struct Mask4
+{
+    __m128 m;
+};
+
+struct Vec4
+{
+    __m128 r;
+
+    static Vec4 load (const Float4& f) noexcept { return { _mm_load_ps (f.v) }; }
+    static Vec4 broadcast (float x) noexcept { return { _mm_set1_ps (x) }; }
+    static Vec4 pair (float lane0, float lane1) noexcept { return { _mm_setr_ps (lane0, lane1, 0.0f, 0.0f) }; }
+    void store (Float4& f) const noexcept { _mm_store_ps (f.v, r); }
+
+    float lane (int i) const noexcept
+    {
+        alignas (16) float out[4];
+        _mm_store_ps (out, r);
+        return out[i];
+    }
+};
+
+inline Vec4 operator+ (Vec4 a, Vec4 b) noexcept { return { _mm_add_ps (a.r, b.r) }; }
+inline Vec4 operator- (Vec4 a, Vec4 b) noexcept { return { _mm_sub_ps (a.r, b.r) }; }
+inline Vec4 operator* (Vec4 a, Vec4 b) noexcept { return { _mm_mul_ps (a.r, b.r) }; }
+inline Vec4 operator/ (Vec4 a, Vec4 b) noexcept { return { _mm_div_ps (a.r, b.r) }; }
+inline Vec4 vmin (Vec4 a, Vec4 b) noexcept { return { _mm_min_ps (a.r, b.r) }; }
+inline Vec4 vmax (Vec4 a, Vec4 b) noexcept { return { _mm_max_ps (a.r, b.r) }; }
+inline Vec4 vsqrt (Vec4 a) noexcept { return { _mm_sqrt_ps (a.r) }; }
+inline Vec4 vrsqrtApprox (Vec4 a) noexcept { return { _mm_rsqrt_ps (a.r) }; }
+
+inline Vec4 vabs (Vec4 a) noexcept
+{
+    return { _mm_and_ps (a.r, _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff))) };
+}
+
+// |magnitude| carrying the sign of x.
+inline Vec4 withSignOf (Vec4 magnitude, Vec4 x) noexcept
+{
+    const __m128 sign = _mm_castsi128_ps (_mm_set1_epi32 (static_cast<int> (0x80000000u)));
+    return { _mm_or_ps (_mm_and_ps (x.r, sign), _mm_andnot_ps (sign, magnitude.r)) };
+}
+
+inline Mask4 lessThan (Vec4 a, Vec4 b) noexcept { return { _mm_cmplt_ps (a.r, b.r) }; }
+inline Vec4 select (Mask4 m, Vec4 ifTrue, Vec4 ifFalse) noexcept
+{
+    return { _mm_or_ps (_mm_and_ps (m.m, ifTrue.r), _mm_andnot_ps (m.m, ifFalse.r)) };
+}
+// True when lanes 0 and 1 are both set.
+inline bool bothLowLanes (Mask4 m) noexcept { return (_mm_movemask_ps (m.m) & 3) == 3; }
+
+#else
+
+struct Mask4
+{
+    bool m[4];
+};
+
+struct Vec4
+{
+    float r[4];
+
+    static Vec4 load (const Float4& f) noexcept { return { { f.v[0], f.v[1], f.v[2], f.v[3] } }; }
+    static Vec4 broadcast (float x) noexcept { return { { x, x, x, x } }; }
+    static Vec4 pair (float lane0, float lane1) noexcept { return { { lane0, lane1, 0.0f, 0.0f } }; }
+    void store (Float4& f) const noexcept { std::memcpy (f.v, r, sizeof (r)); }
+    float lane (int i) const noexcept { return r[i]; }
+};
+
+template <typename Op>
+inline Vec4 perLane (Vec4 a, Vec4 b, Op op) noexcept
+{
+    return { { op (a.r[0], b.r[0]), op (a.r[1], b.r[1]), op (a.r[2], b.r[2]), op (a.r[3], b.r[3]) } };
+}
+
+inline Vec4 operator+ (Vec4 a, Vec4 b) noexcept { return perLane (a, b, [] (float x, float y) { return x + y; }); }
+inline Vec4 operator- (Vec4 a, Vec4 b) noexcept { return perLane (a, b, [] (float x, float y) { return x - y; }); }
+inline Vec4 operator* (Vec4 a, Vec4 b) noexcept { return perLane (a, b, [] (float x, float y) { return x * y; }); }
+inline Vec4 operator/ (Vec4 a, Vec4 b) noexcept { return perLane (a, b, [] (float x, float y) { return x / y; }); }
+// Same operand order as the SSE min/max: the second operand wins a tie or a NaN.
+inline Vec4 vmin (Vec4 a, Vec4 b) noexcept { return perLane (a, b, [] (float x, float y) { return x < y ? x : y; }); }
+inline Vec4 vmax (Vec4 a, Vec4 b) noexcept { return perLane (a, b, [] (float x, float y) { return x > y ? x : y; }); }
+inline Vec4 vsqrt (Vec4 a) noexcept { return perLane (a, a, [] (float x, float) { return std::sqrt (x); }); }
+inline Vec4 vrsqrtApprox (Vec4 a) noexcept { return perLane (a, a, [] (float x, float) { return 1.0f / std::sqrt (x); }); }
+inline Vec4 vabs (Vec4 a) noexcept { return perLane (a, a, [] (float x, float) { return std::fabs (x); }); }
+inline Vec4 withSignOf (Vec4 magnitude, Vec4 x) noexcept
+{
+    return perLane (magnitude, x, [] (float m, float s) { return std::copysign (m, s); });
+}
+
+inline Mask4 lessThan (Vec4 a, Vec4 b) noexcept
+{
+    return { { a.r[0] < b.r[0], a.r[1] < b.r[1], a.r[2] < b.r[2], a.r[3] < b.r[3] } };
+}
+inline Vec4 select (Mask4 m, Vec4 ifTrue, Vec4 ifFalse) noexcept
+{
+    Vec4 out;
+    for (int i = 0; i < 4; ++i)
+        out.r[i] = m.m[i] ? ifTrue.r[i] : ifFalse.r[i];
+    return out;
+}
+inline bool bothLowLanes (Mask4 m) noexcept { return m.m[0] && m.m[1]; }
+
+#endif
+
+inline Vec4 vclamp (Vec4 x, Vec4 lo, Vec4 hi) noexcept { return vmin (vmax (x, lo), hi); }
+} // namespace tarvo
