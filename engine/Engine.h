@@ -26,6 +26,9 @@ public:
     // Processes numChannels channels of the block in place; returns the unit-1 gain reduction in dB.
     float process (juce::AudioBuffer<float>& buffer, int numChannels, const juce::AudioBuffer<float>* sidechain);
 
+    // Latency to report to the host, host-rate samples; valid after every update.
+    int32_t getLatencySamples() const noexcept { return latencySamples; }
+
     // Sleep support: snapshot of the moving state, the test that nothing moved since, and the
     // bookkeeping of a skipped (silent) block.
     void captureRestState();
@@ -48,5 +51,7 @@ private:
     juce::AudioBuffer<float> delayRing;       // 2 channels, allocated in prepare
     int delayWritePos = 0;
     int32_t restLatency = -1;
+
+    JUCE_DECLARE_NON_COPYABLE (Engine)
 };
 } // namespace tarvo

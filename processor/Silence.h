@@ -9,8 +9,8 @@ namespace tarvo
 // sleep on true digital silence.
 bool isSilent (const juce::AudioBuffer<float>&, int numChannels);
 
-// Silent input the processor needs before the engine may sleep: one second of samples, and never
-// fewer than 20000 (so low rates still wait long enough for the release tails to end).
+// Silent input the processor needs before the engine may sleep: one second of samples at the
+// host rate, and never fewer than 20000 samples.
 juce::int64 sleepAfterSilentInputSamples (double sampleRate);
 
 // Silent output needed as well before the first sleep: half a second of samples.

@@ -83,6 +83,7 @@ TEST (BlockProcessing, MonoInputFeedsBothOutputs)
 {
     TarvoProcessor p;
     ASSERT_TRUE (setLayout (p, 1, 2, 0));
+    setRaw (p, "tolerance", 0.0f); // identical channels: no part-to-part spread between them
     prepare (p, 48000.0, 256);
     auto buffer = processBuffer (p, 256);
     for (int i = 0; i < 256; ++i)
@@ -193,13 +194,16 @@ TEST (BlockProcessing, PeakHoldOnlyRisesUntilTaken)
     TarvoProcessor p;
     prepare (p, 48000.0, 32);
     juce::MidiBuffer midi;
-    for (const auto level : { 0.7f, 0.2f })
+    float peaks[2] {};
+    for (int block = 0; block < 2; ++block)
     {
         auto buffer = processBuffer (p, 32);
-        buffer.setSample (0, 10, level);
+        buffer.setSample (0, 10, block == 0 ? 0.7f : 0.2f);
         p.processBlock (buffer, midi);
+        peaks[block] = buffer.getMagnitude (0, 32);
     }
-    EXPECT_FLOAT_EQ (p.peakHold.exchange (0.0f), 0.7f);
+    ASSERT_GT (peaks[0], peaks[1]);
+    EXPECT_FLOAT_EQ (p.peakHold.exchange (0.0f), peaks[0]);
     EXPECT_EQ (p.peakHold.load(), 0.0f);
 }
 
@@ -343,7 +347,6 @@ TEST (LatencyReporting, PrepareReportsTheLatencyAndLogsTheSetUp)
     TarvoProcessor p;
     ASSERT_TRUE (setLayout (p, 1, 2, 0));
     setRaw (p, "catch", 1.0f);
-    setExtraEngineLatency (p, 4);
     LatencyListener host;
     p.addListener (&host);
     prepare (p, 48000.0, 512);
