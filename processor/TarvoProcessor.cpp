@@ -2,6 +2,7 @@
 
 #include "editor/TarvoEditor.h"
 #include "processor/ApproxEqual.h"
+#include "processor/PreparationLog.h"
 
 #include <cmath>
 
@@ -142,15 +143,6 @@ void TarvoProcessor::timerCallback()
 }
 
 void TarvoProcessor::handleAsyncUpdate() {}
-
-// Unit Link is released as one gesture when Dual Unit has just left Off.
-void TarvoProcessor::updateUnitLinkTracking()
-{
-    const auto dualUnit = juce::roundToInt (rawParameters.dualUnit->load());
-    if (lastDualUnit == 0 && dualUnit != 0 && rawParameters.unitLink->load() > 0.5f)
-        setPlainValue ("unitLink", 0.0f);
-    lastDualUnit = dualUnit;
-}
 
 void TarvoProcessor::applyLevelMatchTrim()
 {

@@ -58,6 +58,14 @@ public:
     // nothing. Returns whether the parameter was written.
     bool setPlainValue (const juce::String& id, float plainValue);
 
+    // Parameter links (ParameterLinks.cpp), message thread only. The timer runs the unit-link
+    // tracking and the stereo-edit sync on every tick; the editor also calls the sync at once when
+    // Stereo Edit goes to a single side, and the merge when its selector goes back to Both with the
+    // side it showed before (0 L / Mid, 2 R / Side).
+    void updateUnitLinkTracking();
+    void syncStereoEdit();
+    void mergeStereoSplit (int keptSide);
+
     // VU calibration choice 0..4; anything outside is clamped.
     void setVuCalibration (int index);
 
@@ -165,11 +173,13 @@ private:
     // Timer steps, in the order the timer runs them.
     void applyMidiCcValues() {}
     void applyPendingLatency();
-    void updateUnitLinkTracking();
-    void syncStereoEdit() {}
     void applyAutoHeadroomResult() {}
     void applyAutoGainResult() {}
     void applyLevelMatchTrim();
+
+    void seedUnit2FromUnit1();
+    bool copyPlainValue (const juce::String& targetId, const juce::String& sourceId);
+    float plainValueOf (const juce::String& id) const;
 
     friend struct TarvoProcessorTestAccess; // the unit tests look at the audio road's private state
 

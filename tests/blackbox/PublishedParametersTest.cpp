@@ -19,7 +19,10 @@ TEST_P (PublishedParameters, MatchTheTableInHostOrder)
 
         EXPECT_EQ (info.id, row.id) << "position " << i;
         EXPECT_EQ (info.name, row.name);
-        EXPECT_EQ (info.label, row.label);
+        if (GetParam() == Format::vst3) // CLAP parameters carry no unit label; their texts do
+        {
+            EXPECT_EQ (info.label, row.label);
+        }
         EXPECT_EQ (info.automatable, row.automatable);
         EXPECT_EQ (plugin->parameterText (info.id), row.defaultText);
         EXPECT_NEAR (plugin->getParameter (info.id), info.defaultValue, 1.0e-6f) << "a fresh instance starts at the default";
@@ -46,9 +49,9 @@ TEST (PublishedParametersInBothFormats, Agree)
         SCOPED_TRACE (a.id);
         EXPECT_EQ (a.id, b.id) << "position " << i;
         EXPECT_EQ (a.name, b.name);
-        EXPECT_EQ (a.label, b.label);
         EXPECT_EQ (a.automatable, b.automatable);
-        EXPECT_NEAR (a.defaultValue, b.defaultValue, 1.0e-6f);
+        // VST3 defaults pass through a normalised float, so allow its rounding.
+        EXPECT_NEAR (a.defaultValue, b.defaultValue, 1.0e-6f * juce::jmax (1.0f, std::abs (b.defaultValue)) * 4.0f);
         EXPECT_EQ (vst3->parameterText (a.id), clap->parameterText (b.id));
     }
 }

@@ -38,9 +38,9 @@ TEST (SystemInfo, AFreshInstanceReportsEveryFieldWithoutTheUsersFolders)
     EXPECT_TRUE (matches (lines[2], "OS: .+ 64-bit")) << lines[2];
     EXPECT_TRUE (matches (lines[3], R"(CPU: .*, \d+ cores / \d+ threads(, AVX2)?; RAM \d+\.\d GB)")) << lines[3];
     EXPECT_EQ (lines[3].contains (", AVX2;"), juce::SystemStats::hasAVX2());
-    EXPECT_EQ (lines[4], "Audio: not playing, buffer 0, latency 0 samples, OS 1x");
+    EXPECT_EQ (lines[4], "Audio: not playing, buffer 0, latency 0 samples, OS 2x");
     EXPECT_EQ (lines[5], "Layout: 2 in / 2 out, sidechain off");
-    EXPECT_EQ (lines[6], "Unit: #0412, tolerance Off, voicing 5");
+    EXPECT_EQ (lines[6], "Unit: #0412, tolerance Light, voicing 5");
     EXPECT_EQ (lines[7], "Settings: %APPDATA%/Halvik DSP/TARVO-20");
     EXPECT_EQ (lines[8], "Log: %APPDATA%/Halvik DSP/TARVO-20/logs/tarvo.log");
     EXPECT_FALSE (text.contains (currentHome().getFullPathName()));
@@ -58,7 +58,7 @@ TEST (SystemInfo, APreparedInstanceReportsItsAudioSetUpAndSideChain)
     processor.setNonRealtime (true);
 
     const auto lines = reportLines (describeInstance (processor));
-    EXPECT_EQ (lines[4], "Audio: 48000 Hz, buffer 512, latency 96 samples (2.00 ms), OS 1x, offline render");
+    EXPECT_EQ (lines[4], "Audio: 48000 Hz, buffer 512, latency 96 samples (2.00 ms), OS 2x, offline render");
     EXPECT_EQ (lines[5], "Layout: 1 in / 2 out, sidechain on");
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugin/NumericParameterId.h"
+
 #include <JuceHeader.h>
 
 #include <memory>
@@ -14,9 +16,19 @@ struct ParameterInfo
     juce::String id;   // the processor's string id ("input", "attack", ...)
     juce::String name;
     juce::String label;
-    float minValue = 0.0f, maxValue = 1.0f, defaultValue = 0.0f; // plain values where the format has them
+    float minValue = 0.0f, maxValue = 1.0f, defaultValue = 0.0f; // plain values
     int numSteps = 0;                                            // 0 = continuous
     bool automatable = true;
+};
+
+// A parameter change the plug-in made itself and reported to the host (a gesture's start or end,
+// or a value), as a host would record automation from it.
+struct ParameterEdit
+{
+    enum class Kind { beginGesture, value, endGesture };
+    juce::String id;
+    Kind kind = Kind::value;
+    float plainValue = 0.0f; // for values
 };
 
 struct BusLayout
@@ -53,12 +65,15 @@ public:
     virtual std::vector<ParameterInfo> parameters() = 0;
     // Plain values (dB, us, choice index, 0/1 for switches). False for an unknown id.
     virtual bool setParameter (const juce::String& id, float plainValue) = 0;
-    virtual float getParameter (const juce::String& id) = 0;
+    virtual float getParameter (const juce::String& id) = 0; // plain, as above
     virtual juce::String parameterText (const juce::String& id) = 0;
+    // The plug-in's own edits reported since the last call, oldest first (host-made changes excluded).
+    virtual std::vector<ParameterEdit> takeParameterEdits() = 0;
 
     virtual juce::MemoryBlock getState() = 0;
     virtual bool setState (const juce::MemoryBlock&) = 0;
 
+    // VST3: the plug-in's program list. CLAP 1.1 has no host programs: one program, "Default".
     virtual int numPrograms() = 0;
     virtual juce::String programName (int index) = 0;
     virtual void setProgram (int index) = 0;
@@ -73,10 +88,7 @@ std::unique_ptr<HostedPlugin> loadClap (const juce::File& file, juce::String& er
 std::unique_ptr<HostedPlugin> loadPlugin (const juce::File& file, juce::String& error);
 
 // The numeric parameter id both formats publish for a string id (stable across versions).
-inline unsigned int numericParameterId (const juce::String& id)
-{
-    return static_cast<unsigned int> (id.hashCode()) & 0x7fffffffu;
-}
+using tarvo::numericParameterId;
 
 // Where the build put the plug-ins (set by CMake for the tools and tests).
 juce::File builtVst3();

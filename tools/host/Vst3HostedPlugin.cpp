@@ -1,19 +1,14 @@
+#include "plugin/BusLayouts.h"
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/ParameterDirectory.h"
+#include "tools/host/ParameterEditLog.h"
 
 namespace tarvo::host
 {
 namespace
 {
-juce::AudioChannelSet channelSet (int channels)
-{
-    if (channels <= 0)
-        return juce::AudioChannelSet::disabled();
-    return channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-}
-
 // Hosts the VST3 through JUCE's own VST3 hosting code, as a JUCE-based DAW would.
-class Vst3HostedPlugin final : public HostedPlugin
+class Vst3HostedPlugin final : public HostedPlugin, private juce::AudioProcessorParameter::Listener
 {
 public:
     Vst3HostedPlugin (std::unique_ptr<juce::AudioPluginInstance> pluginInstance, juce::PluginDescription desc)
@@ -21,10 +16,23 @@ public:
     {
         for (auto* p : instance->getParameters())
             if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
+            {
                 byNumericId[hosted->getParameterID()] = hosted;
+                const auto id = parameterIdFor (static_cast<std::uint32_t> (hosted->getParameterID().getLargeIntValue()));
+                if (id.isNotEmpty())
+                {
+                    idByIndex[p->getParameterIndex()] = id;
+                    p->addListener (this);
+                }
+            }
     }
 
-    ~Vst3HostedPlugin() override { release(); }
+    ~Vst3HostedPlugin() override
+    {
+        release();
+        for (auto* p : instance->getParameters())
+            p->removeListener (this);
+    }
 
     juce::String formatName() const override { return "VST3"; }
     juce::String name() const override { return description.name; }
@@ -34,17 +42,8 @@ public:
 
     bool setLayout (const BusLayout& wanted) override
     {
-        release(); // a host changes buses only on an inactive plug-in
-        auto l = instance->getBusesLayout();
-        if (l.inputBuses.isEmpty() || l.outputBuses.isEmpty())
-            return false;
-        l.inputBuses.getReference (0) = channelSet (wanted.mainIn);
-        l.outputBuses.getReference (0) = channelSet (wanted.mainOut);
-        if (l.inputBuses.size() > 1)
-            l.inputBuses.getReference (1) = channelSet (wanted.sidechain);
-        else if (wanted.sidechain > 0)
-            return false;
-        return instance->setBusesLayout (l);
+        release(); // a prepared plug-in keeps its buses
+        return instance->setBusesLayout (tarvo::busesLayoutFor (wanted.mainIn, wanted.mainOut, wanted.sidechain));
     }
 
     BusLayout layout() const override
@@ -115,11 +114,14 @@ public:
             if (known == idByNumericId.end())
                 continue;
 
+            const auto& id = known->second;
             ParameterInfo info;
-            info.id = known->second;
+            info.id = id;
             info.name = p->getName (1024);
             info.label = p->getLabel();
-            info.defaultValue = p->getDefaultValue(); // normalised: JUCE's VST3 params carry no plain range
+            info.minValue = plainFromNormalised (id, 0.0f);
+            info.maxValue = plainFromNormalised (id, 1.0f);
+            info.defaultValue = plainFromNormalised (id, p->getDefaultValue());
             info.numSteps = p->isDiscrete() ? p->getNumSteps() : 0;
             info.automatable = p->isAutomatable();
             result.push_back (info);
@@ -132,14 +134,15 @@ public:
         auto* p = find (id);
         if (p == nullptr)
             return false;
-        p->setValueNotifyingHost (normalisedFromPlain (*p, plainValue));
+        const HostWriteScope writing (*this);
+        p->setValueNotifyingHost (normalisedFromPlain (id, plainValue));
         return true;
     }
 
     float getParameter (const juce::String& id) override
     {
         auto* p = find (id);
-        return p != nullptr ? p->getValue() : 0.0f;
+        return p != nullptr ? plainFromNormalised (id, p->getValue()) : 0.0f;
     }
 
     juce::String parameterText (const juce::String& id) override
@@ -147,6 +150,8 @@ public:
         auto* p = find (id);
         return p != nullptr ? p->getCurrentValueAsText() : juce::String();
     }
+
+    std::vector<ParameterEdit> takeParameterEdits() override { return edits.take(); }
 
     juce::MemoryBlock getState() override
     {
@@ -157,13 +162,23 @@ public:
 
     bool setState (const juce::MemoryBlock& block) override
     {
+        const HostWriteScope writing (*this);
         instance->setStateInformation (block.getData(), static_cast<int> (block.getSize()));
         return true;
     }
 
-    int numPrograms() override { return instance->getNumPrograms(); }
-    juce::String programName (int index) override { return instance->getProgramName (index); }
-    void setProgram (int index) override { instance->setCurrentProgram (index); }
+    // JUCE's VST3 wrapper publishes no program list for a single program; the host then shows
+    // that one as "Default", as for CLAP.
+    int numPrograms() override { return juce::jmax (1, instance->getNumPrograms()); }
+    juce::String programName (int index) override
+    {
+        return instance->getNumPrograms() == 0 ? (index == 0 ? "Default" : "") : instance->getProgramName (index);
+    }
+    void setProgram (int index) override
+    {
+        const HostWriteScope writing (*this);
+        instance->setCurrentProgram (index);
+    }
 
     void pumpMessages (int milliseconds) override
     {
@@ -171,6 +186,34 @@ public:
     }
 
 private:
+    // Changes the host makes itself are not the plug-in's edits. JUCE's VST3 host reports the
+    // plug-in's edits on the plug-in's own message thread, so the host's thread tells them apart.
+    class HostWriteScope
+    {
+    public:
+        explicit HostWriteScope (Vst3HostedPlugin& p) : owner (p) { owner.hostWriter = juce::Thread::getCurrentThreadId(); }
+        ~HostWriteScope() { owner.hostWriter = nullptr; }
+
+    private:
+        Vst3HostedPlugin& owner;
+    };
+
+    bool isHostWriting() const { return hostWriter.load() == juce::Thread::getCurrentThreadId(); }
+
+    void parameterValueChanged (int index, float newValue) override
+    {
+        const auto it = idByIndex.find (index);
+        if (it != idByIndex.end() && ! isHostWriting())
+            edits.add ({ it->second, ParameterEdit::Kind::value, plainFromNormalised (it->second, newValue) });
+    }
+
+    void parameterGestureChanged (int index, bool starting) override
+    {
+        const auto it = idByIndex.find (index);
+        if (it != idByIndex.end() && ! isHostWriting())
+            edits.add ({ it->second, starting ? ParameterEdit::Kind::beginGesture : ParameterEdit::Kind::endGesture, 0.0f });
+    }
+
     juce::AudioProcessorParameter* find (const juce::String& id)
     {
         const auto it = byNumericId.find (juce::String (numericParameterId (id)));
@@ -180,6 +223,9 @@ private:
     std::unique_ptr<juce::AudioPluginInstance> instance;
     juce::PluginDescription description;
     std::map<juce::String, juce::AudioProcessorParameter*> byNumericId;
+    std::map<int, juce::String> idByIndex; // written before any listener can run
+    ParameterEditLog edits;
+    std::atomic<juce::Thread::ThreadID> hostWriter { nullptr };
     juce::AudioBuffer<float> scratch;
     juce::MidiBuffer midiScratch;
     bool prepared = false;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+#include <clap/events.h>
+
+#include <array>
+
+namespace tarvo::clap
+{
+// Parameter gestures and values that the plug-in itself makes (timer, editor, MIDI learn), queued
+// on the thread that makes them and handed to the host as output events by the next process() or
+// flush(). The queue has a fixed size: the audio side neither allocates nor locks.
+class ClapOutgoingEvents
+{
+public:
+    // Any thread but the audio thread; producers are serialised among themselves.
+    void pushValue (clap_id id, double plain) { push ({ CLAP_EVENT_PARAM_VALUE, id, plain }); }
+    void pushGesture (clap_id id, bool begins) { push ({ begins ? CLAP_EVENT_PARAM_GESTURE_BEGIN : CLAP_EVENT_PARAM_GESTURE_END, id, 0.0 }); }
+
+    // The thread in process() or flush(); events that the host does not take are dropped.
+    void drainTo (const clap_output_events_t*);
+
+private:
+    struct Event
+    {
+        uint16_t type;
+        clap_id id;
+        double value;
+    };
+
+    void push (const Event&);
+
+    static constexpr int capacity = 2048; // far more than a host period of knob movements
+    std::array<Event, capacity> events {};
+    juce::AbstractFifo fifo { capacity };
+    juce::SpinLock producerLock;
+};
+} // namespace tarvo::clap

@@ -1,0 +1,85 @@
+// The processor's 33 ms timer runs on JUCE's message thread in both formats, with or without
+// audio running: switching Dual Unit on releases Unit Link by itself, and the host hears it.
+#include "tests/support/PluginFixture.h"
+
+#include <functional>
+
+namespace tarvo::test
+{
+namespace
+{
+using Kind = host::ParameterEdit::Kind;
+
+std::vector<host::ParameterEdit> editsOf (const std::vector<host::ParameterEdit>& edits, const juce::String& id)
+{
+    std::vector<host::ParameterEdit> result;
+    for (const auto& e : edits)
+        if (e.id == id)
+            result.push_back (e);
+    return result;
+}
+
+void expectOneReleaseGesture (const std::vector<host::ParameterEdit>& edits)
+{
+    const auto link = editsOf (edits, "unitLink");
+    ASSERT_EQ (link.size(), 3u);
+    EXPECT_EQ (link[0].kind, Kind::beginGesture);
+    EXPECT_EQ (link[1].kind, Kind::value);
+    EXPECT_EQ (link[1].plainValue, 0.0f);
+    EXPECT_EQ (link[2].kind, Kind::endGesture);
+    EXPECT_TRUE (editsOf (edits, "dualUnit").empty()) << "the host's own change came back as the plug-in's edit";
+}
+} // namespace
+
+class MessageThreadTimer : public EachFormat
+{
+protected:
+    // Runs `step` every few milliseconds until `done` holds or two seconds (some 60 timer ticks) pass.
+    static bool repeatUntil (const std::function<bool()>& done, const std::function<void()>& step)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 2000;
+        while (! done())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+            step();
+        }
+        return true;
+    }
+
+    bool linkReleased() { return plugin->getParameter ("unitLink") == 0.0f; }
+};
+
+TEST_P (MessageThreadTimer, ReleasesUnitLinkWhileTheHostOnlyRunsItsMessageLoop)
+{
+    ASSERT_EQ (plugin->getParameter ("unitLink"), 1.0f);
+    ASSERT_TRUE (plugin->setParameter ("dualUnit", 1.0f));
+
+    ASSERT_TRUE (repeatUntil ([&] { return linkReleased(); }, [&] { plugin->pumpMessages (5); }));
+    plugin->pumpMessages (100); // the gesture's end reaches the host too
+    expectOneReleaseGesture (plugin->takeParameterEdits());
+}
+
+TEST_P (MessageThreadTimer, ReleasesUnitLinkWhileAudioRunsWithoutTheHostsMessageLoop)
+{
+    ASSERT_TRUE (plugin->setLayout ({ 2, 2, 0 }));
+    ASSERT_TRUE (plugin->prepare (48000.0, 256, false));
+    juce::AudioBuffer<float> block (2, 256);
+    const juce::MidiBuffer noMidi;
+    auto processBlock = [&]
+    {
+        block.clear();
+        plugin->process (block, nullptr, noMidi, false);
+        juce::Thread::sleep (5);
+    };
+    processBlock();
+    ASSERT_TRUE (plugin->setParameter ("dualUnit", 2.0f));
+
+    ASSERT_TRUE (repeatUntil ([&] { return linkReleased(); }, processBlock));
+    for (int i = 0; i < 20; ++i)
+        processBlock(); // later blocks carry the rest of the gesture
+    expectOneReleaseGesture (plugin->takeParameterEdits());
+}
+
+TARVO_FOR_EACH_FORMAT (MessageThreadTimer);
+} // namespace tarvo::test

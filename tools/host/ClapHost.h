@@ -1,0 +1,32 @@
+#pragma once
+
+#include <clap/host.h>
+
+#include <atomic>
+
+namespace tarvo::host
+{
+// The clap_host_t our host hands a plug-in, and what the plug-in has asked of it. The requests may
+// come from any of the plug-in's threads; the owner services them on its main thread.
+class ClapHost
+{
+public:
+    ClapHost();
+    ClapHost (const ClapHost&) = delete;
+    ClapHost& operator= (const ClapHost&) = delete;
+
+    const clap_host_t* clapHost() const noexcept { return &host; }
+
+    std::atomic<bool> callbackRequested { false };
+    std::atomic<bool> flushRequested { false };
+    std::atomic<bool> restartRequested { false };
+    std::atomic<int> latencyChanges { 0 };
+    std::atomic<int> parameterRescans { 0 };
+    std::atomic<int> stateMarkedDirty { 0 };
+
+private:
+    static const void* extension (const clap_host_t*, const char* id);
+
+    clap_host_t host;
+};
+} // namespace tarvo::host
