@@ -59,6 +59,13 @@ public:
     // Latency to report to the host, host-rate samples; valid after every update.
     int32_t getLatencySamples() const noexcept { return latencySamples; }
 
+    // Rest state: lets a processor that has seen long silence skip the engine while nothing moves.
+    void captureRestState();
+    bool isAtRest() const;
+    bool isSettled() const;
+    void skipBlock (int numSamples);
+    void flushAllTinyStates();
+
     //==============================================================================================
     // Live strip roles in the order the rest copies keep them.
     enum Role { unit1Role, nukeRole, unit2Role, unit1SideRole, nukeSideRole, unit2SideRole, numRoles };

@@ -6,79 +6,162 @@
 
 namespace tarvo
 {
-// The value handle of every parameter, in host order, taken once when the processor is built. The
-// audio thread reads parameters only through these: one atomic load each, no lookup by id.
-struct ParameterHandles
+// One field per parameter, in host order. With Field = std::atomic<float>* it holds the value handle
+// of every parameter, taken once when the processor is built: the audio thread reads parameters only
+// through these, one atomic load each, no lookup by id. With Field = float it holds plain values.
+template <typename Field>
+struct PerParameter
 {
-    std::atomic<float>* input = nullptr;
-    std::atomic<float>* output = nullptr;
-    std::atomic<float>* attack = nullptr;
-    std::atomic<float>* release = nullptr;
-    std::atomic<float>* ratio1 = nullptr;
-    std::atomic<float>* ratio2 = nullptr;
-    std::atomic<float>* ratio3 = nullptr;
-    std::atomic<float>* ratio4 = nullptr;
-    std::atomic<float>* era = nullptr;
-    std::atomic<float>* dualUnit = nullptr;
-    std::atomic<float>* era2 = nullptr;
-    std::atomic<float>* unitBlend = nullptr;
-    std::atomic<float>* fetDrive = nullptr;
-    std::atomic<float>* xfmrDrive = nullptr;
-    std::atomic<float>* headroom = nullptr;
-    std::atomic<float>* scHpf = nullptr;
-    std::atomic<float>* scHpfSlope = nullptr;
-    std::atomic<float>* scTilt = nullptr;
-    std::atomic<float>* scExt = nullptr;
-    std::atomic<float>* scListen = nullptr;
-    std::atomic<float>* stereoMode = nullptr;
-    std::atomic<float>* link = nullptr;
-    std::atomic<float>* nukeBlend = nullptr;
-    std::atomic<float>* mix = nullptr;
-    std::atomic<float>* dryGain = nullptr;
-    std::atomic<float>* delta = nullptr;
-    std::atomic<float>* autoGain = nullptr;
-    std::atomic<float>* colorOnly = nullptr;
-    std::atomic<float>* noise = nullptr;
-    std::atomic<float>* catchTime = nullptr;  // "catch" (a keyword in C++)
-    std::atomic<float>* os = nullptr;
-    std::atomic<float>* osRender = nullptr;
-    std::atomic<float>* tracking = nullptr;
-    std::atomic<float>* scale = nullptr;
-    std::atomic<float>* unitLink = nullptr;
-    std::atomic<float>* input2 = nullptr;
-    std::atomic<float>* output2 = nullptr;
-    std::atomic<float>* attack2 = nullptr;
-    std::atomic<float>* release2 = nullptr;
-    std::atomic<float>* unit2Ratio1 = nullptr;
-    std::atomic<float>* unit2Ratio2 = nullptr;
-    std::atomic<float>* unit2Ratio3 = nullptr;
-    std::atomic<float>* unit2Ratio4 = nullptr;
-    std::atomic<float>* unit2On = nullptr;
-    std::atomic<float>* headroomAuto = nullptr;
-    std::atomic<float>* tolerance = nullptr;
-    std::atomic<float>* unitSerial = nullptr;
-    std::atomic<float>* punch = nullptr;
-    std::atomic<float>* scHpf2 = nullptr;
-    std::atomic<float>* sideInput = nullptr;
-    std::atomic<float>* sideOutput = nullptr;
-    std::atomic<float>* sideAttack = nullptr;
-    std::atomic<float>* sideRelease = nullptr;
-    std::atomic<float>* sideRatio1 = nullptr;
-    std::atomic<float>* sideRatio2 = nullptr;
-    std::atomic<float>* sideRatio3 = nullptr;
-    std::atomic<float>* sideRatio4 = nullptr;
-    std::atomic<float>* sideMix = nullptr;
-    std::atomic<float>* stereoEdit = nullptr;
-    std::atomic<float>* stereoSplit = nullptr;
-    std::atomic<float>* side2Input = nullptr;
-    std::atomic<float>* side2Output = nullptr;
-    std::atomic<float>* side2Attack = nullptr;
-    std::atomic<float>* side2Release = nullptr;
-    std::atomic<float>* side2Ratio1 = nullptr;
-    std::atomic<float>* side2Ratio2 = nullptr;
-    std::atomic<float>* side2Ratio3 = nullptr;
-    std::atomic<float>* side2Ratio4 = nullptr;
+    Field input {};
+    Field output {};
+    Field attack {};
+    Field release {};
+    Field ratio1 {};
+    Field ratio2 {};
+    Field ratio3 {};
+    Field ratio4 {};
+    Field era {};
+    Field dualUnit {};
+    Field era2 {};
+    Field unitBlend {};
+    Field fetDrive {};
+    Field xfmrDrive {};
+    Field headroom {};
+    Field scHpf {};
+    Field scHpfSlope {};
+    Field scTilt {};
+    Field scExt {};
+    Field scListen {};
+    Field stereoMode {};
+    Field link {};
+    Field nukeBlend {};
+    Field mix {};
+    Field dryGain {};
+    Field delta {};
+    Field autoGain {};
+    Field colorOnly {};
+    Field noise {};
+    Field catchTime {};  // "catch" (a keyword in C++)
+    Field os {};
+    Field osRender {};
+    Field tracking {};
+    Field scale {};
+    Field unitLink {};
+    Field input2 {};
+    Field output2 {};
+    Field attack2 {};
+    Field release2 {};
+    Field unit2Ratio1 {};
+    Field unit2Ratio2 {};
+    Field unit2Ratio3 {};
+    Field unit2Ratio4 {};
+    Field unit2On {};
+    Field headroomAuto {};
+    Field tolerance {};
+    Field unitSerial {};
+    Field punch {};
+    Field scHpf2 {};
+    Field sideInput {};
+    Field sideOutput {};
+    Field sideAttack {};
+    Field sideRelease {};
+    Field sideRatio1 {};
+    Field sideRatio2 {};
+    Field sideRatio3 {};
+    Field sideRatio4 {};
+    Field sideMix {};
+    Field stereoEdit {};
+    Field stereoSplit {};
+    Field side2Input {};
+    Field side2Output {};
+    Field side2Attack {};
+    Field side2Release {};
+    Field side2Ratio1 {};
+    Field side2Ratio2 {};
+    Field side2Ratio3 {};
+    Field side2Ratio4 {};
 };
 
+using ParameterHandles = PerParameter<std::atomic<float>*>;
+using ParameterValues = PerParameter<float>; // plain values (dB, ms, choice index, 0/1 ...)
+
+// Calls visit (id, field of each record...) once per parameter, in host order: the one place that
+// pairs the parameter ids with the fields.
+template <typename Visit, typename... Records>
+void forEachParameter (Visit&& visit, Records&... records)
+{
+    visit ("input", records.input...);
+    visit ("output", records.output...);
+    visit ("attack", records.attack...);
+    visit ("release", records.release...);
+    visit ("ratio1", records.ratio1...);
+    visit ("ratio2", records.ratio2...);
+    visit ("ratio3", records.ratio3...);
+    visit ("ratio4", records.ratio4...);
+    visit ("era", records.era...);
+    visit ("dualUnit", records.dualUnit...);
+    visit ("era2", records.era2...);
+    visit ("unitBlend", records.unitBlend...);
+    visit ("fetDrive", records.fetDrive...);
+    visit ("xfmrDrive", records.xfmrDrive...);
+    visit ("headroom", records.headroom...);
+    visit ("scHpf", records.scHpf...);
+    visit ("scHpfSlope", records.scHpfSlope...);
+    visit ("scTilt", records.scTilt...);
+    visit ("scExt", records.scExt...);
+    visit ("scListen", records.scListen...);
+    visit ("stereoMode", records.stereoMode...);
+    visit ("link", records.link...);
+    visit ("nukeBlend", records.nukeBlend...);
+    visit ("mix", records.mix...);
+    visit ("dryGain", records.dryGain...);
+    visit ("delta", records.delta...);
+    visit ("autoGain", records.autoGain...);
+    visit ("colorOnly", records.colorOnly...);
+    visit ("noise", records.noise...);
+    visit ("catch", records.catchTime...);
+    visit ("os", records.os...);
+    visit ("osRender", records.osRender...);
+    visit ("tracking", records.tracking...);
+    visit ("scale", records.scale...);
+    visit ("unitLink", records.unitLink...);
+    visit ("input2", records.input2...);
+    visit ("output2", records.output2...);
+    visit ("attack2", records.attack2...);
+    visit ("release2", records.release2...);
+    visit ("unit2Ratio1", records.unit2Ratio1...);
+    visit ("unit2Ratio2", records.unit2Ratio2...);
+    visit ("unit2Ratio3", records.unit2Ratio3...);
+    visit ("unit2Ratio4", records.unit2Ratio4...);
+    visit ("unit2On", records.unit2On...);
+    visit ("headroomAuto", records.headroomAuto...);
+    visit ("tolerance", records.tolerance...);
+    visit ("unitSerial", records.unitSerial...);
+    visit ("punch", records.punch...);
+    visit ("scHpf2", records.scHpf2...);
+    visit ("sideInput", records.sideInput...);
+    visit ("sideOutput", records.sideOutput...);
+    visit ("sideAttack", records.sideAttack...);
+    visit ("sideRelease", records.sideRelease...);
+    visit ("sideRatio1", records.sideRatio1...);
+    visit ("sideRatio2", records.sideRatio2...);
+    visit ("sideRatio3", records.sideRatio3...);
+    visit ("sideRatio4", records.sideRatio4...);
+    visit ("sideMix", records.sideMix...);
+    visit ("stereoEdit", records.stereoEdit...);
+    visit ("stereoSplit", records.stereoSplit...);
+    visit ("side2Input", records.side2Input...);
+    visit ("side2Output", records.side2Output...);
+    visit ("side2Attack", records.side2Attack...);
+    visit ("side2Release", records.side2Release...);
+    visit ("side2Ratio1", records.side2Ratio1...);
+    visit ("side2Ratio2", records.side2Ratio2...);
+    visit ("side2Ratio3", records.side2Ratio3...);
+    visit ("side2Ratio4", records.side2Ratio4...);
+}
+
 ParameterHandles takeParameterHandles (juce::AudioProcessorValueTreeState&);
+
+// The plain default value of every parameter.
+ParameterValues takeParameterDefaults (juce::AudioProcessorValueTreeState&);
 } // namespace tarvo

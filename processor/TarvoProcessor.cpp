@@ -23,7 +23,8 @@ juce::AudioProcessor::BusesProperties TarvoProcessor::makeBuses()
 TarvoProcessor::TarvoProcessor()
     : juce::AudioProcessor (makeBuses()),
       parameters (*this, &undoManager, "TARVO", tarvo::createParameterLayout()),
-      rawParameters (tarvo::takeParameterHandles (parameters))
+      rawParameters (tarvo::takeParameterHandles (parameters)),
+      parameterDefaults (tarvo::takeParameterDefaults (parameters))
 {
     for (auto& target : ccTarget)
         target.store (-1);
@@ -42,35 +43,6 @@ TarvoProcessor::~TarvoProcessor()
 }
 
 const juce::String TarvoProcessor::getName() const { return "TARVO-20"; }
-
-void TarvoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
-{
-    setLatencySamples (0);
-    tarvo::logPreparation (*this, sampleRate, maximumExpectedSamplesPerBlock);
-}
-
-void TarvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    bypassActive.store (false, std::memory_order_relaxed);
-
-    // Mono in, stereo out: the host hands us channel 1 unwritten.
-    const auto inChannels = getMainBusNumInputChannels();
-    const auto outChannels = getMainBusNumOutputChannels();
-    if (inChannels == 1 && outChannels == 2)
-        buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
-
-    midi.clear();
-}
-
-void TarvoProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    bypassActive.store (true, std::memory_order_relaxed);
-    const auto inChannels = getMainBusNumInputChannels();
-    const auto outChannels = getMainBusNumOutputChannels();
-    if (inChannels == 1 && outChannels == 2)
-        buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
-    midi.clear();
-}
 
 juce::AudioProcessorEditor* TarvoProcessor::createEditor() { return new TarvoEditor (*this); }
 
@@ -171,13 +143,6 @@ void TarvoProcessor::timerCallback()
 }
 
 void TarvoProcessor::handleAsyncUpdate() {}
-
-void TarvoProcessor::applyPendingLatency()
-{
-    const auto latency = pendingLatency.exchange (-1);
-    if (latency >= 0 && latency != getLatencySamples())
-        setLatencySamples (latency);
-}
 
 void TarvoProcessor::applyLevelMatchTrim()
 {

@@ -2,6 +2,7 @@
 
 #include <JuceHeader.h>
 
+#include "engine/Engine.h"
 #include "processor/ParameterHandles.h"
 
 #include <atomic>
@@ -68,6 +69,11 @@ public:
     // VU calibration choice 0..4; anything outside is clamped.
     void setVuCalibration (int index);
 
+    // Everything the engine needs of the parameters and settings, as one value record. Audio
+    // thread (and prepareToPlay); no allocation, no lock. A non-finite parameter value reads as the
+    // parameter's default.
+    tarvo::EngineSettings makeEngineSettings() const;
+
     // Members in construction order. The settings members are written by the editor and the state
     // restore and read by the audio thread.
     juce::ChangeBroadcaster presetChangeBroadcaster;
@@ -112,11 +118,19 @@ private:
     float bypassStep = 1.0f; // per sample
     bool bypassArmed = false;
 
-    juce::int64 silentRunSamples = 0;
-    juce::int64 restRunSamples = 0;
-    bool sleeping = false;
+    juce::int64 silentRunSamples = 0; // current run of exactly silent input
+    juce::int64 restRunSamples = 0;   // current run of exactly silent output
+    bool sleeping = false;            // silent blocks skip the engine
+
+    // The side chain of the block, copied before the main channels are fixed up: with mono in and
+    // stereo out, the host shares one buffer channel between output 1 and the side chain's first
+    // channel. 2 channels x the prepared block size.
+    juce::AudioBuffer<float> sidechainCopy;
+
+    tarvo::Engine engine;
 
     tarvo::ParameterHandles rawParameters;
+    tarvo::ParameterValues parameterDefaults; // plain; what a non-finite parameter value reads as
 
     std::atomic<bool> unit2Seeded { false };
     int lastDualUnit = 0; // dualUnit index seen by the previous timer tick
@@ -135,6 +149,20 @@ private:
     double levelMatchDeadlineMs = 0.0; // millisecond counter; 0 = no level match pending
 
     static BusesProperties makeBuses();
+
+    // Audio road (audio thread).
+    void renderBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+    void renderBypassTransition (juce::AudioBuffer<float>&, juce::MidiBuffer&, float target);
+    void processDryDelay (juce::AudioBuffer<float>&, bool dryOut);
+    int bypassDelaySamples() const;
+    int transitionPieceLength() const;
+    int renderPieceLength() const;
+    void captureMidiControllers (const juce::MidiBuffer&);
+    int copySidechain (const juce::AudioBuffer<float>&);
+    bool updateSleepWish (bool inputSilent, int numSamples);
+    bool skipBlockWhileAsleep (int numSamples);
+    void settleSleep (bool wishedToSleep, bool outputSilent, int numSamples);
+    void raisePeakHold (float peak);
     void timerCallback() override;
     void handleAsyncUpdate() override;
 
@@ -152,6 +180,8 @@ private:
     void seedUnit2FromUnit1();
     bool copyPlainValue (const juce::String& targetId, const juce::String& sourceId);
     float plainValueOf (const juce::String& id) const;
+
+    friend struct TarvoProcessorTestAccess; // the unit tests look at the audio road's private state
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvoProcessor)
 };

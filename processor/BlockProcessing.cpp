@@ -1,0 +1,127 @@
+#include "processor/TarvoProcessor.h"
+
+#include "processor/BlockMeters.h"
+#include "processor/BypassCrossfade.h"
+#include "processor/ChannelFix.h"
+#include "processor/LogWriter.h"
+#include "processor/OutputCeiling.h"
+#include "processor/PreparationLog.h"
+#include "processor/Silence.h"
+
+void TarvoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    engine.prepare (sampleRate, maximumExpectedSamplesPerBlock, makeEngineSettings());
+    engine.update (makeEngineSettings(), isNonRealtime());
+    if (engine.latencySamples != getLatencySamples())
+        setLatencySamples (engine.latencySamples); // tells the host at once
+
+    rmsLevel.exchange (0.0f);
+    grDb.exchange (0.0f);
+
+    if (bypassRing.getNumSamples() != tarvo::bypassRingLength)
+        bypassRing.setSize (2, tarvo::bypassRingLength);
+    bypassRing.clear();
+    bypassWritePos = 0;
+    bypassStep = static_cast<float> (1.0 / std::max (tarvo::bypassFadeSeconds * sampleRate, 1.0));
+    bypassArmed = false; // the first block goes straight to what the host asks for, without a fade
+
+    const auto sidechainLength = std::max (1, maximumExpectedSamplesPerBlock);
+    if (sidechainCopy.getNumSamples() != sidechainLength)
+        sidechainCopy.setSize (2, sidechainLength);
+
+    restRunSamples = 0;
+    silentRunSamples = 0;
+    sleeping = false;
+
+    // The only file output on the audio road, through the log writer's lock.
+    tarvo::logPreparation (*this, sampleRate, maximumExpectedSamplesPerBlock);
+}
+
+// Longest piece renderBlock takes at once: the side-chain copy holds the prepared block size, so a
+// host block longer than it announced is processed in pieces.
+int TarvoProcessor::renderPieceLength() const { return std::max (1, sidechainCopy.getNumSamples()); }
+
+// One block that is not bypassed, processed in place. Audio thread: no allocation, no lock.
+void TarvoProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    captureMidiControllers (midi);
+    midi.clear(); // nothing is passed on
+
+    bypassActive.store (false);
+
+    const auto n = buffer.getNumSamples();
+    const auto inChannels = getMainBusNumInputChannels();
+    const auto outChannels = std::min (getMainBusNumOutputChannels(), buffer.getNumChannels());
+
+    // Before the channel fix, which may write over the side chain's first channel.
+    const auto sidechainChannels = copySidechain (buffer);
+    juce::AudioBuffer<float> sidechainView (sidechainCopy.getArrayOfWritePointers(), sidechainChannels, n);
+    const auto* sidechain = sidechainChannels > 0 ? &sidechainView : nullptr;
+
+    tarvo::fixUnfedChannels (buffer, inChannels, outChannels, outChannels);
+    processDryDelay (buffer, false);
+
+    const bool inputSilent = tarvo::isSilent (buffer, outChannels)
+                          && (sidechain == nullptr || tarvo::isSilent (*sidechain, sidechainChannels));
+    const bool wishesToSleep = updateSleepWish (inputSilent, n);
+
+    engine.update (makeEngineSettings(), isNonRealtime());
+    if (engine.latencySamples != getLatencySamples())
+        pendingLatency.store (engine.latencySamples); // the timer reports it to the host
+
+    if (sleeping && skipBlockWhileAsleep (n))
+        return;
+
+    grDb.store (engine.process (buffer, outChannels, sidechain));
+    if (inputSilent)
+        engine.flushAllTinyStates();
+
+    settleSleep (wishesToSleep, tarvo::isSilent (buffer, outChannels), n);
+
+    const auto levels = tarvo::measureLevels (buffer, outChannels);
+    rmsLevel.store (levels.rms);
+    raisePeakHold (levels.peak);
+
+    // The meters above show the level before the ceiling.
+    if (outputSafety.load() && levels.peak > tarvo::outputCeilingKnee)
+        tarvo::applyOutputCeiling (buffer, outChannels);
+}
+
+// Copies the block's side chain into sidechainCopy and returns its channel count; 0 when the side
+// chain is off or the host's buffer does not hold it.
+int TarvoProcessor::copySidechain (const juce::AudioBuffer<float>& buffer)
+{
+    if (getBusCount (true) < 2)
+        return 0;
+    const auto* bus = getBus (true, 1);
+    const auto channels = std::min (bus->isEnabled() ? bus->getNumberOfChannels() : 0, sidechainCopy.getNumChannels());
+    const auto first = getChannelIndexInProcessBlockBuffer (true, 1, 0);
+    const auto n = buffer.getNumSamples();
+    if (channels < 1 || first + channels > buffer.getNumChannels() || n > sidechainCopy.getNumSamples())
+        return 0;
+
+    for (int ch = 0; ch < channels; ++ch)
+        sidechainCopy.copyFrom (ch, 0, buffer, first + ch, 0, n);
+    return channels;
+}
+
+// The editor takes peakHold with an exchange against 0; between two takes it only rises.
+void TarvoProcessor::raisePeakHold (float peak)
+{
+    auto held = peakHold.load();
+    while (peak > held && ! peakHold.compare_exchange_weak (held, peak))
+    {
+    }
+}
+
+// Message thread, every timer tick: reports a latency the audio thread found, once per change.
+void TarvoProcessor::applyPendingLatency()
+{
+    const auto latency = pendingLatency.exchange (-1);
+    if (latency < 0 || latency == getLatencySamples())
+        return;
+    setLatencySamples (latency); // notifies the host with the latency-changed flag
+    tarvo::writeLog ("latency: " + juce::String (latency) + " samples");
+}

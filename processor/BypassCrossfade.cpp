@@ -1,0 +1,123 @@
+#include "processor/TarvoProcessor.h"
+
+#include "processor/BlockPieces.h"
+#include "processor/BypassCrossfade.h"
+#include "processor/ChannelFix.h"
+#include "processor/NonFiniteSamples.h"
+
+// The host's bypass arrives as processBlockBypassed. A bypassed instance plays its input delayed by
+// the engine's latency (from the bypass ring), and the switch in either direction is a 20 ms
+// raised-cosine cross-fade between the two time-aligned signals. Audio thread.
+
+void TarvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    tarvo::zeroNonFiniteSamples (buffer);
+
+    if (bypassMix > 0.0f && bypassArmed)
+    {
+        tarvo::forEachPiece (buffer, transitionPieceLength(),
+                             [&] (juce::AudioBuffer<float>& piece) { renderBypassTransition (piece, midi, 0.0f); });
+        return;
+    }
+
+    bypassMix = 0.0f;
+    bypassArmed = true;
+    tarvo::forEachPiece (buffer, renderPieceLength(), [&] (juce::AudioBuffer<float>& piece) { renderBlock (piece, midi); });
+}
+
+void TarvoProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    tarvo::zeroNonFiniteSamples (buffer);
+
+    if (bypassMix < 1.0f && bypassArmed)
+    {
+        tarvo::forEachPiece (buffer, transitionPieceLength(),
+                             [&] (juce::AudioBuffer<float>& piece) { renderBypassTransition (piece, midi, 1.0f); });
+        bypassActive.store (true);
+        return;
+    }
+
+    bypassMix = 1.0f;
+    bypassArmed = true;
+    bypassActive.store (true);
+    midi.clear(); // no MIDI learn while fully bypassed; the engine stays as it was
+    tarvo::fixUnfedChannels (buffer, getMainBusNumInputChannels(), getMainBusNumOutputChannels(),
+                             getTotalNumOutputChannels());
+    processDryDelay (buffer, true);
+}
+
+// The engine's latency as a delay the ring can give: 0..ring length - 1.
+int TarvoProcessor::bypassDelaySamples() const
+{
+    return juce::jlimit (0, std::max (0, bypassRing.getNumSamples() - 1), static_cast<int> (engine.latencySamples));
+}
+
+// A cross-fade reads the dry signal from the ring after the piece has been written into it, so a
+// piece may be at most (ring length - delay) long, or its own newest samples would overwrite the
+// dry samples it still needs.
+int TarvoProcessor::transitionPieceLength() const
+{
+    const auto ringRoom = bypassRing.getNumSamples() - bypassDelaySamples();
+    return ringRoom > 0 ? std::min (renderPieceLength(), ringRoom) : renderPieceLength();
+}
+
+void TarvoProcessor::processDryDelay (juce::AudioBuffer<float>& buffer, bool dryOut)
+{
+    const auto length = bypassRing.getNumSamples();
+    if (length == 0)
+        return;
+
+    const auto n = buffer.getNumSamples();
+    const auto channels = std::min ({ buffer.getNumChannels(), getMainBusNumOutputChannels(), 2 });
+    const auto delay = bypassDelaySamples();
+
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        auto* ring = bypassRing.getWritePointer (ch);
+        auto w = bypassWritePos;
+        if (! dryOut)
+        {
+            const auto* x = buffer.getReadPointer (ch);
+            for (int j = 0; j < n; ++j, w = (w + 1) % length)
+                ring[w] = x[j];
+            continue;
+        }
+        auto* x = buffer.getWritePointer (ch);
+        for (int j = 0; j < n; ++j, w = (w + 1) % length)
+        {
+            ring[w] = x[j];
+            x[j] = ring[(w - delay + length) % length]; // d = 0: the sample just written
+        }
+    }
+    bypassWritePos = (bypassWritePos + n) % length;
+}
+
+void TarvoProcessor::renderBypassTransition (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, float target)
+{
+    const auto startPos = bypassWritePos;
+    renderBlock (buffer, midi); // also records the input into the ring
+
+    const auto length = bypassRing.getNumSamples();
+    const auto n = buffer.getNumSamples();
+    const auto channels = length > 0 ? std::min ({ buffer.getNumChannels(), getMainBusNumOutputChannels(), 2 }) : 0;
+    const auto delay = bypassDelaySamples();
+
+    float* out[2] {};
+    const float* dry[2] {};
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        out[ch] = buffer.getWritePointer (ch);
+        dry[ch] = bypassRing.getReadPointer (ch);
+    }
+
+    auto mix = bypassMix;
+    for (int i = 0; i < n; ++i)
+    {
+        mix = tarvo::stepBypassMix (mix, target, bypassStep);
+        const auto dryGain = tarvo::bypassDryGain (mix);
+        const auto k = channels > 0 ? (2 * length - delay + startPos + i) % length : 0;
+        for (int ch = 0; ch < channels; ++ch)
+            out[ch][i] += (dry[ch][k] - out[ch][i]) * dryGain;
+    }
+    bypassMix = mix;
+}
