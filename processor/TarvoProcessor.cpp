@@ -28,9 +28,10 @@ TarvoProcessor::TarvoProcessor()
     for (auto& target : ccTarget)
         target.store (-1);
 
+    rescanUserPresets();
     addListener (this);
     startTimer (timerIntervalMs);
-    instanceSerial.store (412); // this instance's own unit
+    chooseInstanceSerial();
 }
 
 // The timer is stopped before the members go, so no tick can see a half-destroyed processor.
@@ -73,11 +74,6 @@ void TarvoProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juc
 }
 
 juce::AudioProcessorEditor* TarvoProcessor::createEditor() { return new TarvoEditor (*this); }
-
-int TarvoProcessor::getNumPrograms() { return 1; }
-int TarvoProcessor::getCurrentProgram() { return 0; }
-void TarvoProcessor::setCurrentProgram (int) {}
-const juce::String TarvoProcessor::getProgramName (int index) { return index == 0 ? "Default" : juce::String(); }
 
 void TarvoProcessor::getStateInformation (juce::MemoryBlock& dest)
 {
@@ -169,8 +165,6 @@ void TarvoProcessor::timerCallback()
     if (levelMatchDeadlineMs > 0.0 && juce::Time::getMillisecondCounterHiRes() >= levelMatchDeadlineMs)
         applyLevelMatchTrim();
 }
-
-void TarvoProcessor::handleAsyncUpdate() {}
 
 void TarvoProcessor::applyPendingLatency()
 {

@@ -2,6 +2,7 @@
 
 #include <JuceHeader.h>
 
+#include "presets/PresetMeta.h"
 #include "processor/ParameterHandles.h"
 
 #include <atomic>
@@ -59,6 +60,41 @@ public:
 
     // VU calibration choice 0..4; anything outside is clamped.
     void setVuCalibration (int index);
+
+    // Presets, on the message thread. A combined preset index numbers the factory presets
+    // 0 .. numFactoryPresets() - 1, then the user preset files in list order; -1 is none ("Default",
+    // an imported file from elsewhere, a deleted preset). Changes of the current preset, the list
+    // or a preset's metadata are announced through presetChangeBroadcaster.
+    static int numFactoryPresets();
+    bool isUserPresetIndex (int index) const;
+    void rescanUserPresets();
+    bool saveUserPreset (const juce::String& name);
+    bool saveUserPresetWithMeta (const juce::String& name, const tarvo::PresetMeta& meta);
+    bool savePresetFile (const juce::File& file);
+    bool loadPresetFile (const juce::File& file);
+    void loadPreset (int index);
+    void loadDefaultPreset();
+    void setCurrentPreset (int index, const juce::String& name);
+    bool setUserPresetMeta (int index, const tarvo::PresetMeta& meta);
+    bool deleteUserPreset (int index);
+    bool renameUserPreset (int index, const juce::String& newName);
+    // Type "SLOT", every parameter that presets carry at its default plain value.
+    juce::ValueTree defaultPresetTree() const;
+    // Writes every parameter the tree names (plain values) as one undo step.
+    void applyPresetTree (const juce::ValueTree& tree);
+
+    // Copies of the preset bookkeeping, safe on any thread.
+    juce::Array<juce::File> getUserPresets() const;
+    int getCurrentPresetIndex() const;
+    juce::String getCurrentPresetName() const;
+
+    // The serial number of the unit this instance models (2020 is shown and modelled as 1967).
+    int currentUnitSerial() const;
+    // "new-instance.txt" beside the presets folder: "0412" makes new instances unit 412, anything
+    // else (or no file) gives them a random unit.
+    static juce::File newInstanceFile();
+    static bool newInstancesUseRandomSerial();
+    static void setNewInstancesUseRandomSerial (bool random);
 
     // Members in construction order. The settings members are written by the editor and the state
     // restore and read by the audio thread.
@@ -122,11 +158,28 @@ private:
     juce::Array<juce::File> userPresets;
     int currentPresetIndex = -1;
     juce::String currentPresetName { "Default" };
+    // Guards the three above: hosts read and restore the preset name with the state on their own
+    // threads. Taken only through lockPresetState().
+    mutable juce::CriticalSection presetStateLock;
 
     float keptLoudnessDb = -100.0f;
     double levelMatchDeadlineMs = 0.0; // millisecond counter; 0 = no level match pending
 
     static BusesProperties makeBuses();
+
+    // Preset bookkeeping; every access holds lockPresetState() for its own length only.
+    juce::ScopedLock lockPresetState() const;
+    void storeUserPresets (const juce::Array<juce::File>& files);
+    void storeCurrentPreset (int index, const juce::String& name);
+    juce::File userPresetFile (int index) const; // empty unless index is a user preset's
+    int combinedIndexOf (const juce::File& file) const; // -1 when the file is not listed
+
+    // Preset files.
+    bool writePresetDocument (const juce::File& file) const;
+    bool readPresetValues (const juce::File& file, juce::ValueTree& tree) const;
+    static void logPresetSaveFailure (const juce::File& file);
+    void sendPresetChange() { presetChangeBroadcaster.sendChangeMessage(); }
+    void chooseInstanceSerial();
     void timerCallback() override;
     void handleAsyncUpdate() override;
 
