@@ -2,6 +2,7 @@
 
 #include "editor/TarvoEditor.h"
 #include "processor/ApproxEqual.h"
+#include "processor/PreparationLog.h"
 
 #include <cmath>
 
@@ -45,6 +46,7 @@ const juce::String TarvoProcessor::getName() const { return "TARVO-20"; }
 void TarvoProcessor::prepareToPlay (double, int)
 {
     setLatencySamples (0);
+    tarvo::logPreparation (*this, getSampleRate(), getBlockSize());
 }
 
 void TarvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

@@ -1,0 +1,16 @@
+#include "presets/PresetsFolder.h"
+
+#include "processor/SettingsStore.h"
+
+namespace tarvo
+{
+juce::File presetsFolder()
+{
+    settings::migrateLegacyFoldersOnce();
+
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    if (documents == juce::File())
+        return {};
+    return documents.getChildFile ("Halvik DSP").getChildFile ("TARVO-20").getChildFile ("Presets");
+}
+} // namespace tarvo

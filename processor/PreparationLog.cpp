@@ -1,0 +1,28 @@
+#include "processor/PreparationLog.h"
+
+#include "processor/LogWriter.h"
+
+namespace tarvo
+{
+juce::String prepareLogLine (const InstanceDescription& d)
+{
+    return "prepare: " + juce::String (d.sampleRate) + " Hz, buffer " + juce::String (d.blockSize) + ", latency "
+         + juce::String (d.latencySamples) + " samples, " + juce::String (d.inputChannels) + " in / "
+         + juce::String (d.outputChannels) + " out" + (d.offline ? ", offline" : "");
+}
+
+juce::String loadLogLine (const juce::String& wrapperName)
+{
+    return "load: TARVO-20 1.0.7 " + wrapperName + ", host " + juce::String (juce::PluginHostType().getHostDescription())
+         + ", " + juce::SystemStats::getOperatingSystemName() + " 64-bit";
+}
+
+void logPreparation (const juce::AudioProcessor& processor, double sampleRate, int maximumBlockSize)
+{
+    auto d = describeInstance (processor);
+    d.sampleRate = sampleRate;
+    d.blockSize = maximumBlockSize;
+    writeLog (prepareLogLine (d));
+    writeLog (loadLogLine (d.wrapperName));
+}
+} // namespace tarvo

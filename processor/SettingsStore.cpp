@@ -1,0 +1,165 @@
+#include "processor/SettingsStore.h"
+
+#include "presets/LegacyFolders.h"
+#include "processor/LogWriter.h"
+
+#include <memory>
+#include <mutex>
+
+namespace tarvo::settings
+{
+namespace
+{
+constexpr const char* makerFolder = "Halvik DSP";
+constexpr const char* productFolder = "TARVO-20";
+
+// The shared file object. The object itself outlives every plug-in instance: its destructor runs
+// when the library unloads and frees a file object that was created after JUCE's shutdown.
+struct Store
+{
+    juce::CriticalSection lock;
+    std::unique_ptr<juce::PropertiesFile> file;
+    bool releaserRegistered = false;
+};
+
+Store& store()
+{
+    static Store instance;
+    return instance;
+}
+
+void logIfUnreadable (const juce::PropertiesFile& properties)
+{
+    const auto& onDisk = properties.getFile();
+    if (onDisk.exists() && ! properties.isValidFile())
+        writeLog ("settings: could not read \"" + onDisk.getFileName() + "\": using the defaults until a setting changes");
+}
+
+// Caller holds the store's lock.
+juce::PropertiesFile& lockedFile (Store& s)
+{
+    if (s.file == nullptr)
+    {
+        migrateLegacyFoldersOnce();
+        s.file = std::make_unique<juce::PropertiesFile> (file(), options());
+        logIfUnreadable (*s.file);
+    }
+
+    if (! s.releaserRegistered && juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+    {
+        s.releaserRegistered = true;
+        new Releaser(); // owned by JUCE's shutdown list
+    }
+    return *s.file;
+}
+} // namespace
+
+juce::PropertiesFile::Options options()
+{
+    juce::PropertiesFile::Options o;
+    o.applicationName = "settings";
+    o.filenameSuffix = ".xml";
+    o.folderName = juce::String (makerFolder) + "/" + productFolder;
+    o.osxLibrarySubFolder = "Application Support";
+    o.commonToAllUsers = false;
+    o.ignoreCaseOfKeyNames = false;
+    o.doNotSave = false;
+    o.storageFormat = juce::PropertiesFile::storeAsXML;
+    o.processLock = nullptr;
+    o.millisecondsBeforeSaving = 0; // every change goes to disk at once
+    return o;
+}
+
+juce::File file()
+{
+#if JUCE_LINUX || JUCE_BSD
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile (makerFolder)
+        .getChildFile (productFolder)
+        .getChildFile ("settings.xml");
+#else
+    return options().getDefaultFile();
+#endif
+}
+
+juce::File folder() { return file().getParentDirectory(); }
+
+void migrateLegacyFoldersOnce()
+{
+    static std::once_flag once;
+    std::call_once (once, [] { migrateLegacyFolders(); });
+}
+
+juce::String getValue (const juce::String& key, const juce::String& defaultValue)
+{
+    auto& s = store();
+    const juce::ScopedLock sl (s.lock);
+    return lockedFile (s).getValue (key, defaultValue);
+}
+
+bool getBoolValue (const juce::String& key, bool defaultValue)
+{
+    auto& s = store();
+    const juce::ScopedLock sl (s.lock);
+    return lockedFile (s).getBoolValue (key, defaultValue);
+}
+
+int getIntValue (const juce::String& key, int defaultValue)
+{
+    auto& s = store();
+    const juce::ScopedLock sl (s.lock);
+    return lockedFile (s).getIntValue (key, defaultValue);
+}
+
+bool containsKey (const juce::String& key)
+{
+    auto& s = store();
+    const juce::ScopedLock sl (s.lock);
+    return lockedFile (s).containsKey (key);
+}
+
+void setValue (const juce::String& key, const juce::var& value)
+{
+    auto& s = store();
+    const juce::ScopedLock sl (s.lock);
+    lockedFile (s).setValue (key, value);
+}
+
+void removeValue (const juce::String& key)
+{
+    auto& s = store();
+    const juce::ScopedLock sl (s.lock);
+    lockedFile (s).removeValue (key);
+}
+
+bool saveIfNeeded()
+{
+    auto& s = store();
+    const juce::ScopedLock sl (s.lock);
+    return lockedFile (s).saveIfNeeded();
+}
+
+void withSettings (const std::function<void (juce::PropertiesFile&)>& action)
+{
+    auto& s = store();
+    const juce::ScopedLock sl (s.lock);
+    auto& properties = lockedFile (s);
+    action (properties);
+    properties.saveIfNeeded();
+}
+
+void release()
+{
+    auto& s = store();
+    const juce::ScopedLock sl (s.lock);
+    s.file.reset(); // saves unsaved changes
+}
+
+Releaser::~Releaser()
+{
+    auto& s = store();
+    const juce::ScopedLock sl (s.lock);
+    s.file.reset();
+    s.releaserRegistered = false;
+}
+} // namespace tarvo::settings
