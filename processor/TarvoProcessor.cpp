@@ -59,6 +59,7 @@ void TarvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     if (inChannels == 1 && outChannels == 2)
         buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
 
+    captureMidiControllers (midi);
     midi.clear();
 }
 
@@ -78,19 +79,6 @@ int TarvoProcessor::getNumPrograms() { return 1; }
 int TarvoProcessor::getCurrentProgram() { return 0; }
 void TarvoProcessor::setCurrentProgram (int) {}
 const juce::String TarvoProcessor::getProgramName (int index) { return index == 0 ? "Default" : juce::String(); }
-
-void TarvoProcessor::getStateInformation (juce::MemoryBlock& dest)
-{
-    if (auto xml = parameters.copyState().createXml())
-        copyXmlToBinary (*xml, dest);
-}
-
-void TarvoProcessor::setStateInformation (const void* data, int size)
-{
-    if (auto xml = getXmlFromBinary (data, size))
-        if (xml->hasTagName (parameters.state.getType()))
-            parameters.replaceState (juce::ValueTree::fromXml (*xml));
-}
 
 bool TarvoProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

@@ -2,9 +2,12 @@
 
 #include <JuceHeader.h>
 
+#include "processor/MessageThreadCall.h"
+#include "processor/MidiLearn.h"
 #include "processor/ParameterHandles.h"
 
 #include <atomic>
+#include <vector>
 
 namespace tarvo
 {
@@ -60,6 +63,26 @@ public:
     // VU calibration choice 0..4; anything outside is clamped.
     void setVuCalibration (int index);
 
+    // MIDI learn (message thread). The next controller message binds the learned parameter.
+    void startMidiLearn (const juce::String& parameterId);
+    juce::String getMidiLearnParameterId() const;
+    int findMidiCc (const juce::String& parameterId) const; // lowest controller, -1 = none
+    void clearMidiMapping (const juce::String& parameterId);
+    void clearMidiMappings();
+    void applyMidiTemplate (int firstCc); // eight main controls on firstCc .. firstCc + 7
+    std::vector<tarvo::MidiMapping> getMidiMappings() const;
+
+    // A "SLOT" tree of the live parameter values. Values within 1e-6 of the reference's keep the
+    // reference's text; the others are converted afresh.
+    juce::ValueTree captureSlotTree (const juce::ValueTree& reference) const;
+
+    struct CurrentPreset
+    {
+        int index = -1; // combined preset index, -1 = none
+        juce::String name;
+    };
+    CurrentPreset getCurrentPreset() const;
+
     // Members in construction order. The settings members are written by the editor and the state
     // restore and read by the audio thread.
     juce::ChangeBroadcaster presetChangeBroadcaster;
@@ -111,7 +134,13 @@ private:
     tarvo::ParameterHandles rawParameters;
 
     std::atomic<bool> unit2Seeded { false };
-    int lastDualUnit = 0; // dualUnit index seen by the previous timer tick
+    std::atomic<int> lastDualUnit { 0 }; // dualUnit index seen by the previous timer tick; a restore sets it too
+
+    // Guards the slot trees, restoredState, the current preset and the user-preset list, which
+    // the host's state calls share with the message thread. Never taken on the audio thread, and
+    // held only while those members are touched: never across parameter writes or host calls.
+    // Slot trees and restoredState are replaced whole, never edited in place.
+    mutable juce::CriticalSection stateLock;
 
     static constexpr int numSlots = 4;
     juce::ValueTree slotTrees[numSlots];
@@ -124,7 +153,7 @@ private:
     juce::String currentPresetName { "Default" };
 
     float keptLoudnessDb = -100.0f;
-    double levelMatchDeadlineMs = 0.0; // millisecond counter; 0 = no level match pending
+    std::atomic<double> levelMatchDeadlineMs { 0.0 }; // millisecond counter; 0 = none pending. A restore on any thread disarms it.
 
     static BusesProperties makeBuses();
     void timerCallback() override;
@@ -135,13 +164,20 @@ private:
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override;
 
     // Timer steps, in the order the timer runs them.
-    void applyMidiCcValues() {}
+    void applyMidiCcValues();
     void applyPendingLatency();
     void updateUnitLinkTracking();
     void syncStereoEdit() {}
     void applyAutoHeadroomResult() {}
     void applyAutoGainResult() {}
     void applyLevelMatchTrim();
+
+    // Audio thread: stores the block's controller values for applyMidiCcValues and completes a
+    // waiting MIDI learn. Lock- and allocation-free.
+    void captureMidiControllers (const juce::MidiBuffer&) noexcept;
+
+    // A restore made on another thread leaves the undo history to the message thread.
+    tarvo::MessageThreadCall clearUndoAfterRestore { [this] { parameters.copyState(); undoManager.clearUndoHistory(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvoProcessor)
 };
