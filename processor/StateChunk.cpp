@@ -158,16 +158,28 @@ int presetIndexOf (const juce::String& name, const juce::Array<juce::File>& user
     return -1;
 }
 
-// What the parameter state takes in place of the document: the document with every known
-// parameter at the value it already holds, so the swap itself moves nothing. The document's
-// values then go in one by one, and only those that really change.
-juce::ValueTree withCurrentValues (const juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters)
+// What the parameter state takes in place of the document: the document with every parameter at
+// the value it already holds, so the swap itself moves nothing (the parameter state would set a
+// parameter that has no value in the tree to its default). The document's values then go in one
+// by one, and only those that really change.
+juce::ValueTree withCurrentValues (const juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters,
+                                   const juce::AudioProcessor& processor)
 {
     auto copy = tree.createCopy();
     for (auto child : copy)
         if (child.hasType (ids::PARAM))
             if (auto* current = parameters.getRawParameterValue (child[ids::id].toString()))
                 child.setProperty (ids::value, static_cast<double> (current->load()), nullptr);
+
+    forEachRangedParameter (processor, [&] (juce::RangedAudioParameter& parameter)
+    {
+        if (findParam (copy, parameter.paramID).isValid())
+            return;
+        juce::ValueTree child (ids::PARAM);
+        child.setProperty (ids::id, parameter.paramID, nullptr);
+        child.setProperty (ids::value, static_cast<double> (parameters.getRawParameterValue (parameter.paramID)->load()), nullptr);
+        copy.appendChild (child, nullptr);
+    });
     return copy;
 }
 
@@ -291,7 +303,7 @@ void TarvoProcessor::setStateInformation (const void* data, int sizeInBytes)
         restoredState = tree.createCopy();
     }
 
-    parameters.replaceState (withCurrentValues (tree, parameters));
+    parameters.replaceState (withCurrentValues (tree, parameters, *this));
 
     forEachRangedParameter (*this, [&tree] (juce::RangedAudioParameter& parameter)
     {
