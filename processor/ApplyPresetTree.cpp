@@ -50,7 +50,7 @@ void TarvoProcessor::applyPresetTree (const juce::ValueTree& tree)
     }
 
     unit2Seeded.store (rawParameters.unitLink->load() <= 0.5f);
-    lastDualUnit = juce::roundToInt (rawParameters.dualUnit->load());
+    lastDualUnit.store (juce::roundToInt (rawParameters.dualUnit->load()));
 
     applyingState = false;
     beginUndoStep(); // everything written above is one undo step

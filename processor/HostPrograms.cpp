@@ -11,7 +11,7 @@ int TarvoProcessor::getNumPrograms()
 
 int TarvoProcessor::getCurrentProgram()
 {
-    const auto index = getCurrentPresetIndex();
+    const auto index = getCurrentPreset().index;
     return index >= 0 && index < numFactoryPresets() ? index + 1 : 0;
 }
 

@@ -1,6 +1,6 @@
 // The processor's list of user preset files and its current preset. The message thread changes
 // them; hosts read the name (and restore name and index) with the state on their own threads, so
-// every access goes through lockPresetState().
+// every access holds stateLock, only while these members are touched.
 #include "processor/TarvoProcessor.h"
 
 #include "presets/FactoryPreset.h"
@@ -8,7 +8,7 @@
 
 juce::ScopedLock TarvoProcessor::lockPresetState() const
 {
-    return juce::ScopedLock (presetStateLock);
+    return juce::ScopedLock (stateLock);
 }
 
 int TarvoProcessor::numFactoryPresets()
@@ -26,18 +26,6 @@ juce::Array<juce::File> TarvoProcessor::getUserPresets() const
 {
     const auto lock = lockPresetState();
     return userPresets;
-}
-
-int TarvoProcessor::getCurrentPresetIndex() const
-{
-    const auto lock = lockPresetState();
-    return currentPresetIndex;
-}
-
-juce::String TarvoProcessor::getCurrentPresetName() const
-{
-    const auto lock = lockPresetState();
-    return currentPresetName;
 }
 
 // A current user preset is looked up again by its name in the new list (-1 when it is gone), so an

@@ -38,12 +38,14 @@ juce::ValueTree TarvoProcessor::defaultPresetTree() const
 // The live values, freshly converted from the parameters, in host order.
 bool TarvoProcessor::writePresetDocument (const juce::File& file) const
 {
+    const auto live = captureSlotTree ({});
     juce::XmlElement root (tarvo::presetRootTag);
-    for (auto* p : getParameters())
-        if (auto* parameter = dynamic_cast<const juce::RangedAudioParameter*> (p))
-            if (! tarvo::isExcludedFromPresets (parameter->getParameterID()))
-                root.setAttribute (parameter->getParameterID(),
-                                   static_cast<double> (parameter->convertFrom0to1 (parameter->getValue())));
+    for (int i = 0; i < live.getNumProperties(); ++i)
+    {
+        const auto id = live.getPropertyName (i);
+        if (! tarvo::isExcludedFromPresets (id.toString()))
+            root.setAttribute (id, static_cast<double> (live[id]));
+    }
     return root.writeTo (file);
 }
 

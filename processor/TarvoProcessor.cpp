@@ -60,6 +60,7 @@ void TarvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     if (inChannels == 1 && outChannels == 2)
         buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
 
+    captureMidiControllers (midi);
     midi.clear();
 }
 
@@ -75,18 +76,6 @@ void TarvoProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juc
 
 juce::AudioProcessorEditor* TarvoProcessor::createEditor() { return new TarvoEditor (*this); }
 
-void TarvoProcessor::getStateInformation (juce::MemoryBlock& dest)
-{
-    if (auto xml = parameters.copyState().createXml())
-        copyXmlToBinary (*xml, dest);
-}
-
-void TarvoProcessor::setStateInformation (const void* data, int size)
-{
-    if (auto xml = getXmlFromBinary (data, size))
-        if (xml->hasTagName (parameters.state.getType()))
-            parameters.replaceState (juce::ValueTree::fromXml (*xml));
-}
 
 bool TarvoProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

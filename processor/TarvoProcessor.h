@@ -3,9 +3,12 @@
 #include <JuceHeader.h>
 
 #include "presets/PresetMeta.h"
+#include "processor/MessageThreadCall.h"
+#include "processor/MidiLearn.h"
 #include "processor/ParameterHandles.h"
 
 #include <atomic>
+#include <vector>
 
 namespace tarvo
 {
@@ -83,10 +86,8 @@ public:
     // Writes every parameter the tree names (plain values) as one undo step.
     void applyPresetTree (const juce::ValueTree& tree);
 
-    // Copies of the preset bookkeeping, safe on any thread.
+    // A copy of the user preset list, safe on any thread (getCurrentPreset likewise).
     juce::Array<juce::File> getUserPresets() const;
-    int getCurrentPresetIndex() const;
-    juce::String getCurrentPresetName() const;
 
     // The serial number of the unit this instance models (2020 is shown and modelled as 1967).
     int currentUnitSerial() const;
@@ -95,6 +96,26 @@ public:
     static juce::File newInstanceFile();
     static bool newInstancesUseRandomSerial();
     static void setNewInstancesUseRandomSerial (bool random);
+
+    // MIDI learn (message thread). The next controller message binds the learned parameter.
+    void startMidiLearn (const juce::String& parameterId);
+    juce::String getMidiLearnParameterId() const;
+    int findMidiCc (const juce::String& parameterId) const; // lowest controller, -1 = none
+    void clearMidiMapping (const juce::String& parameterId);
+    void clearMidiMappings();
+    void applyMidiTemplate (int firstCc); // eight main controls on firstCc .. firstCc + 7
+    std::vector<tarvo::MidiMapping> getMidiMappings() const;
+
+    // A "SLOT" tree of the live parameter values. Values within 1e-6 of the reference's keep the
+    // reference's text; the others are converted afresh.
+    juce::ValueTree captureSlotTree (const juce::ValueTree& reference) const;
+
+    struct CurrentPreset
+    {
+        int index = -1; // combined preset index, -1 = none
+        juce::String name;
+    };
+    CurrentPreset getCurrentPreset() const;
 
     // Members in construction order. The settings members are written by the editor and the state
     // restore and read by the audio thread.
@@ -147,7 +168,13 @@ private:
     tarvo::ParameterHandles rawParameters;
 
     std::atomic<bool> unit2Seeded { false };
-    int lastDualUnit = 0; // dualUnit index seen by the previous timer tick
+    std::atomic<int> lastDualUnit { 0 }; // dualUnit index seen by the previous timer tick; a restore sets it too
+
+    // Guards the slot trees, restoredState, the current preset and the user-preset list, which
+    // the host's state calls share with the message thread. Never taken on the audio thread, and
+    // held only while those members are touched: never across parameter writes or host calls.
+    // Slot trees and restoredState are replaced whole, never edited in place.
+    mutable juce::CriticalSection stateLock;
 
     static constexpr int numSlots = 4;
     juce::ValueTree slotTrees[numSlots];
@@ -158,16 +185,13 @@ private:
     juce::Array<juce::File> userPresets;
     int currentPresetIndex = -1;
     juce::String currentPresetName { "Default" };
-    // Guards the three above: hosts read and restore the preset name with the state on their own
-    // threads. Taken only through lockPresetState().
-    mutable juce::CriticalSection presetStateLock;
 
     float keptLoudnessDb = -100.0f;
-    double levelMatchDeadlineMs = 0.0; // millisecond counter; 0 = no level match pending
+    std::atomic<double> levelMatchDeadlineMs { 0.0 }; // millisecond counter; 0 = none pending. A restore on any thread disarms it.
 
     static BusesProperties makeBuses();
 
-    // Preset bookkeeping; every access holds lockPresetState() for its own length only.
+    // Preset bookkeeping; every access holds stateLock (through lockPresetState) for its own length only.
     juce::ScopedLock lockPresetState() const;
     void storeUserPresets (const juce::Array<juce::File>& files);
     void storeCurrentPreset (int index, const juce::String& name);
@@ -188,13 +212,20 @@ private:
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override;
 
     // Timer steps, in the order the timer runs them.
-    void applyMidiCcValues() {}
+    void applyMidiCcValues();
     void applyPendingLatency();
     void updateUnitLinkTracking();
     void syncStereoEdit() {}
     void applyAutoHeadroomResult() {}
     void applyAutoGainResult() {}
     void applyLevelMatchTrim();
+
+    // Audio thread: stores the block's controller values for applyMidiCcValues and completes a
+    // waiting MIDI learn. Lock- and allocation-free.
+    void captureMidiControllers (const juce::MidiBuffer&) noexcept;
+
+    // A restore made on another thread leaves the undo history to the message thread.
+    tarvo::MessageThreadCall clearUndoAfterRestore { [this] { parameters.copyState(); undoManager.clearUndoHistory(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvoProcessor)
 };

@@ -34,7 +34,7 @@ bool TarvoProcessor::saveUserPresetWithMeta (const juce::String& name, const tar
 {
     if (! saveUserPreset (name))
         return false;
-    return tarvo::writePresetMeta (userPresetFile (getCurrentPresetIndex()), meta);
+    return tarvo::writePresetMeta (userPresetFile (getCurrentPreset().index), meta);
 }
 
 void TarvoProcessor::loadPreset (int index)
@@ -95,8 +95,8 @@ bool TarvoProcessor::deleteUserPreset (int index)
     if (! isUserPresetIndex (index))
         return false;
 
-    const auto wasCurrent = index == getCurrentPresetIndex();
-    const auto shownName = getCurrentPresetName();
+    const auto wasCurrent = index == getCurrentPreset().index;
+    const auto shownName = getCurrentPreset().name;
     const auto file = userPresetFile (index);
     if (! file.moveToTrash() && ! file.deleteFile())
         return false;
@@ -120,7 +120,7 @@ bool TarvoProcessor::renameUserPreset (int index, const juce::String& newName)
     if (target == juce::File() || target.exists() || ! file.moveFileTo (target))
         return false;
 
-    const auto wasCurrent = index == getCurrentPresetIndex();
+    const auto wasCurrent = index == getCurrentPreset().index;
     rescanUserPresets();
 
     if (wasCurrent)

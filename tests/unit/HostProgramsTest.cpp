@@ -24,12 +24,12 @@ TEST_F (HostPrograms, DefaultThenTheFactoryPresetsByCategoryAndName)
 TEST_F (HostPrograms, ProgramNLoadsFactoryPresetNMinusOne)
 {
     processor.setCurrentProgram (6);
-    EXPECT_EQ (processor.getCurrentPresetIndex(), 5);
-    EXPECT_EQ (processor.getCurrentPresetName(), factoryPresets()[5].name);
+    EXPECT_EQ (processor.getCurrentPreset().index, 5);
+    EXPECT_EQ (processor.getCurrentPreset().name, factoryPresets()[5].name);
     EXPECT_EQ (processor.getCurrentProgram(), 6);
 
     processor.setCurrentProgram (0);
-    EXPECT_EQ (processor.getCurrentPresetName(), "Default");
+    EXPECT_EQ (processor.getCurrentPreset().name, "Default");
     EXPECT_EQ (processor.getCurrentProgram(), 0);
 
     const auto before = allValues();
@@ -51,7 +51,7 @@ TEST_F (HostPrograms, ReselectingTheCurrentProgramKeepsTheEdits)
     ASSERT_TRUE (processor.saveUserPreset ("Mine"));
     EXPECT_EQ (processor.getCurrentProgram(), 0);
     processor.setCurrentProgram (0);
-    EXPECT_EQ (processor.getCurrentPresetName(), "Mine");
+    EXPECT_EQ (processor.getCurrentPreset().name, "Mine");
     EXPECT_FLOAT_EQ (plain ("input"), 47.0f);
 }
 
@@ -63,11 +63,11 @@ TEST_F (HostPrograms, ChangesFromOtherThreadsAreLoadedOnTheMessageThreadLastOneW
         processor.setCurrentProgram (20);
     });
     host.join();
-    EXPECT_EQ (processor.getCurrentPresetIndex(), -1) << "nothing is loaded off the message thread";
+    EXPECT_EQ (processor.getCurrentPreset().index, -1) << "nothing is loaded off the message thread";
 
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (processor.getCurrentProgram(), 20);
-    EXPECT_EQ (processor.getCurrentPresetIndex(), 19);
+    EXPECT_EQ (processor.getCurrentPreset().index, 19);
     EXPECT_EQ (processor.pendingProgram.load(), -1);
 }
 } // namespace tarvo::test

@@ -78,8 +78,8 @@ protected:
     void expectNothingChanged (const std::map<juce::String, float>& before, const char* what)
     {
         EXPECT_EQ (allValues(), before) << what;
-        EXPECT_EQ (processor.getCurrentPresetIndex(), 12) << what;
-        EXPECT_EQ (processor.getCurrentPresetName(), factoryPresetName()) << what;
+        EXPECT_EQ (processor.getCurrentPreset().index, 12) << what;
+        EXPECT_EQ (processor.getCurrentPreset().name, factoryPresetName()) << what;
         EXPECT_EQ (takeMessages(), 0) << what;
     }
 

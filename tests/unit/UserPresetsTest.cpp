@@ -28,8 +28,8 @@ TEST_F (UserPresets, SaveWritesEveryPresetParameterInHostOrderAndMakesTheFileCur
 
     const auto file = presetFile ("MyPreset");
     ASSERT_TRUE (file.existsAsFile());
-    EXPECT_EQ (processor.getCurrentPresetName(), "MyPreset");
-    EXPECT_EQ (processor.getCurrentPresetIndex(), factoryCount);
+    EXPECT_EQ (processor.getCurrentPreset().name, "MyPreset");
+    EXPECT_EQ (processor.getCurrentPreset().index, factoryCount);
     EXPECT_EQ (processor.getUserPresets(), juce::Array<juce::File> { file });
     EXPECT_EQ (takeMessages(), 1);
 
@@ -86,8 +86,8 @@ TEST_F (UserPresets, SavedPresetLoadsBackAndEntersTheRecentList)
     EXPECT_FLOAT_EQ (plain ("input"), 40.0f);
     EXPECT_NEAR (plain ("attack"), 100.0f, 0.01f);
     EXPECT_EQ (plain ("ratio4"), 1.0f);
-    EXPECT_EQ (processor.getCurrentPresetName(), "Vox");
-    EXPECT_EQ (processor.getCurrentPresetIndex(), factoryCount);
+    EXPECT_EQ (processor.getCurrentPreset().name, "Vox");
+    EXPECT_EQ (processor.getCurrentPreset().index, factoryCount);
     EXPECT_EQ (recentPresets()[0], "U:Vox");
 }
 
@@ -144,13 +144,13 @@ TEST_F (UserPresets, FactoryPresetLoadsOverTheDefaults)
                      1.0e-3f)
             << entry.id;
     EXPECT_EQ (plain ("nukeBlend"), 0.0f);
-    EXPECT_EQ (processor.getCurrentPresetName(), preset.name);
-    EXPECT_EQ (processor.getCurrentPresetIndex(), 0);
+    EXPECT_EQ (processor.getCurrentPreset().name, preset.name);
+    EXPECT_EQ (processor.getCurrentPreset().index, 0);
     EXPECT_EQ (recentPresets()[0], "F:" + preset.name);
 
     processor.loadDefaultPreset();
-    EXPECT_EQ (processor.getCurrentPresetName(), "Default");
-    EXPECT_EQ (processor.getCurrentPresetIndex(), -1);
+    EXPECT_EQ (processor.getCurrentPreset().name, "Default");
+    EXPECT_EQ (processor.getCurrentPreset().index, -1);
     EXPECT_EQ (recentPresets()[0], "F:" + preset.name) << "the default preset is no recent entry";
     for (const auto& entry : preset.values)
         EXPECT_NEAR (plain (entry.id), defaultOf (processor, entry.id), 1.0e-3f) << entry.id;
@@ -180,20 +180,20 @@ TEST_F (UserPresets, ImportFromElsewhereAndExportLeaveTheList)
     const auto outside = writeFile (home.home().getChildFile ("Downloads/Shared Bus.tarvo20"), presetText ("input=\"35\""));
     ASSERT_TRUE (processor.loadPresetFile (outside));
     EXPECT_FLOAT_EQ (plain ("input"), 35.0f);
-    EXPECT_EQ (processor.getCurrentPresetIndex(), -1);
-    EXPECT_EQ (processor.getCurrentPresetName(), "Shared Bus");
+    EXPECT_EQ (processor.getCurrentPreset().index, -1);
+    EXPECT_EQ (processor.getCurrentPreset().name, "Shared Bus");
 
     // A file inside the presets folder gets its combined index.
     const auto inside = writeFile (presetFile ("Inside"), presetText ("input=\"36\""));
     ASSERT_TRUE (processor.loadPresetFile (inside));
-    EXPECT_EQ (processor.getCurrentPresetIndex(), factoryCount);
+    EXPECT_EQ (processor.getCurrentPreset().index, factoryCount);
     takeMessages();
 
     const auto exported = home.home().getChildFile ("export.tarvo20");
     set ("input", 41.0f);
     ASSERT_TRUE (processor.savePresetFile (exported));
     EXPECT_EQ (processor.getUserPresets().size(), 1);
-    EXPECT_EQ (processor.getCurrentPresetName(), "Inside");
+    EXPECT_EQ (processor.getCurrentPreset().name, "Inside");
     EXPECT_EQ (takeMessages(), 0);
 
     processor.loadDefaultPreset();
@@ -233,15 +233,15 @@ TEST_F (UserPresets, RenameKeepsTheCurrentPresetAndRefusesTakenNames)
 
     // Renaming the current preset to the front of the list.
     ASSERT_TRUE (processor.renameUserPreset (factoryCount + 1, "A"));
-    EXPECT_EQ (processor.getCurrentPresetName(), "A");
-    EXPECT_EQ (processor.getCurrentPresetIndex(), factoryCount);
+    EXPECT_EQ (processor.getCurrentPreset().name, "A");
+    EXPECT_EQ (processor.getCurrentPreset().index, factoryCount);
     EXPECT_FALSE (presetFile ("C").exists());
 
     // Renaming another one past the current one: the current preset is found again by name.
     ASSERT_TRUE (processor.renameUserPreset (factoryCount + 1, "0 First")); // B
     EXPECT_EQ (takeMessages(), 1);
-    EXPECT_EQ (processor.getCurrentPresetName(), "A");
-    EXPECT_EQ (processor.getCurrentPresetIndex(), factoryCount + 1);
+    EXPECT_EQ (processor.getCurrentPreset().name, "A");
+    EXPECT_EQ (processor.getCurrentPreset().index, factoryCount + 1);
     EXPECT_EQ (processor.getUserPresets()[1], presetFile ("A"));
 }
 
@@ -253,16 +253,16 @@ TEST_F (UserPresets, DeleteKeepsTheCurrentPresetInPlace)
     takeMessages();
 
     ASSERT_TRUE (processor.deleteUserPreset (factoryCount + 3)); // D, after the current one
-    EXPECT_EQ (processor.getCurrentPresetIndex(), factoryCount + 2);
+    EXPECT_EQ (processor.getCurrentPreset().index, factoryCount + 2);
     EXPECT_EQ (takeMessages(), 1);
 
     ASSERT_TRUE (processor.deleteUserPreset (factoryCount)); // A, before it
-    EXPECT_EQ (processor.getCurrentPresetIndex(), factoryCount + 1);
-    EXPECT_EQ (processor.getCurrentPresetName(), "C");
+    EXPECT_EQ (processor.getCurrentPreset().index, factoryCount + 1);
+    EXPECT_EQ (processor.getCurrentPreset().name, "C");
 
     ASSERT_TRUE (processor.deleteUserPreset (factoryCount + 1)); // C itself
-    EXPECT_EQ (processor.getCurrentPresetIndex(), -1);
-    EXPECT_EQ (processor.getCurrentPresetName(), "C");
+    EXPECT_EQ (processor.getCurrentPreset().index, -1);
+    EXPECT_EQ (processor.getCurrentPreset().name, "C");
     EXPECT_FALSE (presetFile ("C").exists());
 
     EXPECT_FALSE (processor.deleteUserPreset (factoryCount + 1));
@@ -287,21 +287,21 @@ TEST_F (UserPresets, DeleteMovesToTheTrashWhereThereIsOne)
 TEST_F (UserPresets, RescanFindsTheCurrentUserPresetAgainByName)
 {
     ASSERT_TRUE (processor.saveUserPreset ("Mid"));
-    ASSERT_EQ (processor.getCurrentPresetIndex(), factoryCount);
+    ASSERT_EQ (processor.getCurrentPreset().index, factoryCount);
 
     writeFile (presetFile ("Aaa"), presetText ("input=\"30\""));
     processor.rescanUserPresets();
-    EXPECT_EQ (processor.getCurrentPresetIndex(), factoryCount + 1);
+    EXPECT_EQ (processor.getCurrentPreset().index, factoryCount + 1);
 
     presetFile ("Mid").deleteFile();
     processor.rescanUserPresets();
-    EXPECT_EQ (processor.getCurrentPresetIndex(), -1);
-    EXPECT_EQ (processor.getCurrentPresetName(), "Mid");
+    EXPECT_EQ (processor.getCurrentPreset().index, -1);
+    EXPECT_EQ (processor.getCurrentPreset().name, "Mid");
 
     // A factory preset stays current whatever the folder holds.
     processor.loadPreset (7);
     processor.rescanUserPresets();
-    EXPECT_EQ (processor.getCurrentPresetIndex(), 7);
+    EXPECT_EQ (processor.getCurrentPreset().index, 7);
 
     // Metadata written after a rescan reaches the file the index now names.
     ASSERT_TRUE (processor.setUserPresetMeta (factoryCount, { "Keys", { "soft" }, "" }));
@@ -322,7 +322,7 @@ TEST_F (UserPresets, UserPresetRemovedBehindOurBackLoadsNothing)
     processor.loadPreset (factoryCount);
 
     EXPECT_EQ (allValues(), before);
-    EXPECT_EQ (processor.getCurrentPresetIndex(), 3);
+    EXPECT_EQ (processor.getCurrentPreset().index, 3);
     EXPECT_EQ (recentPresets(), recentBefore);
     EXPECT_EQ (takeMessages(), 0);
     const auto lines = logLines();
@@ -336,7 +336,7 @@ TEST_F (UserPresets, SaveFailuresAreLoggedAndChangeNothing)
     writeFile (folder(), "in the way");
     EXPECT_FALSE (processor.saveUserPreset ("Blocked"));
     EXPECT_FALSE (processor.savePresetFile (home.home().getChildFile ("no/such/folder/x.tarvo20")));
-    EXPECT_EQ (processor.getCurrentPresetName(), "Default");
+    EXPECT_EQ (processor.getCurrentPreset().name, "Default");
     EXPECT_EQ (processor.getUserPresets().size(), 0);
     EXPECT_EQ (logLines(), juce::StringArray ({ "preset: could not save \"Blocked.tarvo20\" (folder not writable?)",
                                                 "preset: could not save \"x.tarvo20\" (folder not writable?)" }));
