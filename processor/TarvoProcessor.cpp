@@ -76,7 +76,6 @@ void TarvoProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juc
 
 juce::AudioProcessorEditor* TarvoProcessor::createEditor() { return new TarvoEditor (*this); }
 
-
 bool TarvoProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto mainOut = layouts.getMainOutputChannelSet();

@@ -204,6 +204,7 @@ private:
     static void logPresetSaveFailure (const juce::File& file);
     void sendPresetChange() { presetChangeBroadcaster.sendChangeMessage(); }
     void chooseInstanceSerial();
+
     void timerCallback() override;
     void handleAsyncUpdate() override;
 
