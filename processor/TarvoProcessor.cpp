@@ -29,9 +29,10 @@ TarvoProcessor::TarvoProcessor()
     for (auto& target : ccTarget)
         target.store (-1);
 
+    rescanUserPresets();
     addListener (this);
     startTimer (timerIntervalMs);
-    instanceSerial.store (412); // this instance's own unit
+    chooseInstanceSerial();
 }
 
 // The timer is stopped before the members go, so no tick can see a half-destroyed processor.
@@ -45,24 +46,6 @@ TarvoProcessor::~TarvoProcessor()
 const juce::String TarvoProcessor::getName() const { return "TARVO-20"; }
 
 juce::AudioProcessorEditor* TarvoProcessor::createEditor() { return new TarvoEditor (*this); }
-
-int TarvoProcessor::getNumPrograms() { return 1; }
-int TarvoProcessor::getCurrentProgram() { return 0; }
-void TarvoProcessor::setCurrentProgram (int) {}
-const juce::String TarvoProcessor::getProgramName (int index) { return index == 0 ? "Default" : juce::String(); }
-
-void TarvoProcessor::getStateInformation (juce::MemoryBlock& dest)
-{
-    if (auto xml = parameters.copyState().createXml())
-        copyXmlToBinary (*xml, dest);
-}
-
-void TarvoProcessor::setStateInformation (const void* data, int size)
-{
-    if (auto xml = getXmlFromBinary (data, size))
-        if (xml->hasTagName (parameters.state.getType()))
-            parameters.replaceState (juce::ValueTree::fromXml (*xml));
-}
 
 bool TarvoProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -142,7 +125,6 @@ void TarvoProcessor::timerCallback()
         applyLevelMatchTrim();
 }
 
-void TarvoProcessor::handleAsyncUpdate() {}
 
 void TarvoProcessor::applyLevelMatchTrim()
 {

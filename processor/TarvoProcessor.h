@@ -3,9 +3,13 @@
 #include <JuceHeader.h>
 
 #include "engine/Engine.h"
+#include "presets/PresetMeta.h"
+#include "processor/MessageThreadCall.h"
+#include "processor/MidiLearn.h"
 #include "processor/ParameterHandles.h"
 
 #include <atomic>
+#include <vector>
 
 namespace tarvo
 {
@@ -74,6 +78,59 @@ public:
     // parameter's default.
     tarvo::EngineSettings makeEngineSettings() const;
 
+    // Presets, on the message thread. A combined preset index numbers the factory presets
+    // 0 .. numFactoryPresets() - 1, then the user preset files in list order; -1 is none ("Default",
+    // an imported file from elsewhere, a deleted preset). Changes of the current preset, the list
+    // or a preset's metadata are announced through presetChangeBroadcaster.
+    static int numFactoryPresets();
+    bool isUserPresetIndex (int index) const;
+    void rescanUserPresets();
+    bool saveUserPreset (const juce::String& name);
+    bool saveUserPresetWithMeta (const juce::String& name, const tarvo::PresetMeta& meta);
+    bool savePresetFile (const juce::File& file);
+    bool loadPresetFile (const juce::File& file);
+    void loadPreset (int index);
+    void loadDefaultPreset();
+    void setCurrentPreset (int index, const juce::String& name);
+    bool setUserPresetMeta (int index, const tarvo::PresetMeta& meta);
+    bool deleteUserPreset (int index);
+    bool renameUserPreset (int index, const juce::String& newName);
+    // Type "SLOT", every parameter that presets carry at its default plain value.
+    juce::ValueTree defaultPresetTree() const;
+    // Writes every parameter the tree names (plain values) as one undo step.
+    void applyPresetTree (const juce::ValueTree& tree);
+
+    // A copy of the user preset list, safe on any thread (getCurrentPreset likewise).
+    juce::Array<juce::File> getUserPresets() const;
+
+    // The serial number of the unit this instance models (2020 is shown and modelled as 1967).
+    int currentUnitSerial() const;
+    // "new-instance.txt" beside the presets folder: "0412" makes new instances unit 412, anything
+    // else (or no file) gives them a random unit.
+    static juce::File newInstanceFile();
+    static bool newInstancesUseRandomSerial();
+    static void setNewInstancesUseRandomSerial (bool random);
+
+    // MIDI learn (message thread). The next controller message binds the learned parameter.
+    void startMidiLearn (const juce::String& parameterId);
+    juce::String getMidiLearnParameterId() const;
+    int findMidiCc (const juce::String& parameterId) const; // lowest controller, -1 = none
+    void clearMidiMapping (const juce::String& parameterId);
+    void clearMidiMappings();
+    void applyMidiTemplate (int firstCc); // eight main controls on firstCc .. firstCc + 7
+    std::vector<tarvo::MidiMapping> getMidiMappings() const;
+
+    // A "SLOT" tree of the live parameter values. Values within 1e-6 of the reference's keep the
+    // reference's text; the others are converted afresh.
+    juce::ValueTree captureSlotTree (const juce::ValueTree& reference) const;
+
+    struct CurrentPreset
+    {
+        int index = -1; // combined preset index, -1 = none
+        juce::String name;
+    };
+    CurrentPreset getCurrentPreset() const;
+
     // Members in construction order. The settings members are written by the editor and the state
     // restore and read by the audio thread.
     juce::ChangeBroadcaster presetChangeBroadcaster;
@@ -133,7 +190,13 @@ private:
     tarvo::ParameterValues parameterDefaults; // plain; what a non-finite parameter value reads as
 
     std::atomic<bool> unit2Seeded { false };
-    int lastDualUnit = 0; // dualUnit index seen by the previous timer tick
+    std::atomic<int> lastDualUnit { 0 }; // dualUnit index seen by the previous timer tick; a restore sets it too
+
+    // Guards the slot trees, restoredState, the current preset and the user-preset list, which
+    // the host's state calls share with the message thread. Never taken on the audio thread, and
+    // held only while those members are touched: never across parameter writes or host calls.
+    // Slot trees and restoredState are replaced whole, never edited in place.
+    mutable juce::CriticalSection stateLock;
 
     static constexpr int numSlots = 4;
     juce::ValueTree slotTrees[numSlots];
@@ -146,7 +209,7 @@ private:
     juce::String currentPresetName { "Default" };
 
     float keptLoudnessDb = -100.0f;
-    double levelMatchDeadlineMs = 0.0; // millisecond counter; 0 = no level match pending
+    std::atomic<double> levelMatchDeadlineMs { 0.0 }; // millisecond counter; 0 = none pending. A restore on any thread disarms it.
 
     static BusesProperties makeBuses();
 
@@ -157,12 +220,26 @@ private:
     int bypassDelaySamples() const;
     int transitionPieceLength() const;
     int renderPieceLength() const;
-    void captureMidiControllers (const juce::MidiBuffer&);
     int copySidechain (const juce::AudioBuffer<float>&);
     bool updateSleepWish (bool inputSilent, int numSamples);
     bool skipBlockWhileAsleep (int numSamples);
     void settleSleep (bool wishedToSleep, bool outputSilent, int numSamples);
     void raisePeakHold (float peak);
+
+    // Preset bookkeeping; every access holds stateLock (through lockPresetState) for its own length only.
+    juce::ScopedLock lockPresetState() const;
+    void storeUserPresets (const juce::Array<juce::File>& files);
+    void storeCurrentPreset (int index, const juce::String& name);
+    juce::File userPresetFile (int index) const; // empty unless index is a user preset's
+    int combinedIndexOf (const juce::File& file) const; // -1 when the file is not listed
+
+    // Preset files.
+    bool writePresetDocument (const juce::File& file) const;
+    bool readPresetValues (const juce::File& file, juce::ValueTree& tree) const;
+    static void logPresetSaveFailure (const juce::File& file);
+    void sendPresetChange() { presetChangeBroadcaster.sendChangeMessage(); }
+    void chooseInstanceSerial();
+
     void timerCallback() override;
     void handleAsyncUpdate() override;
 
@@ -171,7 +248,7 @@ private:
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override;
 
     // Timer steps, in the order the timer runs them.
-    void applyMidiCcValues() {}
+    void applyMidiCcValues();
     void applyPendingLatency();
     void applyAutoHeadroomResult() {}
     void applyAutoGainResult() {}
@@ -182,6 +259,13 @@ private:
     float plainValueOf (const juce::String& id) const;
 
     friend struct TarvoProcessorTestAccess; // the unit tests look at the audio road's private state
+
+    // Audio thread: stores the block's controller values for applyMidiCcValues and completes a
+    // waiting MIDI learn. Lock- and allocation-free.
+    void captureMidiControllers (const juce::MidiBuffer&) noexcept;
+
+    // A restore made on another thread leaves the undo history to the message thread.
+    tarvo::MessageThreadCall clearUndoAfterRestore { [this] { parameters.copyState(); undoManager.clearUndoHistory(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvoProcessor)
 };

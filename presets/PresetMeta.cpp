@@ -1,0 +1,51 @@
+#include "presets/PresetMeta.h"
+
+#include "presets/PresetDocument.h"
+
+namespace tarvo
+{
+namespace
+{
+constexpr const char* categoryAttribute = "presetCategory";
+constexpr const char* tagsAttribute = "presetTags";
+constexpr const char* descriptionAttribute = "presetDescription";
+} // namespace
+
+PresetMeta readPresetMeta (const juce::File& file)
+{
+    PresetMeta meta;
+    const auto xml = parsePresetFileXml (file);
+    if (xml == nullptr)
+        return meta;
+
+    if (xml->hasAttribute (categoryAttribute))
+        meta.category = xml->getStringAttribute (categoryAttribute); // an empty category stays empty
+    meta.tags = parseTags (xml->getStringAttribute (tagsAttribute));
+    meta.description = xml->getStringAttribute (descriptionAttribute);
+    return meta;
+}
+
+bool writePresetMeta (const juce::File& file, const PresetMeta& meta)
+{
+    const auto xml = parsePresetFileXml (file);
+    if (xml == nullptr)
+        return false;
+
+    xml->setAttribute (categoryAttribute, meta.category);
+    xml->setAttribute (tagsAttribute, meta.tags.joinIntoString (","));
+    xml->setAttribute (descriptionAttribute, meta.description.trim());
+    return xml->writeTo (file); // through a temporary file beside it
+}
+
+juce::StringArray parseTags (const juce::String& text)
+{
+    juce::StringArray tags;
+    for (const auto& piece : juce::StringArray::fromTokens (text, ",;", ""))
+    {
+        const auto tag = piece.trim().toLowerCase();
+        if (tag.isNotEmpty())
+            tags.addIfNotAlreadyThere (tag);
+    }
+    return tags;
+}
+} // namespace tarvo

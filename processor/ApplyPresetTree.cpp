@@ -1,0 +1,57 @@
+// The one way a whole set of values reaches the parameters: comparison slots, presets, the default
+// preset and host programs all go through applyPresetTree.
+#include "processor/TarvoProcessor.h"
+
+#include "processor/ApproxEqual.h"
+
+#include <cmath>
+
+namespace
+{
+// Puts a flag back when the scope ends, also when an exception passes.
+class FlagRestorer
+{
+public:
+    explicit FlagRestorer (bool& flagToRestore) : flag (flagToRestore), saved (flagToRestore) {}
+    ~FlagRestorer() { flag = saved; }
+
+private:
+    bool& flag;
+    bool saved;
+    JUCE_DECLARE_NON_COPYABLE (FlagRestorer)
+};
+} // namespace
+
+void TarvoProcessor::applyPresetTree (const juce::ValueTree& tree)
+{
+    beginUndoStep(); // the user's edits so far keep their own undo step
+
+    const FlagRestorer restorer (applyingState);
+    applyingState = true; // the gestures below open no undo step each
+
+    for (auto* p : getParameters())
+    {
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (p);
+        if (parameter == nullptr || ! tree.hasProperty (parameter->getParameterID()))
+            continue;
+
+        // A value that is not a number (from a damaged document) leaves the parameter alone.
+        const auto plain = static_cast<float> (tree.getProperty (parameter->getParameterID()));
+        if (! std::isfinite (plain))
+            continue;
+
+        const auto normalised = parameter->convertTo0to1 (plain); // snaps to a legal value first
+        if (tarvo::approxEqual (normalised, parameter->getValue()))
+            continue;
+
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (normalised);
+        parameter->endChangeGesture();
+    }
+
+    unit2Seeded.store (rawParameters.unitLink->load() <= 0.5f);
+    lastDualUnit.store (juce::roundToInt (rawParameters.dualUnit->load()));
+
+    applyingState = false;
+    beginUndoStep(); // everything written above is one undo step
+}

@@ -1,0 +1,51 @@
+// Host programs: 0 is "Default", p = 1 .. N is factory preset p - 1. User presets are not programs.
+// Hosts may switch programs from any thread; the load itself runs on the message thread.
+#include "processor/TarvoProcessor.h"
+
+#include "presets/FactoryPreset.h"
+
+int TarvoProcessor::getNumPrograms()
+{
+    return numFactoryPresets() + 1;
+}
+
+int TarvoProcessor::getCurrentProgram()
+{
+    const auto index = getCurrentPreset().index;
+    return index >= 0 && index < numFactoryPresets() ? index + 1 : 0;
+}
+
+const juce::String TarvoProcessor::getProgramName (int program)
+{
+    if (program == 0)
+        return "Default";
+    if (program < 1 || program > numFactoryPresets())
+        return {};
+    const auto& preset = tarvo::factoryPresets()[static_cast<size_t> (program - 1)];
+    return juce::String (preset.category) + " - " + preset.name;
+}
+
+// Calls that arrive before the message thread runs collapse: only the last program is loaded.
+void TarvoProcessor::setCurrentProgram (int program)
+{
+    if (program < 0 || program > numFactoryPresets())
+        return;
+
+    pendingProgram.exchange (program);
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        handleAsyncUpdate();
+    else
+        triggerAsyncUpdate();
+}
+
+void TarvoProcessor::handleAsyncUpdate()
+{
+    const auto program = pendingProgram.exchange (-1);
+    if (program < 0 || program == getCurrentProgram())
+        return; // re-selecting the current program keeps the edits made since
+
+    if (program == 0)
+        loadDefaultPreset();
+    else
+        loadPreset (program - 1);
+}

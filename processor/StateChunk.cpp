@@ -1,0 +1,339 @@
+// The host state: one XML document (root "TARVO", stateVersion 3) in JUCE's binary XML framing.
+// Hosts call both functions on threads of their own, often not the message thread: everything
+// shared with the message thread is an atomic or is touched under stateLock.
+#include "processor/TarvoProcessor.h"
+
+#include "presets/FactoryPreset.h"
+#include "processor/LogWriter.h"
+#include "processor/StateIds.h"
+#include "processor/StateMigration.h"
+#include "processor/StateValues.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+namespace
+{
+namespace ids = tarvo::stateIds;
+
+constexpr int currentStateVersion = 3;
+constexpr int slotCount = 4;
+constexpr float maxSlotTrimDb = 12.0f; // the level match never trims a slot further either way
+constexpr float minUiScale = 0.75f, maxUiScale = 2.0f;
+
+juce::ValueTree findParam (const juce::ValueTree& tree, const juce::String& id)
+{
+    for (const auto& child : tree)
+        if (child.hasType (ids::PARAM) && child[ids::id].toString() == id)
+            return child;
+    return {};
+}
+
+template <typename Function>
+void forEachRangedParameter (const juce::AudioProcessor& processor, Function&& function)
+{
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            function (*ranged);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+// Values the user has not moved since the last restore keep the text that was read.
+void writeParameterValues (juce::ValueTree& tree, const juce::ValueTree& restored, const juce::AudioProcessor& processor)
+{
+    forEachRangedParameter (processor, [&] (juce::RangedAudioParameter& parameter)
+    {
+        auto child = findParam (tree, parameter.paramID);
+        if (! child.isValid())
+            return;
+
+        const auto normalised = parameter.getValue();
+        const auto stored = findParam (restored, parameter.paramID)[ids::value];
+        if (tarvo::storedValueStillHolds (parameter, stored, normalised))
+            child.setProperty (ids::value, stored, nullptr);
+        else
+            child.setProperty (ids::value, static_cast<double> (parameter.convertFrom0to1 (normalised)), nullptr);
+    });
+}
+
+juce::ValueTree makeMidiElement (const std::vector<tarvo::MidiMapping>& mappings)
+{
+    juce::ValueTree midi (ids::MIDI);
+    for (const auto& mapping : mappings)
+    {
+        juce::ValueTree cc (ids::CC);
+        cc.setProperty (ids::number, static_cast<int> (mapping.number), nullptr);
+        cc.setProperty (ids::param, mapping.param, nullptr);
+        midi.appendChild (cc, nullptr);
+    }
+    return midi;
+}
+
+void replaceChild (juce::ValueTree& tree, const juce::Identifier& type, const juce::ValueTree& replacement)
+{
+    tree.removeChild (tree.getChildWithName (type), nullptr);
+    tree.appendChild (replacement, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+// A value that is no finite number counts as absent: the parameter keeps what it has.
+void dropUnreadableParameterValues (juce::ValueTree& tree)
+{
+    for (auto child : tree)
+        if (child.hasType (ids::PARAM) && child.hasProperty (ids::value)
+            && ! tarvo::readStoredNumber (child[ids::value]).has_value())
+            child.removeProperty (ids::value, nullptr);
+}
+
+std::array<int, 128> readMidiMap (const juce::ValueTree& midi, const juce::AudioProcessor& processor)
+{
+    std::array<int, 128> targets;
+    targets.fill (-1);
+
+    const auto& list = processor.getParameters();
+    for (const auto& cc : midi)
+    {
+        const auto number = tarvo::readStoredInt (cc[ids::number]).value_or (-1);
+        if (number < 0 || number >= static_cast<int> (targets.size()))
+            continue;
+
+        const auto id = cc[ids::param].toString();
+        for (int i = 0; i < list.size(); ++i)
+            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (list[i]); withId != nullptr && withId->paramID == id)
+                targets[static_cast<size_t> (number)] = i;
+    }
+    return targets;
+}
+
+struct RestoredSlots
+{
+    std::optional<int> active; // absent without a "SLOTS" element: the active slot stays
+    std::array<juce::ValueTree, slotCount> trees;
+    std::array<float, slotCount> trimsDb {};
+};
+
+RestoredSlots readSlots (const juce::ValueTree& slotsElement, const juce::AudioProcessor& processor)
+{
+    RestoredSlots slots;
+    if (! slotsElement.isValid())
+        return slots;
+
+    slots.active = juce::jlimit (0, slotCount - 1, tarvo::readStoredInt (slotsElement[ids::activeSlot]).value_or (0));
+
+    for (const auto& child : slotsElement)
+    {
+        const auto i = static_cast<size_t> (juce::jlimit (0, slotCount - 1, tarvo::readStoredInt (child[ids::index]).value_or (0)));
+        slots.trimsDb[i] = juce::jlimit (-maxSlotTrimDb, maxSlotTrimDb, tarvo::readStoredFloat (child[ids::trimDb]).value_or (0.0f));
+
+        auto tree = child.createCopy();
+        tree.removeProperty (ids::index, nullptr);
+        tree.removeProperty (ids::trimDb, nullptr);
+        forEachRangedParameter (processor, [&tree] (juce::RangedAudioParameter& parameter)
+        {
+            const juce::Identifier id (parameter.paramID);
+            if (tree.hasProperty (id) && ! tarvo::readStoredNumber (tree[id]).has_value())
+                tree.removeProperty (id, nullptr);
+        });
+        slots.trees[i] = tree;
+    }
+    return slots;
+}
+
+// The combined preset index of a name: factory presets first, then the user preset files.
+int presetIndexOf (const juce::String& name, const juce::Array<juce::File>& userPresets)
+{
+    const auto& factory = tarvo::factoryPresets();
+    for (size_t i = 0; i < factory.size(); ++i)
+        if (factory[i].name == name)
+            return static_cast<int> (i);
+
+    for (int i = 0; i < userPresets.size(); ++i)
+        if (userPresets.getReference (i).getFileNameWithoutExtension() == name)
+            return static_cast<int> (factory.size()) + i;
+    return -1;
+}
+
+// What the parameter state takes in place of the document: the document with every parameter at
+// the value it already holds, so the swap itself moves nothing (the parameter state would set a
+// parameter that has no value in the tree to its default). The document's values then go in one
+// by one, and only those that really change.
+juce::ValueTree withCurrentValues (const juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters,
+                                   const juce::AudioProcessor& processor)
+{
+    auto copy = tree.createCopy();
+    for (auto child : copy)
+        if (child.hasType (ids::PARAM))
+            if (auto* current = parameters.getRawParameterValue (child[ids::id].toString()))
+                child.setProperty (ids::value, static_cast<double> (current->load()), nullptr);
+
+    forEachRangedParameter (processor, [&] (juce::RangedAudioParameter& parameter)
+    {
+        if (findParam (copy, parameter.paramID).isValid())
+            return;
+        juce::ValueTree child (ids::PARAM);
+        child.setProperty (ids::id, parameter.paramID, nullptr);
+        child.setProperty (ids::value, static_cast<double> (parameters.getRawParameterValue (parameter.paramID)->load()), nullptr);
+        copy.appendChild (child, nullptr);
+    });
+    return copy;
+}
+
+juce::String couldNotReadLine (int sizeInBytes)
+{
+    return "state: could not read a saved state (" + juce::String (sizeInBytes) + " bytes): kept the current settings";
+}
+} // namespace
+
+void TarvoProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto tree = parameters.copyState();
+
+    const auto restored = [this] { const juce::ScopedLock sl (stateLock); return restoredState; }();
+    writeParameterValues (tree, restored, *this);
+
+    tree.setProperty (ids::stateVersion, currentStateVersion, nullptr);
+    tree.setProperty (ids::vuCalibration, vuCalibration.load(), nullptr);
+    tree.setProperty (ids::meterMode, meterMode.load(), nullptr);
+    tree.setProperty (ids::meterMode2, meterMode2.load(), nullptr);
+    tree.setProperty (ids::levelMatchAB, levelMatchAB.load(), nullptr);
+    tree.setProperty (ids::outputSafety, outputSafety.load(), nullptr);
+    tree.setProperty (ids::instanceSerial, instanceSerial.load(), nullptr);
+    tree.setProperty (ids::unitChosen, unitChosen.load(), nullptr);
+    tree.setProperty (ids::tooltips, tooltips.load(), nullptr);
+    tree.setProperty (ids::voicing, voicing.load(), nullptr);
+
+    replaceChild (tree, ids::MIDI, makeMidiElement (getMidiMappings()));
+
+    tree.setProperty (ids::uiScale, static_cast<double> (uiScale.load()), nullptr);
+    tree.setProperty (ids::advancedOpen, advancedOpen.load(), nullptr);
+    tree.setProperty (ids::presetName, getCurrentPreset().name, nullptr);
+
+    // The active slot takes the live settings, so the written slot always matches the PARAMs.
+    juce::ValueTree slots (ids::SLOTS);
+    {
+        const juce::ScopedLock sl (stateLock);
+        const auto active = activeSlot.load();
+        slotTrees[active] = captureSlotTree (slotTrees[active]);
+
+        slots.setProperty (ids::activeSlot, active, nullptr);
+        for (int i = 0; i < numSlots; ++i)
+        {
+            if (! slotTrees[i].isValid())
+                continue;
+            auto slot = slotTrees[i].createCopy();
+            slot.setProperty (ids::index, i, nullptr);
+            slot.setProperty (ids::trimDb, static_cast<double> (trimDb[i].load()), nullptr);
+            slots.appendChild (slot, nullptr);
+        }
+    }
+    replaceChild (tree, ids::SLOTS, slots);
+
+    if (const auto xml = tree.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void TarvoProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // A host program change still waiting for the message thread would undo what follows.
+    cancelPendingUpdate();
+    pendingProgram.store (-1);
+
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (ids::stateRootId.toString()))
+    {
+        tarvo::writeLog (couldNotReadLine (sizeInBytes));
+        return;
+    }
+    xml->setTagName (ids::stateRootId); // "tarvo" is accepted but written back as "TARVO"
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    const auto version = tarvo::readStoredInt (tree[ids::stateVersion]);
+    tarvo::writeLog ("state: restored (" + juce::String (sizeInBytes) + " bytes, state version "
+                     + (version.has_value() ? tree[ids::stateVersion].toString() : juce::String ("1")) + ")");
+
+    dropUnreadableParameterValues (tree);
+    tarvo::migrateStateTree (tree, version.value_or (1));
+
+    vuCalibration.store (juce::jlimit (0, 4, tarvo::readStoredInt (tree[ids::vuCalibration]).value_or (0)));
+    meterMode.store (juce::jlimit (0, 3, tarvo::readStoredInt (tree[ids::meterMode]).value_or (0)));
+    meterMode2.store (juce::jlimit (0, 3, tarvo::readStoredInt (tree[ids::meterMode2]).value_or (0)));
+    levelMatchAB.store (tarvo::readStoredBool (tree[ids::levelMatchAB]).value_or (false));
+    outputSafety.store (tarvo::readStoredBool (tree[ids::outputSafety]).value_or (false));
+    if (const auto serial = tarvo::readStoredInt (tree[ids::instanceSerial]))
+        instanceSerial.store (*serial);
+    unitChosen.store (tarvo::readStoredBool (tree[ids::unitChosen]).value_or (true));
+    tooltips.store (tarvo::readStoredBool (tree[ids::tooltips]).value_or (true));
+    voicing.store (juce::jlimit (1, 5, tarvo::readStoredInt (tree[ids::voicing]).value_or (1)));
+
+    const auto midiMap = readMidiMap (tree.getChildWithName (ids::MIDI), *this);
+    for (size_t n = 0; n < midiMap.size(); ++n)
+        ccTarget[n].store (midiMap[n]);
+    tree.removeChild (tree.getChildWithName (ids::MIDI), nullptr);
+    midiMapChangeBroadcaster.sendChangeMessage();
+
+    const auto scale = tarvo::readStoredFloat (tree[ids::uiScale]).value_or (1.0f);
+    uiScale.store (juce::jlimit (minUiScale, maxUiScale, scale));
+    advancedOpen.store (tarvo::readStoredBool (tree[ids::advancedOpen]).value_or (false));
+
+    const auto presetName = tree.hasProperty (ids::presetName) ? tree[ids::presetName].toString() : juce::String ("Default");
+    tree.removeProperty (ids::presetName, nullptr);
+
+    const auto slots = readSlots (tree.getChildWithName (ids::SLOTS), *this);
+    tree.removeChild (tree.getChildWithName (ids::SLOTS), nullptr);
+
+    {
+        const juce::ScopedLock sl (stateLock);
+        currentPresetIndex = presetIndexOf (presetName, userPresets);
+        currentPresetName = presetName;
+
+        for (size_t i = 0; i < slots.trees.size(); ++i)
+        {
+            slotTrees[i] = slots.trees[i];
+            trimDb[i].store (slots.trimsDb[i]);
+        }
+        if (slots.active.has_value())
+            activeSlot.store (*slots.active);
+        levelMatchDeadlineMs.store (0.0); // a trim measured on the old settings must not land on the new ones
+
+        restoredState = tree.createCopy();
+    }
+
+    parameters.replaceState (withCurrentValues (tree, parameters, *this));
+
+    forEachRangedParameter (*this, [&tree] (juce::RangedAudioParameter& parameter)
+    {
+        const auto value = tarvo::readStoredFloat (findParam (tree, parameter.paramID)[ids::value]);
+        if (! value.has_value())
+            return;
+        const auto normalised = parameter.convertTo0to1 (*value);
+        if (std::abs (normalised - parameter.getValue()) > 1.0e-6f)
+            parameter.setValueNotifyingHost (normalised);
+    });
+
+    unit2Seeded.store (rawParameters.unitLink->load() <= 0.5f);
+    lastDualUnit.store (juce::roundToInt (rawParameters.dualUnit->load()));
+
+    // The restored values become the undo history's starting point.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        parameters.copyState();
+        undoManager.clearUndoHistory();
+    }
+    else
+    {
+        clearUndoAfterRestore.trigger();
+    }
+
+    updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
+}
+
+TarvoProcessor::CurrentPreset TarvoProcessor::getCurrentPreset() const
+{
+    const juce::ScopedLock sl (stateLock);
+    return { currentPresetIndex, currentPresetName };
+}

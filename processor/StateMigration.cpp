@@ -1,0 +1,72 @@
+#include "processor/StateMigration.h"
+
+#include "processor/StateIds.h"
+#include "processor/StateValues.h"
+
+namespace tarvo
+{
+namespace
+{
+namespace ids = stateIds;
+
+// Unit 2020 was renumbered; it shows and plays as 1967 everywhere.
+constexpr int retiredSerial = 2020;
+constexpr int replacementSerial = 1967;
+
+juce::ValueTree findParam (const juce::ValueTree& tree, const juce::String& id)
+{
+    for (const auto& child : tree)
+        if (child.hasType (ids::PARAM) && child[ids::id].toString() == id)
+            return child;
+    return {};
+}
+
+void appendParam (juce::ValueTree& tree, const juce::String& id, const juce::var& value)
+{
+    juce::ValueTree param (ids::PARAM);
+    param.setProperty (ids::id, id, nullptr);
+    param.setProperty (ids::value, value, nullptr);
+    tree.appendChild (param, nullptr);
+}
+
+void renumberUnitSerial (juce::ValueTree& tree)
+{
+    auto unitSerial = findParam (tree, "unitSerial");
+    const auto value = readStoredFloat (unitSerial[ids::value]);
+    if (value.has_value() && juce::roundToInt (*value) == retiredSerial)
+        unitSerial.setProperty (ids::value, replacementSerial, nullptr);
+}
+
+void renumberInstanceSerial (juce::ValueTree& tree)
+{
+    if (readStoredInt (tree[ids::instanceSerial]).value_or (0) == retiredSerial)
+        tree.setProperty (ids::instanceSerial, replacementSerial, nullptr);
+}
+
+// Before version 3 both units shared one side-chain high-pass.
+void addUnit2SideChainFilter (juce::ValueTree& tree)
+{
+    if (findParam (tree, "scHpf2").isValid())
+        return;
+    const auto unit1 = findParam (tree, "scHpf")[ids::value];
+    appendParam (tree, "scHpf2", readStoredNumber (unit1).has_value() ? unit1 : juce::var (0.0)); // 0 = off
+}
+
+// Before version 2 there was no automatic headroom: those sessions keep it off.
+void addAutomaticHeadroom (juce::ValueTree& tree)
+{
+    if (! findParam (tree, "headroomAuto").isValid())
+        appendParam (tree, "headroomAuto", 0.0);
+}
+} // namespace
+
+void migrateStateTree (juce::ValueTree& tree, int version)
+{
+    renumberUnitSerial (tree);
+    renumberInstanceSerial (tree);
+    if (version < 3)
+        addUnit2SideChainFilter (tree);
+    if (version < 2)
+        addAutomaticHeadroom (tree);
+}
+} // namespace tarvo

@@ -1,0 +1,131 @@
+// The user presets: files in the presets folder, known by their position in the sorted list.
+#include "processor/TarvoProcessor.h"
+
+#include "presets/FactoryPreset.h"
+#include "presets/PresetLists.h"
+#include "presets/PresetsFolder.h"
+#include "presets/UserPresetLibrary.h"
+
+void TarvoProcessor::rescanUserPresets()
+{
+    storeUserPresets (tarvo::scanUserPresetFiles());
+}
+
+bool TarvoProcessor::saveUserPreset (const juce::String& name)
+{
+    const auto folder = tarvo::presetsFolder();
+    const auto file = tarvo::userPresetFileFor (folder, name);
+    if (file == juce::File())
+        return false;
+
+    // Replaces a preset of the same name whole, its metadata included.
+    if (! folder.createDirectory() || ! writePresetDocument (file))
+    {
+        logPresetSaveFailure (file);
+        return false;
+    }
+
+    rescanUserPresets();
+    setCurrentPreset (combinedIndexOf (file), tarvo::presetDisplayName (file));
+    return true;
+}
+
+bool TarvoProcessor::saveUserPresetWithMeta (const juce::String& name, const tarvo::PresetMeta& meta)
+{
+    if (! saveUserPreset (name))
+        return false;
+    return tarvo::writePresetMeta (userPresetFile (getCurrentPreset().index), meta);
+}
+
+void TarvoProcessor::loadPreset (int index)
+{
+    const auto& factory = tarvo::factoryPresets();
+    if (index < 0 || (index >= numFactoryPresets() && ! isUserPresetIndex (index)))
+        return;
+
+    auto tree = defaultPresetTree();
+    juce::String name;
+    if (index < numFactoryPresets())
+    {
+        const auto& preset = factory[static_cast<size_t> (index)];
+        for (const auto& entry : preset.values)
+            if (tree.hasProperty (entry.id))
+                tree.setProperty (entry.id, static_cast<double> (entry.value), nullptr);
+        name = preset.name;
+    }
+    else
+    {
+        // The current list, no rescan: a file removed behind our back changes nothing.
+        const auto file = userPresetFile (index);
+        if (! readPresetValues (file, tree))
+            return;
+        name = tarvo::presetDisplayName (file);
+    }
+
+    applyPresetTree (tree);
+    setCurrentPreset (index, name);
+    tarvo::addRecentPreset (index >= numFactoryPresets(), name);
+}
+
+void TarvoProcessor::loadDefaultPreset()
+{
+    applyPresetTree (defaultPresetTree());
+    setCurrentPreset (-1, "Default");
+}
+
+void TarvoProcessor::setCurrentPreset (int index, const juce::String& name)
+{
+    storeCurrentPreset (index, name);
+    sendPresetChange();
+}
+
+bool TarvoProcessor::setUserPresetMeta (int index, const tarvo::PresetMeta& meta)
+{
+    if (! isUserPresetIndex (index))
+        return false;
+    const auto written = tarvo::writePresetMeta (userPresetFile (index), meta);
+    sendPresetChange();
+    return written;
+}
+
+// To the trash where the system keeps one (on Linux a "~/.local/share/Trash/files" or "~/.Trash"
+// folder); otherwise the file is deleted.
+bool TarvoProcessor::deleteUserPreset (int index)
+{
+    if (! isUserPresetIndex (index))
+        return false;
+
+    const auto wasCurrent = index == getCurrentPreset().index;
+    const auto shownName = getCurrentPreset().name;
+    const auto file = userPresetFile (index);
+    if (! file.moveToTrash() && ! file.deleteFile())
+        return false;
+
+    rescanUserPresets(); // finds the current preset again under its new index
+
+    if (wasCurrent)
+        setCurrentPreset (-1, shownName); // the name stays shown, without an index
+    else
+        sendPresetChange();
+    return true;
+}
+
+bool TarvoProcessor::renameUserPreset (int index, const juce::String& newName)
+{
+    if (! isUserPresetIndex (index))
+        return false;
+
+    const auto file = userPresetFile (index);
+    const auto target = tarvo::userPresetFileFor (file.getParentDirectory(), newName);
+    if (target == juce::File() || target.exists() || ! file.moveFileTo (target))
+        return false;
+
+    const auto wasCurrent = index == getCurrentPreset().index;
+    rescanUserPresets();
+
+    if (wasCurrent)
+        setCurrentPreset (combinedIndexOf (target), tarvo::presetDisplayName (target));
+    else
+        sendPresetChange();
+    return true;
+}

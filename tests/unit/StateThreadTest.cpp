@@ -1,0 +1,78 @@
+#include "tests/support/StateChunks.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace tarvo::test
+{
+namespace
+{
+juce::MemoryBlock chunkWith (const char* presetName, float input, int dualUnit, int activeSlot)
+{
+    TarvoProcessor source;
+    source.setPlainValue ("input", input);
+    source.setPlainValue ("unitLink", 1.0f);
+    source.setPlainValue ("dualUnit", static_cast<float> (dualUnit));
+    juce::MemoryBlock chunk;
+    source.getStateInformation (chunk);
+
+    // The same document with its own preset name and active slot.
+    auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), static_cast<int> (chunk.getSize()));
+    xml->setAttribute ("presetName", presetName);
+    xml->getChildByName ("SLOTS")->setAttribute ("activeSlot", activeSlot);
+    xml->getChildByName ("SLOTS")->getChildElement (0)->setAttribute ("index", activeSlot);
+    juce::MemoryBlock edited;
+    juce::AudioProcessor::copyXmlToBinary (*xml, edited);
+    return edited;
+}
+} // namespace
+
+// Hosts save and restore on threads of their own while the message thread runs the processor's
+// timer, the parameter state's flush and whatever the editor asks for. Built with
+// -fsanitize=thread this test also shows the sharing is free of data races.
+TEST (StateOnAHostThread, RestoreAndSaveWhileTheTimerRuns)
+{
+    TarvoProcessor processor;
+    const juce::MemoryBlock chunks[] = { chunkWith ("Kick Parallel Smack", 5.0f, 0, 1),
+                                         chunkWith ("Something Of My Own", 20.0f, 1, 2) };
+    constexpr int rounds = 60;
+
+    std::atomic<bool> done { false };
+    std::thread host ([&]
+    {
+        for (int i = 0; i < rounds; ++i)
+        {
+            const auto& chunk = chunks[i % 2];
+            processor.setStateInformation (chunk.getData(), static_cast<int> (chunk.getSize()));
+            juce::MemoryBlock saved;
+            processor.getStateInformation (saved);
+            juce::Thread::sleep (2);
+        }
+        done = true;
+    });
+
+    // The message thread meanwhile: timer ticks, the editor's preset display, a save of its own.
+    while (! done)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        const auto preset = processor.getCurrentPreset();
+        EXPECT_TRUE (preset.name == "Kick Parallel Smack" || preset.name == "Something Of My Own" || preset.name == "Default")
+            << preset.name;
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+    }
+    host.join();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+    // The last restore wins everywhere.
+    const auto doc = documentOf (processor);
+    EXPECT_EQ (doc->getStringAttribute ("presetName"), "Something Of My Own");
+    EXPECT_EQ (processor.getCurrentPreset().index, -1);
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("input")->load(), 20.0f);
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("dualUnit")->load(), 1.0f);
+    EXPECT_EQ (doc->getChildByName ("SLOTS")->getStringAttribute ("activeSlot"), "2");
+    EXPECT_FALSE (processor.undoManager.canUndo());
+}
+} // namespace tarvo::test

@@ -1,0 +1,344 @@
+#include "presets/FactoryPreset.h"
+#include "presets/PresetLists.h"
+#include "presets/PresetMeta.h"
+#include "tests/support/PresetFixture.h"
+
+namespace tarvo::test
+{
+namespace
+{
+const int factoryCount = TarvoProcessor::numFactoryPresets();
+
+juce::StringArray attributeNames (const juce::XmlElement& xml)
+{
+    juce::StringArray names;
+    for (int i = 0; i < xml.getNumAttributes(); ++i)
+        names.add (xml.getAttributeName (i));
+    return names;
+}
+} // namespace
+
+class UserPresets : public PresetFixture {};
+
+TEST_F (UserPresets, SaveWritesEveryPresetParameterInHostOrderAndMakesTheFileCurrent)
+{
+    set ("input", 33.3f);
+    set ("os", 2.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("  My:Preset?  "));
+
+    const auto file = presetFile ("MyPreset");
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_EQ (processor.getCurrentPreset().name, "MyPreset");
+    EXPECT_EQ (processor.getCurrentPreset().index, factoryCount);
+    EXPECT_EQ (processor.getUserPresets(), juce::Array<juce::File> { file });
+    EXPECT_EQ (takeMessages(), 1);
+
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<TARVO20PRESET "));
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+
+    juce::StringArray expected;
+    for (auto* p : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            if (! isExcludedFromPresets (ranged->getParameterID()))
+                expected.add (ranged->getParameterID());
+    EXPECT_EQ (expected.size(), 58);
+    EXPECT_EQ (attributeNames (*xml), expected);
+    EXPECT_FLOAT_EQ (static_cast<float> (xml->getDoubleAttribute ("input")), 33.3f);
+}
+
+TEST_F (UserPresets, NamesNeverLeaveThePresetsFolder)
+{
+    for (const auto* name : { "", "   ", ".", "..", "/", "\\", "?:*" })
+    {
+        EXPECT_FALSE (processor.saveUserPreset (name)) << name;
+        EXPECT_FALSE (folder().exists() && folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories) > 0) << name;
+    }
+
+    const struct
+    {
+        const char* name;
+        const char* fileName;
+    } escapes[] = { { "../../evil", "....evil.tarvo20" }, { "a/b\\c", "abc.tarvo20" }, { "/etc/passwd", "etcpasswd.tarvo20" } };
+    for (const auto& c : escapes)
+    {
+        ASSERT_TRUE (processor.saveUserPreset (c.name)) << c.name;
+        EXPECT_TRUE (folder().getChildFile (c.fileName).existsAsFile()) << c.name;
+    }
+
+    const auto everywhere = home.home().findChildFiles (juce::File::findFiles, true, "*.tarvo20");
+    EXPECT_EQ (everywhere.size(), 3);
+    for (const auto& f : everywhere)
+        EXPECT_EQ (f.getParentDirectory(), folder()) << f.getFullPathName();
+}
+
+TEST_F (UserPresets, SavedPresetLoadsBackAndEntersTheRecentList)
+{
+    set ("input", 40.0f);
+    set ("attack", 100.0f);
+    set ("ratio4", 1.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("Vox"));
+    processor.loadDefaultPreset();
+    ASSERT_EQ (plain ("input"), 28.0f);
+
+    processor.loadPreset (factoryCount);
+    EXPECT_FLOAT_EQ (plain ("input"), 40.0f);
+    EXPECT_NEAR (plain ("attack"), 100.0f, 0.01f);
+    EXPECT_EQ (plain ("ratio4"), 1.0f);
+    EXPECT_EQ (processor.getCurrentPreset().name, "Vox");
+    EXPECT_EQ (processor.getCurrentPreset().index, factoryCount);
+    EXPECT_EQ (recentPresets()[0], "U:Vox");
+}
+
+TEST_F (UserPresets, SavingOverAPresetDropsItsMetadataUnlessWrittenAgain)
+{
+    PresetMeta meta { "Drums", { "room", "big" }, "Wide kit" };
+    ASSERT_TRUE (processor.saveUserPresetWithMeta ("Kit", meta));
+    const auto written = readPresetMeta (presetFile ("Kit"));
+    EXPECT_EQ (written.category, "Drums");
+    EXPECT_EQ (written.tags, meta.tags);
+    EXPECT_EQ (written.description, "Wide kit");
+
+    ASSERT_TRUE (processor.saveUserPreset ("Kit"));
+    const auto replaced = readPresetMeta (presetFile ("Kit"));
+    EXPECT_EQ (replaced.category, "User");
+    EXPECT_TRUE (replaced.tags.isEmpty());
+    EXPECT_EQ (processor.getUserPresets().size(), 1);
+}
+
+TEST_F (UserPresets, MissingValuesLoadAtTheirDefaultsAndExcludedParametersNeverChange)
+{
+    moveExcludedParameters();
+    set ("attack", 100.0f);
+    set ("mix", 50.0f);
+    const auto file = writeFile (presetFile ("Sparse"), presetText ("input=\"30\" os=\"0\" tolerance=\"0\" presetCategory=\"Bass\""));
+
+    ASSERT_TRUE (processor.loadPresetFile (file));
+    EXPECT_FLOAT_EQ (plain ("input"), 30.0f);
+    EXPECT_FLOAT_EQ (plain ("attack"), 250.0f) << "an absent value goes to its default, not its current value";
+    EXPECT_FLOAT_EQ (plain ("mix"), 100.0f);
+    EXPECT_EQ (plain ("os"), 2.0f) << "excluded ids in a file are ignored";
+    EXPECT_EQ (plain ("tolerance"), 2.0f);
+
+    // Factory presets, the default preset and whole user files leave them alone as well.
+    const auto before = allValues();
+    processor.loadPreset (0);
+    processor.loadDefaultPreset();
+    ASSERT_TRUE (processor.saveUserPreset ("Full"));
+    processor.loadPreset (factoryCount); // "Full" sorts first
+    const auto after = allValues();
+    for (const auto* id : { "os", "osRender", "tracking", "scExt", "scListen", "scale", "delta", "tolerance",
+                            "unitSerial", "stereoEdit" })
+        EXPECT_EQ (after.at (id), before.at (id)) << id;
+}
+
+TEST_F (UserPresets, FactoryPresetLoadsOverTheDefaults)
+{
+    set ("nukeBlend", 40.0f);
+    processor.loadPreset (0);
+    const auto& preset = factoryPresets()[0];
+    for (const auto& entry : preset.values)
+        EXPECT_NEAR (plain (entry.id), processor.parameters.getParameter (entry.id)->convertFrom0to1 (
+                                            processor.parameters.getParameter (entry.id)->convertTo0to1 (entry.value)),
+                     1.0e-3f)
+            << entry.id;
+    EXPECT_EQ (plain ("nukeBlend"), 0.0f);
+    EXPECT_EQ (processor.getCurrentPreset().name, preset.name);
+    EXPECT_EQ (processor.getCurrentPreset().index, 0);
+    EXPECT_EQ (recentPresets()[0], "F:" + preset.name);
+
+    processor.loadDefaultPreset();
+    EXPECT_EQ (processor.getCurrentPreset().name, "Default");
+    EXPECT_EQ (processor.getCurrentPreset().index, -1);
+    EXPECT_EQ (recentPresets()[0], "F:" + preset.name) << "the default preset is no recent entry";
+    for (const auto& entry : preset.values)
+        EXPECT_NEAR (plain (entry.id), defaultOf (processor, entry.id), 1.0e-3f) << entry.id;
+
+    const auto unchanged = allValues();
+    processor.loadPreset (-1);
+    processor.loadPreset (factoryCount); // no user presets
+    EXPECT_EQ (allValues(), unchanged);
+}
+
+TEST_F (UserPresets, LoadingAPresetIsOneUndoStep)
+{
+    set ("input", 40.0f);
+    processor.beginUndoStep();
+    const auto steps = processor.undoManager.getUndoDescriptions().size();
+
+    processor.loadPreset (5);
+    EXPECT_EQ (processor.undoManager.getUndoDescriptions().size(), steps + 1);
+
+    processor.undoManager.undo();
+    EXPECT_FLOAT_EQ (plain ("input"), 40.0f);
+    EXPECT_EQ (plain ("ratio1"), 1.0f);
+}
+
+TEST_F (UserPresets, ImportFromElsewhereAndExportLeaveTheList)
+{
+    const auto outside = writeFile (home.home().getChildFile ("Downloads/Shared Bus.tarvo20"), presetText ("input=\"35\""));
+    ASSERT_TRUE (processor.loadPresetFile (outside));
+    EXPECT_FLOAT_EQ (plain ("input"), 35.0f);
+    EXPECT_EQ (processor.getCurrentPreset().index, -1);
+    EXPECT_EQ (processor.getCurrentPreset().name, "Shared Bus");
+
+    // A file inside the presets folder gets its combined index.
+    const auto inside = writeFile (presetFile ("Inside"), presetText ("input=\"36\""));
+    ASSERT_TRUE (processor.loadPresetFile (inside));
+    EXPECT_EQ (processor.getCurrentPreset().index, factoryCount);
+    takeMessages();
+
+    const auto exported = home.home().getChildFile ("export.tarvo20");
+    set ("input", 41.0f);
+    ASSERT_TRUE (processor.savePresetFile (exported));
+    EXPECT_EQ (processor.getUserPresets().size(), 1);
+    EXPECT_EQ (processor.getCurrentPreset().name, "Inside");
+    EXPECT_EQ (takeMessages(), 0);
+
+    processor.loadDefaultPreset();
+    ASSERT_TRUE (processor.loadPresetFile (exported));
+    EXPECT_FLOAT_EQ (plain ("input"), 41.0f);
+}
+
+TEST_F (UserPresets, ListIsNaturallySortedAndOnlyDirectChildren)
+{
+    for (const auto* name : { "Preset 10", "Preset 2", "Banana", "apple" })
+        writeFile (presetFile (name), presetText ("input=\"30\""));
+    writeFile (folder().getChildFile ("Archive/Old.tarvo20"), presetText ("input=\"30\""));
+    writeFile (folder().getChildFile ("Notes.txt"), "notes");
+
+    processor.rescanUserPresets();
+    juce::StringArray names;
+    for (const auto& f : processor.getUserPresets())
+        names.add (f.getFileNameWithoutExtension());
+    EXPECT_EQ (names, juce::StringArray ({ "apple", "Banana", "Preset 2", "Preset 10" }));
+    EXPECT_TRUE (processor.isUserPresetIndex (factoryCount + 3));
+    EXPECT_FALSE (processor.isUserPresetIndex (factoryCount + 4));
+    EXPECT_FALSE (processor.isUserPresetIndex (factoryCount - 1));
+}
+
+TEST_F (UserPresets, RenameKeepsTheCurrentPresetAndRefusesTakenNames)
+{
+    for (const auto* name : { "B", "C", "D" })
+        ASSERT_TRUE (processor.saveUserPreset (name));
+    processor.loadPreset (factoryCount + 1); // C
+    takeMessages();
+
+    EXPECT_FALSE (processor.renameUserPreset (factoryCount + 1, "D"));
+    EXPECT_FALSE (processor.renameUserPreset (factoryCount + 1, "C")) << "the present name is taken too";
+    EXPECT_FALSE (processor.renameUserPreset (factoryCount + 1, "  "));
+    EXPECT_FALSE (processor.renameUserPreset (0, "Factory"));
+    EXPECT_EQ (takeMessages(), 0);
+
+    // Renaming the current preset to the front of the list.
+    ASSERT_TRUE (processor.renameUserPreset (factoryCount + 1, "A"));
+    EXPECT_EQ (processor.getCurrentPreset().name, "A");
+    EXPECT_EQ (processor.getCurrentPreset().index, factoryCount);
+    EXPECT_FALSE (presetFile ("C").exists());
+
+    // Renaming another one past the current one: the current preset is found again by name.
+    ASSERT_TRUE (processor.renameUserPreset (factoryCount + 1, "0 First")); // B
+    EXPECT_EQ (takeMessages(), 1);
+    EXPECT_EQ (processor.getCurrentPreset().name, "A");
+    EXPECT_EQ (processor.getCurrentPreset().index, factoryCount + 1);
+    EXPECT_EQ (processor.getUserPresets()[1], presetFile ("A"));
+}
+
+TEST_F (UserPresets, DeleteKeepsTheCurrentPresetInPlace)
+{
+    for (const auto* name : { "A", "B", "C", "D" })
+        ASSERT_TRUE (processor.saveUserPreset (name));
+    processor.loadPreset (factoryCount + 2); // C
+    takeMessages();
+
+    ASSERT_TRUE (processor.deleteUserPreset (factoryCount + 3)); // D, after the current one
+    EXPECT_EQ (processor.getCurrentPreset().index, factoryCount + 2);
+    EXPECT_EQ (takeMessages(), 1);
+
+    ASSERT_TRUE (processor.deleteUserPreset (factoryCount)); // A, before it
+    EXPECT_EQ (processor.getCurrentPreset().index, factoryCount + 1);
+    EXPECT_EQ (processor.getCurrentPreset().name, "C");
+
+    ASSERT_TRUE (processor.deleteUserPreset (factoryCount + 1)); // C itself
+    EXPECT_EQ (processor.getCurrentPreset().index, -1);
+    EXPECT_EQ (processor.getCurrentPreset().name, "C");
+    EXPECT_FALSE (presetFile ("C").exists());
+
+    EXPECT_FALSE (processor.deleteUserPreset (factoryCount + 1));
+    EXPECT_FALSE (processor.deleteUserPreset (3));
+    EXPECT_EQ (processor.getUserPresets(), juce::Array<juce::File> { presetFile ("B") });
+}
+
+TEST_F (UserPresets, DeleteMovesToTheTrashWhereThereIsOne)
+{
+    ASSERT_TRUE (processor.saveUserPreset ("Gone"));
+    ASSERT_TRUE (processor.deleteUserPreset (factoryCount));
+    EXPECT_FALSE (presetFile ("Gone").exists()) << "no trash folder: deleted";
+
+    const auto trash = home.home().getChildFile (".local/share/Trash/files");
+    ASSERT_TRUE (trash.createDirectory());
+    ASSERT_TRUE (processor.saveUserPreset ("Kept"));
+    ASSERT_TRUE (processor.deleteUserPreset (factoryCount));
+    EXPECT_FALSE (presetFile ("Kept").exists());
+    EXPECT_TRUE (trash.getChildFile ("Kept.tarvo20").existsAsFile());
+}
+
+TEST_F (UserPresets, RescanFindsTheCurrentUserPresetAgainByName)
+{
+    ASSERT_TRUE (processor.saveUserPreset ("Mid"));
+    ASSERT_EQ (processor.getCurrentPreset().index, factoryCount);
+
+    writeFile (presetFile ("Aaa"), presetText ("input=\"30\""));
+    processor.rescanUserPresets();
+    EXPECT_EQ (processor.getCurrentPreset().index, factoryCount + 1);
+
+    presetFile ("Mid").deleteFile();
+    processor.rescanUserPresets();
+    EXPECT_EQ (processor.getCurrentPreset().index, -1);
+    EXPECT_EQ (processor.getCurrentPreset().name, "Mid");
+
+    // A factory preset stays current whatever the folder holds.
+    processor.loadPreset (7);
+    processor.rescanUserPresets();
+    EXPECT_EQ (processor.getCurrentPreset().index, 7);
+
+    // Metadata written after a rescan reaches the file the index now names.
+    ASSERT_TRUE (processor.setUserPresetMeta (factoryCount, { "Keys", { "soft" }, "" }));
+    EXPECT_EQ (readPresetMeta (presetFile ("Aaa")).category, "Keys");
+    EXPECT_FALSE (processor.setUserPresetMeta (7, {}));
+}
+
+TEST_F (UserPresets, UserPresetRemovedBehindOurBackLoadsNothing)
+{
+    ASSERT_TRUE (processor.saveUserPreset ("Vanishing"));
+    processor.loadPreset (3);
+    const auto before = allValues();
+    const auto recentBefore = recentPresets();
+    takeMessages();
+    const auto linesBefore = logLines().size();
+
+    presetFile ("Vanishing").deleteFile();
+    processor.loadPreset (factoryCount);
+
+    EXPECT_EQ (allValues(), before);
+    EXPECT_EQ (processor.getCurrentPreset().index, 3);
+    EXPECT_EQ (recentPresets(), recentBefore);
+    EXPECT_EQ (takeMessages(), 0);
+    const auto lines = logLines();
+    ASSERT_EQ (lines.size(), linesBefore + 1);
+    EXPECT_EQ (lines[lines.size() - 1], "preset: could not read \"Vanishing.tarvo20\" (missing)");
+}
+
+TEST_F (UserPresets, SaveFailuresAreLoggedAndChangeNothing)
+{
+    // A file where the presets folder should be: the folder cannot be made.
+    writeFile (folder(), "in the way");
+    EXPECT_FALSE (processor.saveUserPreset ("Blocked"));
+    EXPECT_FALSE (processor.savePresetFile (home.home().getChildFile ("no/such/folder/x.tarvo20")));
+    EXPECT_EQ (processor.getCurrentPreset().name, "Default");
+    EXPECT_EQ (processor.getUserPresets().size(), 0);
+    EXPECT_EQ (logLines(), juce::StringArray ({ "preset: could not save \"Blocked.tarvo20\" (folder not writable?)",
+                                                "preset: could not save \"x.tarvo20\" (folder not writable?)" }));
+}
+} // namespace tarvo::test
