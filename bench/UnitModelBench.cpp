@@ -104,4 +104,3 @@ void BM_ProcessPair (benchmark::State& state)
 BENCHMARK (BM_ProcessPair);
 } // namespace
 
-BENCHMARK_MAIN();
