@@ -5,9 +5,12 @@
 // output nonlinearity, output coupling, low-pass and presence. Two lanes at once in four-wide
 // vectors. Audio thread; no allocation, no library calls.
 
+#include "engine/FastMath.h"
+#include "engine/ForceInline.h"
+#include "engine/UnitModel.h"
+
 namespace tarvo
 {
-struct UnitModel;
 
 // 3 k W^2 = 1 at the turning point of the output cubic W - k W^3 (k = 0.042); beyond it the
 // curve would fold back, so the level holds there instead.
@@ -16,16 +19,186 @@ inline constexpr float kOutputCubicTurn = 2.81718085f;
 static_assert (3.0f * kOutputCubicAmount * kOutputCubicTurn * kOutputCubicTurn > 0.99999f
                && 3.0f * kOutputCubicAmount * kOutputCubicTurn * kOutputCubicTurn < 1.00001f);
 
-// One model on both of its lanes, lane gains g0 and g1, one output gain; colourFactor scales the
-// output stage's input (the colour-only level, else 1).
-void colourStage (UnitModel& model, float& left, float& right, float g0, float g1, float outputGain,
-                  float colourFactor) noexcept;
+namespace colour_detail
+{
+TARVO_FORCE_INLINE Vec4 load (const Float4& f) noexcept { return Vec4::load (f); }
+TARVO_FORCE_INLINE Vec4 all (float x) noexcept { return Vec4::broadcast (x); }
 
-// Two models on one lane each, with the first model's pair coefficients and states.
-void colourStagePair (UnitModel& first, float& left, float& right, float gainA, float gainB,
-                      float outputGainA, float outputGainB, float factorA, float factorB) noexcept;
+// One-pole smoother state s towards x with pole p; stores and returns the new state.
+TARVO_FORCE_INLINE Vec4 smooth (Float4& state, Vec4 x, Vec4 pole) noexcept
+{
+    const Vec4 s = x + (load (state) - x) * pole;
+    s.store (state);
+    return s;
+}
 
-// Colour without gain reduction: unity lane gains, output level following the reduction the
-// unit would have applied (its 0.5 s power average, smoothed over 50 ms).
-void colourOnlyStage (UnitModel& model, float& left, float& right, float g0, float g1, float outputGain) noexcept;
+struct StageResult
+{
+    Vec4 output;
+    Vec4 fetOutput;
+};
+
+TARVO_FORCE_INLINE StageResult runChain (ColourStates& st, const PackedCoefficients& k, int32_t flags, ClipTest clipTest,
+                      Vec4 X, Vec4 G, Vec4 outputGain, Vec4 colourFactor) noexcept
+{
+    const bool antiAliased = (flags & stage::antiAliasing) != 0;
+    const bool laterVoicing = (flags & stage::voicing2) != 0;
+    const Vec4 one = all (1.0f);
+    const Vec4 third = all (3.0f);
+
+    // 1-3. Input coupling, transformer split, saturating low band; the gain element follows.
+    const Vec4 coupled = smooth (st.inputCouplingState, X, load (k.inputCouplingPole));
+    const Vec4 hp = X - coupled;
+    const Vec4 t = smooth (st.splitState, hp, load (k.splitPole));
+    const Vec4 y = cubicClip (st.transformerClip, t * load (k.transformerIn), antiAliased, clipTest);
+    const Vec4 C = (hp - t + load (k.transformerOut) * y) * G;
+
+    // 4. FET stage: distortion grows with the gain reduction (none at unity gain).
+    const Vec4 P = load (st.previousStageInput);
+    const Vec4 reduction = one - G;
+    const Vec4 D = reduction * load (k.fetEven) * load (k.invHeadroom) * load (k.toleranceGain);
+    Vec4 h;
+    Vec4 e = all (0.0f);
+
+    if (laterVoicing)
+    {
+        const Vec4 H = reduction * load (k.fetOdd) * load (k.invHeadroomSq) * load (k.toleranceGain);
+        const Vec4 clampHi = load (k.fetClamp);
+        const Vec4 clampLo = all (0.0f) - clampHi;
+        const Vec4 N = vclamp (C, clampLo, clampHi);
+        const Vec4 Pc = vclamp (P, clampLo, clampHi);
+        Vec4 f;
+
+        if ((flags & stage::fetCubic) != 0)
+        {
+            const Vec4 Lf = smooth (st.fetCubicState, N, load (k.fetCubicPole));
+            const Vec4 J = antiAliased ? (Pc * N + N * N + Pc * Pc) / third : N * N;
+            f = C + J * D + J * H * Lf;
+
+            if ((flags & stage::evenDc) != 0)
+                e = smooth (st.evenDcState, J, load (k.evenDcPole)) * D;
+        }
+        else if (antiAliased)
+        {
+            f = C + (N * N + Pc * N + Pc * Pc) * D / third
+                  + (Pc * N * N + N * N * N + Pc * Pc * N + Pc * Pc * Pc) * H * all (0.25f);
+        }
+        else
+        {
+            f = C + N * N * D + N * N * N * H;
+        }
+
+        const Vec4 s60 = smooth (st.lowFetState, N, load (k.lowFetPole));
+        h = f + load (k.lowFetCoef) * reduction * load (k.invHeadroom) * (s60 * s60);
+    }
+    else
+    {
+        h = antiAliased ? (C * C + P * C + P * P) * D / third + (P + C) * all (0.5f)
+                        : C + D * C * C;
+    }
+
+    C.store (st.previousStageInput);
+    h.store (st.fetOutput);
+
+    // 5-7. Output stage around its bias; the bias's static output is removed exactly.
+    const Vec4 Y = (h - e) * colourFactor * load (k.invHeadroom) * load (k.outputScale) + load (k.outputBias);
+    const Vec4 Yp = load (st.outputClip.previousInput);
+    Vec4 o = cubicClip (st.outputClip, Y, antiAliased, clipTest);
+
+    if (antiAliased && laterVoicing)   // half a sample of slope: the anti-aliased form's delay
+        o = o + vmax (all (0.0f), one - Y * Y) * (Y - Yp) * all (0.5f);
+
+    Vec4 Z = (o - load (k.biasClip)) * load (k.outputNorm) * load (k.headroomGain);
+
+    // 8. Soft limit towards 1/softLimitK: Z (1 + (K Z)^4)^(-1/4).
+    if ((flags & stage::softLimit) != 0)
+    {
+        const Vec4 kz = load (k.softLimitK) * Z;
+        const Vec4 kz2 = kz * kz;
+        Z = Z * vsqrt (refinedRsqrt (one + kz2 * kz2));
+    }
+
+    // 9-10. Output level and output nonlinearity (absolute sample units), held at its turning point.
+    Vec4 W = outputGain * Z * load (k.toleranceLevel);
+
+    if ((flags & stage::outputCubic) != 0)
+    {
+        const Vec4 turnHi = all (kOutputCubicTurn);
+        const Vec4 turnLo = all (-kOutputCubicTurn);
+        const Vec4 Wc = vclamp (W, turnLo, turnHi);
+
+        if ((flags & stage::fetCubic) != 0)
+        {
+            const Vec4 Oc = smooth (st.outputCubicState, W, load (k.outputCubicPole));
+            W = Wc - load (k.outputCubic) * (Wc * Wc) * vclamp (Oc, turnLo, turnHi);
+        }
+        else
+        {
+            W = Wc - load (k.outputCubic) * (Wc * Wc * Wc);
+        }
+    }
+
+    // 11-13. Output coupling, low-pass, presence.
+    W = W - smooth (st.outputCouplingState, W, load (k.outputCouplingPole));
+
+    if ((flags & stage::lowpass) != 0)
+    {
+        W = W + (load (st.lowpassState) - W) * load (k.lowpassCoef);
+        W.store (st.lowpassState);
+    }
+
+    if ((flags & stage::presence) != 0)
+    {
+        const Vec4 out = load (k.presenceB0) * W + load (st.presenceZ1);
+        (load (k.presenceB1) * W - load (k.presenceA1) * out + load (st.presenceZ2)).store (st.presenceZ1);
+        (load (k.presenceB2) * W - load (k.presenceA2) * out).store (st.presenceZ2);
+        W = out;
+    }
+
+    return { W, h };
+}
+} // namespace colour_detail
+
+TARVO_FORCE_INLINE void colourStage (UnitModel& m, float& left, float& right, float g0, float g1, float outputGain,
+                  float colourFactor) noexcept
+{
+    using namespace colour_detail;
+    const StageResult r = runChain (m.colour, m.packed, m.stageFlags, ClipTest::joint, Vec4::pair (left, right),
+                                    Vec4::pair (g0, g1), all (outputGain), all (colourFactor));
+    m.channel[0].lastFetOutput = r.fetOutput.lane (0);
+    m.channel[1].lastFetOutput = r.fetOutput.lane (1);
+    left = r.output.lane (0);
+    right = r.output.lane (1);
+}
+
+TARVO_FORCE_INLINE void colourStagePair (UnitModel& first, float& left, float& right, float gainA, float gainB,
+                      float outputGainA, float outputGainB, float factorA, float factorB) noexcept
+{
+    using namespace colour_detail;
+    const StageResult r = runChain (first.colour, first.pairPacked, first.pairStageFlags, ClipTest::perLane,
+                                    Vec4::pair (left, right), Vec4::pair (gainA, gainB),
+                                    Vec4::pair (outputGainA, outputGainB), Vec4::pair (factorA, factorB));
+    first.channel[0].lastFetOutput = r.fetOutput.lane (0);
+    first.channel[1].lastFetOutput = r.fetOutput.lane (1);
+    left = r.output.lane (0);
+    right = r.output.lane (1);
+}
+
+TARVO_FORCE_INLINE void colourOnlyStage (UnitModel& m, float& left, float& right, float g0, float g1, float outputGain) noexcept
+{
+    using namespace colour_detail;
+    m.laneGain[0] = g0;
+    m.laneGain[1] = g1;
+
+    const float pin = left * left + right * right;
+    const float pout = left * left * (g0 * g0) + right * right * (g1 * g1);
+    m.inputPower = pin + (m.inputPower - pin) * m.powerCoef;
+    m.outputPower = pout + (m.outputPower - pout) * m.powerCoef;
+
+    if (m.controlCounter == 16 && m.inputPower > 1.0e-10f)   // a control tick happened in this sample
+        m.averageGain = fastSqrt (m.outputPower / m.inputPower);
+
+    m.averageGainSmoothed = m.averageGain + (m.averageGainSmoothed - m.averageGain) * m.averageCoef;
+    colourStage (m, left, right, 1.0f, 1.0f, outputGain, m.averageGainSmoothed);
+}
 } // namespace tarvo

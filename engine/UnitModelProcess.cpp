@@ -6,6 +6,7 @@
 
 #include "engine/ColourStage.h"
 #include "engine/FastMath.h"
+#include "engine/ForceInline.h"
 #include "engine/StaticCurves.h"
 
 #include <algorithm>
@@ -27,12 +28,12 @@ constexpr float kPunchLimit = 0.7f;             // punch never removes more than
 // finite programme asks for in steady state, and it keeps a broken level out of the state.
 constexpr float kMaxGainReductionDb = 200.0f;
 
-float gainOf (float reductionDb) noexcept
+TARVO_FORCE_INLINE float gainOf (float reductionDb) noexcept
 {
     return reductionDb > 0.0f ? fastGainFromReductionDb (reductionDb) : 1.0f;
 }
 
-float detectorLevelDb (float sample, float floor) noexcept
+TARVO_FORCE_INLINE float detectorLevelDb (float sample, float floor) noexcept
 {
     return fastLevelDb (std::max (std::fabs (sample), floor) + kLevelOffset);
 }
@@ -49,7 +50,7 @@ bool allFinite (std::initializer_list<float> values) noexcept
 //==================================================================================================
 // Steps
 
-void UnitModel::punchFollowers (int lane, float magnitude) noexcept
+TARVO_FORCE_INLINE void UnitModel::punchFollowers (int lane, float magnitude) noexcept
 {
     const int i = lane;
 
@@ -70,7 +71,7 @@ void UnitModel::punchFollowers (int lane, float magnitude) noexcept
     peakAverage[i] = peak[i] + (peakAverage[i] - peak[i]) * peakAverageCoef;
 }
 
-float UnitModel::releaseCoefFor (int lane) const noexcept
+TARVO_FORCE_INLINE float UnitModel::releaseCoefFor (int lane) const noexcept
 {
     // Programme-dependent release: the 0.8 s average of the reduction moves the release from
     // the fast to the slow time as it approaches 10 dB.
@@ -78,7 +79,7 @@ float UnitModel::releaseCoefFor (int lane) const noexcept
     return releaseFastCoef + weight * (releaseSlowCoef - releaseFastCoef);
 }
 
-void UnitModel::controlTick() noexcept
+TARVO_FORCE_INLINE void UnitModel::controlTick() noexcept
 {
     if (--controlCounter > 0)
         return;
@@ -92,7 +93,7 @@ void UnitModel::controlTick() noexcept
     releaseCoef[1] = releaseCoefFor (1);
 }
 
-void UnitModel::ballisticsStep (int lane, float targetDb) noexcept
+TARVO_FORCE_INLINE void UnitModel::ballisticsStep (int lane, float targetDb) noexcept
 {
     const int i = lane;
     float T = targetDb < kMaxGainReductionDb ? targetDb : kMaxGainReductionDb;
@@ -130,7 +131,7 @@ void UnitModel::ballisticsStep (int lane, float targetDb) noexcept
     }
 }
 
-void UnitModel::gainComputerStep (int lane, float levelDb, bool keyed) noexcept
+TARVO_FORCE_INLINE void UnitModel::gainComputerStep (int lane, float levelDb, bool keyed) noexcept
 {
     const int i = lane;
     const float r = ratioRow.ratio * (1.0f + kRatioGrowth * std::min (laneGrDb[i] * kRatioGrowthPerDb, 1.0f));
@@ -154,7 +155,7 @@ void UnitModel::gainComputerStep (int lane, float levelDb, bool keyed) noexcept
     grAverageDb[i] = laneGrDb[i] + (grAverageDb[i] - laneGrDb[i]) * grAverageCoef;
 }
 
-float UnitModel::relievedByPunch (int lane, float grDb) noexcept
+TARVO_FORCE_INLINE float UnitModel::relievedByPunch (int lane, float grDb) noexcept
 {
     if (! punchOn)
         return grDb;
@@ -172,7 +173,7 @@ float UnitModel::relievedByPunch (int lane, float grDb) noexcept
     return grDb - std::min (punchRelief[i], grDb);
 }
 
-float UnitModel::overshootStep (int lane, float grDb) noexcept
+TARVO_FORCE_INLINE float UnitModel::overshootStep (int lane, float grDb) noexcept
 {
     if (overshootAmount <= 0.0f)
         return 0.0f;
@@ -236,7 +237,7 @@ void UnitModel::process (float& left, float& right, float outputGain, const floa
 }
 
 // Voicings 4 and 5: the lanes' gain reductions are linked, towards their mean.
-void UnitModel::processGainLinked (float d0, float d1, bool keyed, float link, float& left, float& right,
+TARVO_FORCE_INLINE void UnitModel::processGainLinked (float d0, float d1, bool keyed, float link, float& left, float& right,
                                    float outputGain, float lookaheadGrDb) noexcept
 {
     gainComputerStep (0, detectorLevelDb (d0, keyFilter[0].floor), keyed);
@@ -261,7 +262,7 @@ void UnitModel::processGainLinked (float d0, float d1, bool keyed, float link, f
 }
 
 // Voicings 1 to 3, partial link or colour-only: the levels are linked, towards the louder lane.
-void UnitModel::processLevelLinked (float d0, float d1, bool keyed, float link, float& left, float& right,
+TARVO_FORCE_INLINE void UnitModel::processLevelLinked (float d0, float d1, bool keyed, float link, float& left, float& right,
                                     float outputGain, float lookaheadGrDb) noexcept
 {
     linkCorrection[0] = linkCorrection[1] = 1.0f;
@@ -330,7 +331,7 @@ void UnitModel::processLevelLinked (float d0, float d1, bool keyed, float link, 
 //==================================================================================================
 // One model on one lane (split stereo)
 
-float UnitModel::processLane (int lane, float sample, const float* key, float lookaheadGrDb, float& colourFactor) noexcept
+TARVO_FORCE_INLINE float UnitModel::processLane (int lane, float sample, const float* key, float lookaheadGrDb, float& colourFactor) noexcept
 {
     const int i = lane;
     const int o = 1 - lane;   // kept as a copy so the model's state stays consistent
