@@ -10,6 +10,9 @@
 
 void TarvoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    // prepare chooses the oversampling with the engine's stored render mode: give it this one, or a
+    // change between real time and offline would start the first block with a switch fade.
+    engine.nonRealtime = isNonRealtime();
     engine.prepare (sampleRate, maximumExpectedSamplesPerBlock, makeEngineSettings());
     engine.update (makeEngineSettings(), isNonRealtime());
     if (engine.latencySamples != getLatencySamples())
