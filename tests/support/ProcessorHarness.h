@@ -30,10 +30,6 @@ namespace tarvo::test
 {
 using Access = TarvoProcessorTestAccess;
 
-// Gives the engine a fixed latency on top of what its settings ask for. The pass-through engine
-// has this knob; it is the one place these tests depend on the stand-in.
-inline void setExtraEngineLatency (TarvoProcessor& p, int samples) { Access::engine (p).latencySamples += samples; }
-
 inline juce::AudioChannelSet channelSet (int channels)
 {
     if (channels <= 0)
