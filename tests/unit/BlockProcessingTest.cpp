@@ -129,7 +129,10 @@ TEST (BlockProcessing, ASleepingProcessorReadsZeroAndWakesOnSound)
     p.processBlock (loud, midi);
     EXPECT_GT (p.rmsLevel.load(), 0.0f);
 
-    processSilence (p, 150, 480); // 1.5 s
+    // The engine sleeps once its gain reduction has released all the way, which after a loud
+    // block takes some seconds of silence.
+    for (int block = 0; block < 2000 && ! Access::sleeping (p); ++block)
+        processSilence (p, 1, 480);
     ASSERT_TRUE (Access::sleeping (p));
     auto silent = processBuffer (p, 480);
     p.processBlock (silent, midi);
