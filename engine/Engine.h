@@ -59,13 +59,6 @@ public:
     // Latency to report to the host, host-rate samples; valid after every update.
     int32_t getLatencySamples() const noexcept { return latencySamples; }
 
-    // Rest state: lets a processor that has seen long silence skip the engine while nothing moves.
-    void captureRestState();
-    bool isAtRest() const;
-    bool isSettled() const;
-    void skipBlock (int numSamples);
-    void flushAllTinyStates();
-
     //==============================================================================================
     // Sleep support for a silent processor, audio thread only. In a block that may start the sleep
     // the processor calls captureRestState before update, so isAtRest after update also sees what

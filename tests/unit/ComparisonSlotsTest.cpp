@@ -121,8 +121,8 @@ TEST_F (ComparisonSlots, EachSlotKeepsItsOwnSettingsIncludingThoseNoPresetCarrie
     expectSameValues (allValues(), settingsA);
     processor.selectSlot (1);
     expectSameValues (allValues(), settingsB);
-    processor.selectSlot (2);
-    expectSameValues (allValues(), settingsB) << "C starts as a copy of B";
+    processor.selectSlot (2); // C starts as a copy of B
+    expectSameValues (allValues(), settingsB);
     processor.selectSlot (0);
     expectSameValues (allValues(), settingsA);
 }
