@@ -21,15 +21,6 @@ constexpr int dualUnitSerial = 1;
 const char* const savedLevelIds[] = { "input", "output", "output2" }; // the order of autoSetSaved
 
 int eraIndex (float plainEra) { return tarvo::clampEra (juce::roundToInt (plainEra)); }
-
-// Ready flag exchanged away first: a result is handed out once.
-bool takeResult (std::atomic<bool>& ready, const std::atomic<float>& value, float& result)
-{
-    if (! ready.exchange (false))
-        return false;
-    result = value.load();
-    return true;
-}
 } // namespace
 
 void TarvoProcessor::beginAutoSet()
@@ -37,30 +28,19 @@ void TarvoProcessor::beginAutoSet()
     for (size_t i = 0; i < std::size (savedLevelIds); ++i)
         autoSetSaved[i] = plainValueOf (savedLevelIds[i]);
 
-    engine.autoSetCancelled.exchange (false);
-    engine.autoHeadroomRequested.exchange (true);
+    engine.requestHeadroomMeasurement();
 }
 
 void TarvoProcessor::cancelAutoSet()
 {
-    engine.autoHeadroomRequested.exchange (false);
-    engine.autoGainRequested.exchange (false);
-    engine.autoHeadroomReady.exchange (false);
-    engine.autoGainReady.exchange (false);
-    engine.autoSetCancelled.exchange (true);
+    engine.cancelMeasurements(); // a result still on its way is never handed out
 
     for (size_t i = 0; i < std::size (savedLevelIds); ++i)
         if (std::abs (plainValueOf (savedLevelIds[i]) - autoSetSaved[i]) > movedTolerance)
             setPlainValue (savedLevelIds[i], autoSetSaved[i]);
 }
 
-bool TarvoProcessor::isAutoSetMeasuring() const
-{
-    if (engine.autoSetCancelled.load())
-        return false;
-    return engine.autoHeadroomRequested.load() || engine.autoHeadroomRunning.load()
-        || engine.autoGainRequested.load() || engine.autoGainRunning.load();
-}
+bool TarvoProcessor::isAutoSetMeasuring() const { return engine.isMeasuring(); }
 
 // Any thread: reads the value handles only.
 float TarvoProcessor::headroomReferenceDb (int unit) const
@@ -78,7 +58,7 @@ float TarvoProcessor::headroomReferenceDb (int unit) const
 bool TarvoProcessor::applyAutoHeadroomResult()
 {
     float levelDb = 0.0f;
-    if (! takeResult (engine.autoHeadroomReady, engine.measuredInputDb, levelDb))
+    if (! engine.takeHeadroomResult (levelDb))
         return false;
     if (! (levelDb >= silentInputDb)) // silence (or no number): the set ends here
         return false;
@@ -90,7 +70,7 @@ bool TarvoProcessor::applyAutoHeadroomResult()
     setPlainValue ("input", input);
 
     if (plainValueOf ("delta") < 0.5f && plainValueOf ("scListen") < 0.5f)
-        engine.autoGainRequested.exchange (true);
+        engine.requestAutoGainMeasurement();
     return true;
 }
 
@@ -99,7 +79,7 @@ bool TarvoProcessor::applyAutoHeadroomResult()
 bool TarvoProcessor::applyAutoGainResult()
 {
     float offsetDb = 0.0f;
-    if (! takeResult (engine.autoGainReady, engine.autoGainOffsetDb, offsetDb))
+    if (! engine.takeAutoGainResult (offsetDb))
         return false;
 
     const auto dualUnit = juce::roundToInt (plainValueOf ("dualUnit"));

@@ -1,3 +1,4 @@
+#include "tests/support/HostView.h"
 #include "tests/support/PresetFixture.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/StateChunks.h"
@@ -12,39 +13,6 @@ namespace tarvo::test
 {
 namespace
 {
-// What a host hears of the processor: every value change and gesture, by parameter index.
-class HostView final : public juce::AudioProcessorListener
-{
-public:
-    explicit HostView (TarvoProcessor& p) : processor (p) { processor.addListener (this); }
-    ~HostView() override { processor.removeListener (this); }
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { values[index] = value; }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { ++begins[index]; }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ++ends[index]; }
-
-    std::set<juce::String> changedIds() const
-    {
-        std::set<juce::String> ids;
-        for (const auto& [index, value] : values)
-            ids.insert (idOf (index));
-        return ids;
-    }
-
-    juce::String idOf (int index) const
-    {
-        auto* parameter = dynamic_cast<juce::AudioProcessorParameterWithID*> (processor.getParameters()[index]);
-        return parameter != nullptr ? parameter->paramID : juce::String();
-    }
-
-    std::map<int, float> values;
-    std::map<int, int> begins, ends;
-
-private:
-    TarvoProcessor& processor;
-};
-
 void pumpMessages (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
 
 void expectSameValues (const std::map<juce::String, float>& actual, const std::map<juce::String, float>& expected)
