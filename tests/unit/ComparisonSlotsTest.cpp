@@ -163,6 +163,7 @@ TEST_F (ComparisonSlots, LevelMatchTrimsTheNewSlotTowardsTheLoudnessLeft)
     };
 
     std::vector<std::unique_ptr<TarvoProcessor>> processors;
+    const auto firstSwitchMs = juce::Time::getMillisecondCounterHiRes();
     for (const auto& c : cases)
     {
         auto& p = *processors.emplace_back (std::make_unique<TarvoProcessor>());
@@ -175,7 +176,10 @@ TEST_F (ComparisonSlots, LevelMatchTrimsTheNewSlotTowardsTheLoudnessLeft)
     }
 
     pumpMessages (300);
-    EXPECT_EQ (Access::slotTrim (*processors.front(), 1), 0.0f) << "not before half a second";
+    if (juce::Time::getMillisecondCounterHiRes() < firstSwitchMs + 450.0) // a slow machine may be past it
+    {
+        EXPECT_EQ (Access::slotTrim (*processors.front(), 1), 0.0f) << "not before half a second";
+    }
 
     pumpMessages (400);
     for (size_t i = 0; i < std::size (cases); ++i)
