@@ -189,7 +189,6 @@ public:
     };
     std::array<UnitModel, numRoles> restStrips;
     RestScalars restScalars;
-    RestScalars currentRestScalars() const noexcept;
 
 private:
     // The strips of one wiring (live or fade-out) as the sample core sees them.
@@ -247,6 +246,7 @@ private:
 
     // rest state
     std::array<const UnitModel*, numRoles> liveRoles() const noexcept;
+    RestScalars currentRestScalars() const noexcept;
 
     StripSet liveStrips() noexcept;
     StripSet fadeStrips() noexcept;

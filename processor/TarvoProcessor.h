@@ -283,8 +283,13 @@ private:
     // waiting MIDI learn. Lock- and allocation-free.
     void captureMidiControllers (const juce::MidiBuffer&) noexcept;
 
-    // A restore made on another thread leaves the undo history to the message thread.
-    tarvo::MessageThreadCall clearUndoAfterRestore { [this] { parameters.copyState(); undoManager.clearUndoHistory(); } };
+    // Message thread: the parameter state takes the restored tree, and the history starts from it.
+    // The parameter state writes parameters under its own lock while a gesture end takes that lock
+    // under the parameter's listener lock (beginUndoStep), so a restore made on another thread
+    // hands both over instead of locking the two in opposite order.
+    void takeRestoredTree();
+    void startUndoHistoryAfterRestore();
+    tarvo::MessageThreadCall finishRestoreOnMessageThread { [this] { takeRestoredTree(); startUndoHistoryAfterRestore(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvoProcessor)
 };
