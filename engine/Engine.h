@@ -59,12 +59,44 @@ public:
     // Latency to report to the host, host-rate samples; valid after every update.
     int32_t getLatencySamples() const noexcept { return latencySamples; }
 
-    // Rest state: lets a processor that has seen long silence skip the engine while nothing moves.
-    void captureRestState();
-    bool isAtRest() const;
-    bool isSettled() const;
-    void skipBlock (int numSamples);
-    void flushAllTinyStates();
+    //==============================================================================================
+    // Sleep support for a silent processor, audio thread only. In a block that may start the sleep
+    // the processor calls captureRestState before update, so isAtRest after update also sees what
+    // update changed. While asleep: update, then isAtRest; on true skipBlock instead of process.
+
+    // Snapshot of the six live strips and the moving scalars.
+    void captureRestState() noexcept;
+    // Nothing switching, ramping or measuring, and nothing moved since the snapshot.
+    bool isAtRest() const noexcept;
+    // Nothing switching, ramping or measuring (the first half of isAtRest).
+    bool isSettled() const noexcept;
+    // Advances strip counters, delay positions and the loudness follower as numSamples of
+    // silence would; the rings already hold silence.
+    void skipBlock (int numSamples) noexcept;
+    // Zeroes vanishing filter and follower states of all twelve strips (after silent input).
+    void flushAllTinyStates() noexcept;
+
+    //==============================================================================================
+    // Measurements of the automatic level set. The message thread asks, the audio thread measures
+    // inside process, the message thread takes the results.
+    //
+    // Every new level set and every cancel starts a new generation; a run and its result carry the
+    // generation of their request, so a result of a cancelled or superseded run is never handed
+    // out, however quickly a cancel and a new request follow each other.
+
+    // Message thread: starts a new level set with the input-level measurement (3 s). Drops
+    // whatever an earlier set left waiting.
+    void requestHeadroomMeasurement() noexcept;
+    // Message thread: the loudness comparison of the current set (0.5 s settle, 2.5 s measured).
+    void requestAutoGainMeasurement() noexcept;
+    // Message thread: drops every request, run and waiting result; isMeasuring turns false at once.
+    void cancelMeasurements() noexcept;
+    // Message thread: the input peak level in dBFS (-100 for silence), once per finished run.
+    bool takeHeadroomResult (float& levelDb) noexcept;
+    // Message thread: the gain in dB (-18..18) that makes the output as loud as the input.
+    bool takeAutoGainResult (float& offsetDb) noexcept;
+    // Any thread: a level set is requested, running, or has a result not yet taken.
+    bool isMeasuring() const noexcept;
 
     //==============================================================================================
     // Live strip roles in the order the rest copies keep them.
@@ -125,6 +157,12 @@ public:
     std::atomic<float> loudnessDb { -100.0f };         // output loudness of the last block
     double headroomEnergy = 0.0;
     int64_t headroomCount = 0, headroomSamples = 0;
+    // Generations: bumped by every new level set and cancel (message thread); the generation of
+    // the latest request of each kind; the generation of each published result.
+    std::atomic<uint32_t> measurementGeneration { 0 };
+    std::atomic<uint32_t> headroomRequestGeneration { 0 }, autoGainRequestGeneration { 0 };
+    std::atomic<uint32_t> headroomResultGeneration { 0 }, autoGainResultGeneration { 0 };
+    uint32_t headroomRunGeneration = 0, autoGainRunGeneration = 0;   // audio thread
     float loudnessPower = 0.0f, loudnessCoef = 0.0f;
 
     juce::AudioBuffer<float> inputCopy;        // the sub-block before the input gain
@@ -184,7 +222,7 @@ private:
     // process
     void processSubBlock (juce::AudioBuffer<float>& buffer, int numCh, int start, int n,
                           const juce::AudioBuffer<float>* sidechain) noexcept;
-    void copyInput (const juce::AudioBuffer<float>& buffer, int numCh, int start, int n) noexcept;
+    void copyInput (juce::AudioBuffer<float>& buffer, int numCh, int start, int n) noexcept;
     void applyInputGain (float* const* channels, int numCh, int n) noexcept;
     void copySidechain (const juce::AudioBuffer<float>& sidechain, int start, int n) noexcept;
     void runStrips (float* const* channels, int numCh, int n, bool sidechainInUse) noexcept;
@@ -201,10 +239,14 @@ private:
                            const float* key, const SampleGains& g, float lookaheadDb, bool metering) noexcept;
 
     // Measurement taps of the automatic level set.
-    void clearCancelledMeasurements() noexcept;
+    void dropCancelledMeasurements() noexcept;
     void startAutoGainAndTapInput (int numCh, int n) noexcept;
     void tapInputLevel (int numCh, int n) noexcept;
     void finishAutoGain (const juce::AudioBuffer<float>& buffer, int numCh, int n) noexcept;
+
+    // rest state
+    std::array<const UnitModel*, numRoles> liveRoles() const noexcept;
+    RestScalars currentRestScalars() const noexcept;
 
     StripSet liveStrips() noexcept;
     StripSet fadeStrips() noexcept;

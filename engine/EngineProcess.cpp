@@ -31,6 +31,14 @@ float mixChannel (float d, float wet, float mix, bool shortcutToDry, float dryAd
         out += (d - wet * normaliser - out) * delta;   // the removed part fades in
     return out;
 }
+
+// A broken upstream (NaN or infinity) must reach neither the strips, the rings, the measurements
+// nor the output: such a sample counts as silence.
+void zeroNonFinite (float* x, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        x[i] = std::isfinite (x[i]) ? x[i] : 0.0f;
+}
 } // namespace
 
 float Engine::process (juce::AudioBuffer<float>& buffer, int numChannels, const juce::AudioBuffer<float>* sidechain)
@@ -41,7 +49,7 @@ float Engine::process (juce::AudioBuffer<float>& buffer, int numChannels, const 
         return 0.0f;   // nothing to do, or not prepared yet
 
     gainReduction1Db = gainReduction2Db = 0.0f;
-    clearCancelledMeasurements();
+    dropCancelledMeasurements();
 
     const bool sidechainInUse = settings.externalSidechain && sidechain != nullptr
                                 && sidechain->getNumChannels() > 0 && sidechain->getNumSamples() >= numSamples;
@@ -83,14 +91,17 @@ void Engine::processSubBlock (juce::AudioBuffer<float>& buffer, int numCh, int s
     runOutputStage (channels, numCh, n);
 }
 
-void Engine::copyInput (const juce::AudioBuffer<float>& buffer, int numCh, int start, int n) noexcept
+void Engine::copyInput (juce::AudioBuffer<float>& buffer, int numCh, int start, int n) noexcept
 {
     for (int ch = 0; ch < numCh; ++ch)
     {
         if (buffer.hasBeenCleared())
+        {
             inputCopy.clear (ch, 0, n);
-        else
-            inputCopy.copyFrom (ch, 0, buffer, ch, start, n);
+            continue;
+        }
+        zeroNonFinite (buffer.getWritePointer (ch, start), n);
+        inputCopy.copyFrom (ch, 0, buffer, ch, start, n);
     }
 }
 
@@ -115,6 +126,8 @@ void Engine::copySidechain (const juce::AudioBuffer<float>& sidechain, int start
     }
     sidechainCopy.copyFrom (0, 0, sidechain, 0, start, n);
     sidechainCopy.copyFrom (1, 0, sidechain, second, start, n);
+    zeroNonFinite (sidechainCopy.getWritePointer (0), n);
+    zeroNonFinite (sidechainCopy.getWritePointer (1), n);
 }
 
 void Engine::runStrips (float* const* channels, int numCh, int n, bool sidechainInUse) noexcept

@@ -303,7 +303,9 @@ void TarvoProcessor::setStateInformation (const void* data, int sizeInBytes)
         restoredState = tree.createCopy();
     }
 
-    parameters.replaceState (withCurrentValues (tree, parameters, *this));
+    const auto onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+    if (onMessageThread)
+        takeRestoredTree();
 
     forEachRangedParameter (*this, [&tree] (juce::RangedAudioParameter& parameter)
     {
@@ -319,17 +321,27 @@ void TarvoProcessor::setStateInformation (const void* data, int sizeInBytes)
     lastDualUnit.store (juce::roundToInt (rawParameters.dualUnit->load()));
 
     // The restored values become the undo history's starting point.
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
-        parameters.copyState();
-        undoManager.clearUndoHistory();
-    }
+    if (onMessageThread)
+        startUndoHistoryAfterRestore();
     else
-    {
-        clearUndoAfterRestore.trigger();
-    }
+        finishRestoreOnMessageThread.trigger();
 
     updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
+}
+
+// The tree keeps what the document holds beyond the parameter values (attributes and children
+// this version does not read), so it is written out again.
+void TarvoProcessor::takeRestoredTree()
+{
+    const auto tree = [this] { const juce::ScopedLock sl (stateLock); return restoredState; }();
+    if (tree.isValid())
+        parameters.replaceState (withCurrentValues (tree, parameters, *this));
+}
+
+void TarvoProcessor::startUndoHistoryAfterRestore()
+{
+    parameters.copyState();
+    undoManager.clearUndoHistory();
 }
 
 TarvoProcessor::CurrentPreset TarvoProcessor::getCurrentPreset() const

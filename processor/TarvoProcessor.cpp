@@ -125,12 +125,6 @@ void TarvoProcessor::timerCallback()
         applyLevelMatchTrim();
 }
 
-
-void TarvoProcessor::applyLevelMatchTrim()
-{
-    levelMatchDeadlineMs = 0.0;
-}
-
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new TarvoProcessor();

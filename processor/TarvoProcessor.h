@@ -124,6 +124,25 @@ public:
     // reference's text; the others are converted afresh.
     juce::ValueTree captureSlotTree (const juce::ValueTree& reference) const;
 
+    // Comparison slots A..D (ComparisonSlots.cpp), message thread only. A switch stores the live
+    // settings into the slot being left and recalls the other one as one undo step; an empty slot
+    // starts as a copy of the live settings. With levelMatchAB on, the new slot's trim is corrected
+    // half a second later towards the loudness heard before the switch.
+    void selectSlot (int slotIndex); // clamped to 0..3
+    void copySlotAToB();
+    int getActiveSlot() const { return activeSlot.load (std::memory_order_relaxed); }
+
+    // Automatic level set (AutoLevelSet.cpp), message thread only. The engine measures the input
+    // level (3 s), the timer sets "input" from it, then the engine measures the loudness change
+    // (3 s) and the timer moves the output level(s) by it. Cancel puts the three levels back.
+    void beginAutoSet();
+    void cancelAutoSet();
+    // A level set is waiting for the engine (the AUTO button then cancels instead of starting).
+    bool isAutoSetMeasuring() const;
+    // The level, dBFS, that the input is set to reach: the headroom parameter, or the era's own
+    // reference when Headroom Auto is on. unit 2 reads era2, any other value unit 1's era.
+    float headroomReferenceDb (int unit) const;
+
     struct CurrentPreset
     {
         int index = -1; // combined preset index, -1 = none
@@ -250,8 +269,8 @@ private:
     // Timer steps, in the order the timer runs them.
     void applyMidiCcValues();
     void applyPendingLatency();
-    void applyAutoHeadroomResult() {}
-    void applyAutoGainResult() {}
+    bool applyAutoHeadroomResult(); // true when a measured level was taken and used
+    bool applyAutoGainResult();     // true when a loudness offset was taken
     void applyLevelMatchTrim();
 
     void seedUnit2FromUnit1();
@@ -264,8 +283,13 @@ private:
     // waiting MIDI learn. Lock- and allocation-free.
     void captureMidiControllers (const juce::MidiBuffer&) noexcept;
 
-    // A restore made on another thread leaves the undo history to the message thread.
-    tarvo::MessageThreadCall clearUndoAfterRestore { [this] { parameters.copyState(); undoManager.clearUndoHistory(); } };
+    // Message thread: the parameter state takes the restored tree, and the history starts from it.
+    // The parameter state writes parameters under its own lock while a gesture end takes that lock
+    // under the parameter's listener lock (beginUndoStep), so a restore made on another thread
+    // hands both over instead of locking the two in opposite order.
+    void takeRestoredTree();
+    void startUndoHistoryAfterRestore();
+    tarvo::MessageThreadCall finishRestoreOnMessageThread { [this] { takeRestoredTree(); startUndoHistoryAfterRestore(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvoProcessor)
 };

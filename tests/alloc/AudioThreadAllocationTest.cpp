@@ -55,13 +55,23 @@ struct HostBlocks
     juce::MidiBuffer midi, spareMidi;
 };
 
-// Normal blocks, a fade out, full bypass, a fade back in, a latency change, bad samples, and
-// enough silence to put the engine to sleep and wake it again.
-void playEveryPath (TarvoProcessor& p, HostBlocks& host, int n, double rate)
+// Settings that make the engine switch: the catch lookahead (a latency change), the oversampling
+// rate, and the topology (parallel units, split M-S). Plain values: moved, then back at rest.
+struct EngineMove
 {
-    auto play = [&] (int kind, bool bypassed)
+    const char* id;
+    float moved, rest;
+};
+constexpr EngineMove engineMoves[] { { "catch", 1.0f, 0.0f }, { "os", 2.0f, 1.0f }, { "dualUnit", 2.0f, 0.0f },
+                                     { "stereoMode", 2.0f, 0.0f }, { "stereoSplit", 1.0f, 0.0f } };
+
+// Normal blocks, a fade out, full bypass, a fade back in, the engine's switches, bad samples, and
+// enough silence to put the engine to sleep and wake it again. Returns whether it slept.
+bool playEveryPath (TarvoProcessor& p, HostBlocks& host, int n, double rate)
+{
+    auto play = [&] (int samples, int kind, bool bypassed)
     {
-        auto& buffer = host.fill (n, kind);
+        auto& buffer = host.fill (samples, kind);
         auto& midi = host.freshMidi();
         if (bypassed)
             p.processBlockBypassed (buffer, midi);
@@ -70,19 +80,31 @@ void playEveryPath (TarvoProcessor& p, HostBlocks& host, int n, double rate)
     };
 
     for (int i = 0; i < 4; ++i)
-        play (1, false);
-    play (2, false);
+        play (n, 1, false);
+    play (n, 2, false);
     for (int i = 0; i < 3; ++i)
-        play (1, true);
-    play (2, true);
-    setRaw (p, "catch", 1.0f); // the engine's latency changes
+        play (n, 1, true);
+    play (n, 2, true);
+    for (const auto& move : engineMoves)
+        setRaw (p, move.id, move.moved);
     for (int i = 0; i < 3; ++i)
-        play (1, false);
+        play (n, 1, false);
+    for (const auto& move : engineMoves)
+        setRaw (p, move.id, move.rest); // and back, which the silence below runs through
 
     const auto silentBlocks = n > 0 ? static_cast<int> (1.6 * std::max (rate, 20000.0) / n) + 2 : 3;
     for (int i = 0; i < silentBlocks; ++i)
-        play (0, false);
-    play (1, false);
+        play (n, 0, false);
+    // The engine sleeps once its gain reduction has released all the way, some seconds later:
+    // that much more silence in long blocks, then blocks of n asleep, then the tone wakes it.
+    constexpr int longBlock = 4096;
+    for (int i = 0; i < static_cast<int> (20.0 * rate / longBlock) && ! Access::sleeping (p); ++i)
+        play (longBlock, 0, false);
+    const auto slept = Access::sleeping (p);
+    for (int i = 0; i < 3; ++i)
+        play (n, 0, false);
+    play (n, 1, false);
+    return slept;
 }
 } // namespace
 
@@ -109,13 +131,14 @@ TEST (AudioThread, NeverAllocatesOrLocks)
                     continue; // one rate is enough for the longest block
                 SCOPED_TRACE (testing::Message() << layout.mainIn << " in / " << layout.mainOut << " out / side chain "
                                                  << layout.sidechain << ", " << rate << " Hz, block " << n);
-                setRaw (p, "catch", 0.0f);
                 AudioThreadCounts counted;
+                bool slept = false;
                 {
                     CountingScope scope;
-                    playEveryPath (p, host, n, rate);
+                    slept = playEveryPath (p, host, n, rate);
                     counted = scope.counts();
                 }
+                EXPECT_TRUE (slept);
                 EXPECT_EQ (counted.allocations, 0u);
                 EXPECT_EQ (counted.locks, 0u);
             }

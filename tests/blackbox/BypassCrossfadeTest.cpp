@@ -1,4 +1,5 @@
 #include "tests/support/PluginFixture.h"
+#include "tests/support/Unit412.h"
 
 #include <cmath>
 
@@ -49,6 +50,8 @@ void listenToSidechain (host::HostedPlugin& plugin)
     ASSERT_TRUE (plugin.setParameter ("scExt", 1.0f));
     ASSERT_TRUE (plugin.setParameter ("scListen", 1.0f));
     ASSERT_TRUE (plugin.prepare (48000.0, 480, false));
+    letTheHostHearOfTheLatency (plugin);
+    ASSERT_GT (plugin.latencySamples(), 0); // the dry sound must be aligned, not just passed on
 }
 
 double dryShare (double e) { return 0.5 - 0.5 * std::cos (e * juce::MathConstants<double>::pi); }
@@ -65,7 +68,10 @@ std::vector<double> fadePositions (std::initializer_list<std::pair<double, int>>
 }
 } // namespace
 
-class HostBypass : public EachFormat {};
+class HostBypass : public EachFormat
+{
+    NewInstancesAreUnit412 sameUnit; // before SetUp loads the plug-in: the twins must be one unit
+};
 
 // Bypassed from the first block on: the input delayed by the reported latency, with no fade.
 TEST_P (HostBypass, BypassedOutputIsTheInputDelayedByTheReportedLatency)

@@ -1,5 +1,6 @@
 // The host's bypass: in CLAP a parameter flagged as the host bypass, in VST3 JUCE's own bypass; both
-// route to the processor's bypass path, which passes the input through untouched.
+// route to the processor's bypass path, which passes the input through untouched, only delayed by
+// the latency the plug-in reports (so it lines up with the processed sound).
 #include "tests/support/PluginFixture.h"
 #include "tools/host/ClapHostedPlugin.h"
 #include "tools/host/ParameterDirectory.h"
@@ -8,7 +9,7 @@ namespace tarvo::test
 {
 class Bypass : public EachFormat {};
 
-TEST_P (Bypass, BypassedOutputIsTheInputSampleForSample)
+TEST_P (Bypass, EveryLayoutPassesTheInputDelayedByTheReportedLatency)
 {
     const auto input = host::makeDefaultSignal (48000.0, 0.25);
     for (const host::BusLayout l : { host::BusLayout { 2, 2, 0 }, host::BusLayout { 1, 2, 0 }, host::BusLayout { 1, 1, 2 } })
@@ -18,9 +19,12 @@ TEST_P (Bypass, BypassedOutputIsTheInputSampleForSample)
         options.blockSize = 128;
         options.bypassed = true;
         const auto output = host::render (*plugin, input, &input, options);
+        letTheHostHearOfTheLatency (*plugin);
+        const auto latency = plugin->latencySamples();
+        ASSERT_GT (latency, 0) << "the default oversampling delays the processed sound";
         for (int ch = 0; ch < output.getNumChannels(); ++ch)
             for (int i = 0; i < output.getNumSamples(); ++i)
-                ASSERT_EQ (output.getSample (ch, i), input.getSample (juce::jmin (ch, l.mainIn - 1), i))
+                ASSERT_EQ (output.getSample (ch, i), i < latency ? 0.0f : input.getSample (juce::jmin (ch, l.mainIn - 1), i - latency))
                     << l.mainIn << " to " << l.mainOut << ", channel " << ch << ", sample " << i;
     }
 }

@@ -1,6 +1,7 @@
 #include "presets/FactoryPreset.h"
 #include "processor/TarvoProcessor.h"
 #include "tests/support/PluginFixture.h"
+#include "tools/host/ParameterDirectory.h"
 
 #include <cmath>
 #include <map>
@@ -38,16 +39,19 @@ protected:
             plugin->pumpMessages (5);
 
         for (const auto& [id, value] : expected)
-            EXPECT_NEAR (plugin->getParameter (id), value, tolerance) << "preset " << presetIndex << ", " << id;
+            EXPECT_NEAR (normalised (id), value, tolerance) << "preset " << presetIndex << ", " << id;
     }
 
     bool matches (const std::map<juce::String, float>& expected)
     {
         for (const auto& [id, value] : expected)
-            if (std::abs (plugin->getParameter (id) - value) > tolerance)
+            if (std::abs (normalised (id) - value) > tolerance)
                 return false;
         return true;
     }
+
+    // The host reads plain values; the presets are compared on the normalised scale.
+    float normalised (const juce::String& id) { return host::normalisedFromPlain (id, plugin->getParameter (id)); }
 
     static constexpr float tolerance = 1.0e-4f;
     TarvoProcessor layout;
@@ -78,5 +82,6 @@ TEST_P (HostPrograms, SelectingProgramNLoadsFactoryPresetNMinusOne)
     expectPresetLoaded (-1);
 }
 
-TARVO_FOR_EACH_FORMAT (HostPrograms);
+// CLAP 1.1 has no host programs, so only VST3 has a program list to test.
+INSTANTIATE_TEST_SUITE_P (Formats, HostPrograms, testing::Values (Format::vst3), formatParamName);
 } // namespace tarvo::test

@@ -21,6 +21,10 @@ inline std::unique_ptr<host::HostedPlugin> loadBuilt (Format format)
     return plugin;
 }
 
+// A VST3 plug-in tells the host of a new latency through an asynchronous component restart, so the
+// host knows the latency that prepareToPlay set only after a turn of the message loop.
+inline void letTheHostHearOfTheLatency (host::HostedPlugin& plugin) { plugin.pumpMessages (50); }
+
 // Black-box tests run once per plug-in format.
 class EachFormat : public testing::TestWithParam<Format>
 {

@@ -17,6 +17,13 @@ struct TarvoProcessorTestAccess
     static void setUnit2Seeded (TarvoProcessor& p, bool seeded) { p.unit2Seeded.store (seeded); }
     static void setSlotTrim (TarvoProcessor& p, int slot, float db) { p.trimDb[slot].store (db); }
     static void setActiveSlot (TarvoProcessor& p, int slot) { p.activeSlot.store (slot); }
+    static float slotTrim (const TarvoProcessor& p, int slot) { return p.trimDb[slot].load(); }
+    static double levelMatchDeadlineMs (const TarvoProcessor& p) { return p.levelMatchDeadlineMs.load(); }
+    static juce::ValueTree slotTree (const TarvoProcessor& p, int slot)
+    {
+        const juce::ScopedLock sl (p.stateLock);
+        return p.slotTrees[slot];
+    }
 
     static void startLearn (TarvoProcessor& p, int parameterIndex) { p.learnTarget.store (parameterIndex); }
     static int learnTarget (const TarvoProcessor& p) { return p.learnTarget.load(); }
@@ -29,10 +36,6 @@ struct TarvoProcessorTestAccess
 namespace tarvo::test
 {
 using Access = TarvoProcessorTestAccess;
-
-// Gives the engine a fixed latency on top of what its settings ask for. The pass-through engine
-// has this knob; it is the one place these tests depend on the stand-in.
-inline void setExtraEngineLatency (TarvoProcessor& p, int samples) { Access::engine (p).latencySamples += samples; }
 
 inline juce::AudioChannelSet channelSet (int channels)
 {

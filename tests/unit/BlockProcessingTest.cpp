@@ -2,6 +2,7 @@
 #include "processor/OutputCeiling.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/ScopedHome.h"
+#include "tests/support/Unit412.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,10 @@ TEST (BlockProcessing, ASleepingProcessorReadsZeroAndWakesOnSound)
     p.processBlock (loud, midi);
     EXPECT_GT (p.rmsLevel.load(), 0.0f);
 
-    processSilence (p, 150, 480); // 1.5 s
+    // The engine sleeps once its gain reduction has released all the way, which after a loud
+    // block takes some seconds of silence.
+    for (int block = 0; block < 2000 && ! Access::sleeping (p); ++block)
+        processSilence (p, 1, 480);
     ASSERT_TRUE (Access::sleeping (p));
     auto silent = processBuffer (p, 480);
     p.processBlock (silent, midi);
@@ -165,10 +169,14 @@ TEST (OutputCeiling, BendsAboveMinusOneDbfsTowardZeroDbfs)
 // and both show the same level before the ceiling.
 TEST (BlockProcessing, OutputSafetyBendsPeaksAndTheMetersShowTheLevelBefore)
 {
+    NewInstancesAreUnit412 unit412;
     TarvoProcessor plain, safe;
     safe.outputSafety = true;
-    prepare (plain, 48000.0, 64);
-    prepare (safe, 48000.0, 64);
+    for (auto* p : { &plain, &safe })
+    {
+        setRaw (*p, "mix", 0.0f); // only the (delayed) dry sound: the output peaks where the input does
+        prepare (*p, 48000.0, 64);
+    }
 
     for (const auto level : { 0.8f, 1.5f })
     {
@@ -271,28 +279,56 @@ TEST (BlockProcessing, NonFiniteInputNeverReachesTheOutput)
     }
 }
 
-// Blocks of 0 and 1 samples, and blocks longer than the host announced, play like any other.
-TEST (BlockProcessing, AnyBlockSizePlaysTheSameSignal)
+namespace
 {
-    TarvoProcessor p;
-    ASSERT_TRUE (setLayout (p, 1, 2, 1));
-    setRaw (p, "scExt", 1.0f);
-    setRaw (p, "scListen", 1.0f);
-    prepare (p, 48000.0, 64);
-
+// Plays a tone into the main input (mono) and a slower one into the side chain that keys the
+// compressor, in blocks of the given sizes, and returns the stereo output in one piece.
+juce::AudioBuffer<float> playKeyedTone (TarvoProcessor& p, const std::vector<int>& blockSizes)
+{
+    int total = 0;
+    for (const auto n : blockSizes)
+        total += n;
+    juce::AudioBuffer<float> out (2, total);
     juce::MidiBuffer midi;
-    juce::int64 t = 0;
-    for (const auto n : { 0, 1, 64, 1000, 0, 65, 3 })
+    int t = 0;
+    for (const auto n : blockSizes)
     {
         auto buffer = processBuffer (p, n);
         for (int i = 0; i < n; ++i)
-            buffer.setSample (sidechainChannel (p, 0), i, ramp (t + i));
+        {
+            buffer.setSample (0, i, 0.3f * std::sin (0.07f * static_cast<float> (t + i)));
+            buffer.setSample (sidechainChannel (p, 0), i, 0.8f * std::sin (0.011f * static_cast<float> (t + i)));
+        }
         p.processBlock (buffer, midi);
-        for (int i = 0; i < n; ++i)
-            for (int ch = 0; ch < 2; ++ch)
-                ASSERT_EQ (buffer.getSample (ch, i), ramp (t + i)) << "block " << n << " sample " << i;
+        for (int ch = 0; ch < 2; ++ch)
+            out.copyFrom (ch, t, buffer, ch, 0, n);
         t += n;
     }
+    return out;
+}
+} // namespace
+
+// Blocks of 0 and 1 samples, and blocks longer than the host announced (taken in pieces), sound
+// exactly like the same signal played in the announced block size.
+TEST (BlockProcessing, AnyBlockSizePlaysTheSameSignal)
+{
+    NewInstancesAreUnit412 unit412;
+    TarvoProcessor p, reference;
+    for (auto* q : { &p, &reference })
+    {
+        ASSERT_TRUE (setLayout (*q, 1, 2, 1));
+        setRaw (*q, "scExt", 1.0f);
+        prepare (*q, 48000.0, 64);
+    }
+
+    const std::vector<int> odd { 0, 1, 64, 1000, 0, 65, 3, 2, 1041 }; // 34 blocks of 64 in all
+    const auto out = playKeyedTone (p, odd);
+    const auto expected = playKeyedTone (reference, std::vector<int> (static_cast<size_t> (out.getNumSamples() / 64), 64));
+    ASSERT_EQ (out.getNumSamples(), expected.getNumSamples());
+    EXPECT_GT (reference.grDb.load(), 1.0f); // the side chain drives the compressor
+    for (int i = 0; i < out.getNumSamples(); ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            ASSERT_EQ (out.getSample (ch, i), expected.getSample (ch, i)) << "channel " << ch << " sample " << i;
 }
 
 TEST (BlockProcessing, EveryRateFrom8To384KHzPlays)

@@ -1,4 +1,5 @@
 #include "tests/support/ProcessorHarness.h"
+#include "tests/support/Unit412.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,14 @@ namespace tarvo::test
 {
 namespace
 {
-constexpr int ringLength = 16384;
+// The engine's latency comes from its settings: oversampling filters (a few samples at 2x) and the
+// 2 ms catch lookahead.
+struct LatencySettings
+{
+    float oversampling; // choice index: 1x, 2x, 4x
+    float catchMs;      // 0 = off
+};
+constexpr LatencySettings noLatency { 0.0f, 0.0f }, oversampledOnly { 1.0f, 0.0f }, withCatch { 1.0f, 1.0f };
 
 // Neighbouring samples differ by up to 1, so a dry signal read one sample off shows at once.
 float mainSignal (int ch, juce::int64 t) { return static_cast<float> (0.5 * std::sin (1.3 * static_cast<double> (t) + ch)); }
@@ -19,7 +27,7 @@ float sidechainSignal (int ch, juce::int64 t) { return 0.3f + 0.05f * std::sin (
 // dry sound (the main input) differ, so a cross-fade between them shows sample by sample.
 struct Rig
 {
-    Rig (double rate, int maxBlock, int extraLatency, bool listenToSidechain)
+    Rig (double rate, int maxBlock, LatencySettings latency, bool listenToSidechain)
     {
         EXPECT_TRUE (setLayout (processor, 2, 2, listenToSidechain ? 2 : 0));
         if (listenToSidechain)
@@ -27,7 +35,8 @@ struct Rig
             setRaw (processor, "scExt", 1.0f);
             setRaw (processor, "scListen", 1.0f);
         }
-        setExtraEngineLatency (processor, extraLatency);
+        setRaw (processor, "os", latency.oversampling);
+        setRaw (processor, "catch", latency.catchMs);
         prepare (processor, rate, maxBlock);
     }
 
@@ -54,11 +63,10 @@ struct Rig
         return buffer;
     }
 
-    // The main input delayed by the bypass delay (silence before the first sample).
+    // The main input delayed by the reported latency (silence before the first sample).
     float dry (int ch, int i) const
     {
-        const auto delay = std::min<int> (Access::engine (const_cast<TarvoProcessor&> (processor)).latencySamples, ringLength - 1);
-        const auto time = start + i - delay;
+        const auto time = start + i - processor.getLatencySamples();
         return time >= 0 ? mainSignal (ch, time) : 0.0f;
     }
 
@@ -97,15 +105,16 @@ void expectCrossfade (const juce::AudioBuffer<float>& processed, const juce::Aud
 }
 } // namespace
 
-// Fully bypassed, the output is the input delayed by the engine's latency, as far as the history
-// reaches: a latency longer than the ring gives its longest delay, 16383 samples.
+// Fully bypassed, the output is the input delayed by the reported latency, bit for bit.
 TEST (BypassCrossfade, BypassedOutputIsTheInputDelayedByTheLatency)
 {
-    for (const auto latency : { 0, 96, 20000 })
+    for (const auto settings : { noLatency, oversampledOnly, withCatch })
     {
+        Rig rig (48000.0, 512, settings, false);
+        const auto latency = rig.processor.getLatencySamples();
         SCOPED_TRACE (latency);
-        Rig rig (48000.0, 512, latency, false);
-        ASSERT_EQ (Access::engine (rig.processor).latencySamples, latency);
+        ASSERT_EQ (latency, Access::engine (rig.processor).latencySamples);
+        ASSERT_EQ (latency == 0, settings.oversampling == 0.0f);
         for (int block = 0; block < 40; ++block)
         {
             const auto out = rig.run (512, true);
@@ -121,7 +130,8 @@ TEST (BypassCrossfade, BypassedOutputIsTheInputDelayedByTheLatency)
 // processed sound is exactly the first's, and the output is that faded to the aligned dry signal.
 TEST (BypassCrossfade, FadesOutOver20MsAndStaysDry)
 {
-    Rig a (48000.0, 480, 96, true), b (48000.0, 480, 96, true);
+    NewInstancesAreUnit412 unit412;
+    Rig a (48000.0, 480, withCatch, true), b (48000.0, 480, withCatch, true);
     for (int block = 0; block < 3; ++block)
     {
         a.run (480, false);
@@ -146,7 +156,8 @@ TEST (BypassCrossfade, FadesOutOver20MsAndStaysDry)
 // Bypass on and off again within 10 ms: the fade turns round halfway and never reaches dry.
 TEST (BypassCrossfade, AShortBypassTurnsTheFadeAround)
 {
-    Rig a (48000.0, 480, 0, true), b (48000.0, 480, 0, true);
+    NewInstancesAreUnit412 unit412;
+    Rig a (48000.0, 480, noLatency, true), b (48000.0, 480, noLatency, true);
     a.run (480, false);
     b.run (480, false);
 
@@ -172,7 +183,7 @@ TEST (BypassCrossfade, AShortBypassTurnsTheFadeAround)
 // The first block after prepareToPlay goes straight to what the host asks for.
 TEST (BypassCrossfade, TheFirstBlockAfterPrepareDoesNotFade)
 {
-    Rig rig (48000.0, 256, 96, true);
+    Rig rig (48000.0, 256, withCatch, true);
     const auto dry = rig.run (256, true);
     for (int i = 0; i < 256; ++i)
         ASSERT_EQ (dry.getSample (0, i), rig.dry (0, i)) << i;
@@ -190,18 +201,20 @@ TEST (BypassCrossfade, TheFirstBlockAfterPrepareDoesNotFade)
 }
 
 // Blocks longer than the ring can give at the current delay, and longer than the host announced,
-// still cross-fade against the right dry samples.
+// are cross-faded in pieces, still against the right dry samples.
 TEST (BypassCrossfade, LongBlocksFadeAgainstTheAlignedDrySignal)
 {
     const struct
     {
-        int latency, preparedBlock, hostBlock;
-    } cases[] { { 20000, 4096, 4096 }, { 96, 40000, 40000 }, { 96, 512, 3000 }, { 16000, 1024, 1024 } };
+        int preparedBlock, hostBlock;
+    } cases[] { { 40000, 40000 }, { 512, 3000 } };
 
+    NewInstancesAreUnit412 unit412;
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << c.latency << " / " << c.preparedBlock << " / " << c.hostBlock);
-        Rig a (48000.0, c.preparedBlock, c.latency, true), b (48000.0, c.preparedBlock, c.latency, true);
+        SCOPED_TRACE (testing::Message() << c.preparedBlock << " / " << c.hostBlock);
+        Rig a (48000.0, c.preparedBlock, withCatch, true), b (48000.0, c.preparedBlock, withCatch, true);
+        ASSERT_GT (b.processor.getLatencySamples(), 0);
         while (b.t < 20000)
         {
             a.run (c.hostBlock, false);

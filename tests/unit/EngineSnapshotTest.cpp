@@ -1,4 +1,5 @@
 #include "tests/support/ProcessorHarness.h"
+#include "tests/support/Unit412.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,7 @@ TEST (EngineSnapshot, MapsParametersAndSettings)
 
 TEST (EngineSnapshot, AFreshProcessorGivesTheParameterDefaults)
 {
+    NewInstancesAreUnit412 unit412;
     TarvoProcessor processor;
     const auto s = processor.makeEngineSettings();
     EXPECT_FLOAT_EQ (s.inputDb, 28.0f);
@@ -224,6 +226,7 @@ TEST (EngineSnapshot, AFreshProcessorGivesTheParameterDefaults)
 // value reads as the parameter's default.
 TEST (EngineSnapshot, NonFiniteParameterValuesReadAsTheirDefaults)
 {
+    NewInstancesAreUnit412 unit412; // the serial is the instance's own, not a parameter's
     TarvoProcessor reference;
     const auto defaults = reference.makeEngineSettings();
 

@@ -1,4 +1,5 @@
 #include "presets/FactoryPreset.h"
+#include "tests/support/FactoryPresetLookup.h"
 #include "presets/FactoryPresetTags.h"
 
 #include <gtest/gtest.h>
@@ -7,14 +8,6 @@ namespace tarvo::test
 {
 namespace
 {
-const FactoryPreset& presetNamed (const juce::String& name)
-{
-    for (const auto& preset : factoryPresets())
-        if (preset.name == name)
-            return preset;
-    ADD_FAILURE() << "no factory preset " << name;
-    return factoryPresets().front();
-}
 
 juce::String summaryOf (juce::StringArray parts)
 {

@@ -96,18 +96,22 @@ TEST (SettingsStore, OneObjectOutlivesTheInstancesAndIsReadAgainAfterRelease)
 TEST (SettingsStore, ReleasingWhileOtherThreadsReadAndWriteIsSafe)
 {
     std::atomic<bool> stop { false };
+    std::atomic<int> writing { 0 }; // threads that have written at least once
     std::vector<std::thread> users;
     for (int t = 0; t < 3; ++t)
-        users.emplace_back ([t, &stop] {
+        users.emplace_back ([t, &stop, &writing] {
             for (int i = 0; ! stop; ++i)
             {
                 const auto key = "threadProbe" + juce::String (t);
                 settings::setValue (key, i);
                 EXPECT_EQ (settings::getIntValue (key, -1), i);
+                if (i == 0)
+                    ++writing;
             }
         });
 
-    for (int i = 0; i < 200; ++i)
+    // On a busy machine a thread may start late: release on until every one of them has written.
+    for (int i = 0; i < 200 || writing < 3; ++i)
     {
         settings::release();
         std::this_thread::yield();

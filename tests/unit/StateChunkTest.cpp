@@ -490,10 +490,12 @@ TEST_F (StateChunk, TheMidiMapComesFromTheDocument)
     broadcaster.removeChangeListener (&counter);
 }
 
-TEST_F (StateChunk, ARestoreLeavesNoUndoHistoryOnEitherThread)
+TEST_F (StateChunk, ARestoreOnEitherThreadLeavesNoUndoHistoryAndKeepsWhatItDoesNotRead)
 {
-    const auto chunkA = chunkOf (document ("stateVersion=\"3\"", param ("input", "7") + param ("mix", "40")));
-    const auto chunkB = chunkOf (document ("stateVersion=\"3\"", param ("input", "17") + param ("mix", "80")));
+    const auto chunkA = chunkOf (document ("stateVersion=\"3\" laterSetting=\"a\"", param ("input", "7") + param ("mix", "40")));
+    const auto chunkB = chunkOf (document ("stateVersion=\"3\" laterSetting=\"b\"",
+                                           param ("input", "17") + param ("mix", "80") + param ("laterParam", "2")
+                                               + "<LATER/>"));
 
     userGesture ("output", 3.0f);
     ASSERT_TRUE (processor.undoManager.canUndo());
@@ -501,6 +503,7 @@ TEST_F (StateChunk, ARestoreLeavesNoUndoHistoryOnEitherThread)
     EXPECT_FALSE (processor.undoManager.canUndo());
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300); // the value-tree flush comes later
     EXPECT_FALSE (processor.undoManager.canUndo());
+    EXPECT_EQ (documentOf (processor)->getStringAttribute ("laterSetting"), "a");
 
     userGesture ("output", 4.0f);
     std::thread host ([&] { restore (processor, chunkB); });
@@ -509,5 +512,10 @@ TEST_F (StateChunk, ARestoreLeavesNoUndoHistoryOnEitherThread)
     EXPECT_FALSE (processor.undoManager.canUndo());
     EXPECT_FLOAT_EQ (plainOf ("input"), 17.0f);
     EXPECT_FLOAT_EQ (plainOf ("mix"), 80.0f);
+
+    const auto doc = documentOf (processor);
+    EXPECT_EQ (doc->getStringAttribute ("laterSetting"), "b");
+    EXPECT_EQ (paramTexts (*doc)["laterParam"], "2");
+    EXPECT_NE (doc->getChildByName ("LATER"), nullptr);
 }
 } // namespace tarvo::test

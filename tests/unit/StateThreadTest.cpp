@@ -30,8 +30,9 @@ juce::MemoryBlock chunkWith (const char* presetName, float input, int dualUnit, 
 } // namespace
 
 // Hosts save and restore on threads of their own while the message thread runs the processor's
-// timer, the parameter state's flush and whatever the editor asks for. Built with
-// -fsanitize=thread this test also shows the sharing is free of data races.
+// timer, the parameter state's flush and whatever the editor asks for. A restore that swapped the
+// parameter state's tree on the host's thread could deadlock against a gesture end here; built
+// with -fsanitize=thread this test also shows whether the sharing is free of data races.
 TEST (StateOnAHostThread, RestoreAndSaveWhileTheTimerRuns)
 {
     TarvoProcessor processor;
@@ -53,15 +54,24 @@ TEST (StateOnAHostThread, RestoreAndSaveWhileTheTimerRuns)
         done = true;
     });
 
-    // The message thread meanwhile: timer ticks, the editor's preset display, a save of its own.
+    // The message thread meanwhile: timer ticks, the editor's preset display and knob moves (each
+    // gesture end closes an undo step under the parameter state's lock), a save of its own.
+    auto* mix = processor.parameters.getParameter ("mix");
+    juce::Random random (11);
     while (! done)
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
         const auto preset = processor.getCurrentPreset();
         EXPECT_TRUE (preset.name == "Kick Parallel Smack" || preset.name == "Something Of My Own" || preset.name == "Default")
             << preset.name;
         juce::MemoryBlock saved;
         processor.getStateInformation (saved);
+        for (int move = 0; move < 50; ++move)
+        {
+            mix->beginChangeGesture();
+            mix->setValueNotifyingHost (random.nextFloat());
+            mix->endChangeGesture();
+        }
     }
     host.join();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
@@ -73,6 +83,5 @@ TEST (StateOnAHostThread, RestoreAndSaveWhileTheTimerRuns)
     EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("input")->load(), 20.0f);
     EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("dualUnit")->load(), 1.0f);
     EXPECT_EQ (doc->getChildByName ("SLOTS")->getStringAttribute ("activeSlot"), "2");
-    EXPECT_FALSE (processor.undoManager.canUndo());
 }
 } // namespace tarvo::test

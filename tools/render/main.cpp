@@ -148,6 +148,7 @@ int run (const Arguments& a)
     if (a.saveState != juce::File())
         a.saveState.replaceWithData (plugin->getState().getData(), plugin->getState().getSize());
 
+    plugin->pumpMessages (50); // a VST3 wrapper tells its host about a new latency asynchronously
     const auto in = tarvo::host::measureLevels (input);
     const auto out = tarvo::host::measureLevels (output);
     std::cout << "plug-in: " << plugin->name() << " " << plugin->version() << " (" << plugin->formatName() << ")\n"
