@@ -6,10 +6,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 namespace tarvo::bench
 {
 namespace
 {
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+}
+
 void playConfiguration (benchmark::State& state, const Configuration* config, Format format)
 {
     Session session (*config, format);
@@ -19,14 +28,15 @@ void playConfiguration (benchmark::State& state, const Configuration* config, Fo
         return;
     }
 
+    const auto cpuStart = threadCpuSeconds();
     for (auto _ : state)
         session.processBlock();
+    const auto cpuSeconds = threadCpuSeconds() - cpuStart;
 
+    // CPU time of this thread: one core's cost, whatever else the machine is doing.
     const auto samples = (double) state.iterations() * session.blockSize();
-    // Rates divide by the CPU time: samples * 1e-9 inverted gives nanoseconds per sample, and
-    // seconds of audio per second of CPU is the real-time factor.
-    state.counters["ns_per_sample"] = benchmark::Counter (samples * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["x_realtime"] = benchmark::Counter (samples / session.sampleRate(), benchmark::Counter::kIsRate);
+    state.counters["ns_per_sample"] = cpuSeconds * 1.0e9 / samples;
+    state.counters["x_realtime"] = samples / session.sampleRate() / cpuSeconds;
     state.SetLabel (config->description);
 }
 
