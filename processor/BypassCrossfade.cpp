@@ -5,6 +5,8 @@
 #include "processor/ChannelFix.h"
 #include "processor/NonFiniteSamples.h"
 
+#include <algorithm>
+
 // The host's bypass arrives as processBlockBypassed. A bypassed instance plays its input delayed by
 // the engine's latency (from the bypass ring), and the switch in either direction is a 20 ms
 // raised-cosine cross-fade between the two time-aligned signals. Audio thread.
@@ -74,19 +76,26 @@ void TarvoProcessor::processDryDelay (juce::AudioBuffer<float>& buffer, bool dry
     for (int ch = 0; ch < channels; ++ch)
     {
         auto* ring = bypassRing.getWritePointer (ch);
-        auto w = bypassWritePos;
         if (! dryOut)
         {
+            // Recording only (every processed block): at most two straight copies around the wrap.
             const auto* x = buffer.getReadPointer (ch);
-            for (int j = 0; j < n; ++j, w = (w + 1) % length)
-                ring[w] = x[j];
+            for (int done = 0, w = bypassWritePos; done < n;)
+            {
+                const auto piece = std::min (n - done, length - w);
+                std::copy (x + done, x + done + piece, ring + w);
+                done += piece;
+                w = (w + piece) % length;
+            }
             continue;
         }
         auto* x = buffer.getWritePointer (ch);
-        for (int j = 0; j < n; ++j, w = (w + 1) % length)
+        for (int j = 0, w = bypassWritePos, r = (bypassWritePos - delay + length) % length; j < n; ++j)
         {
             ring[w] = x[j];
-            x[j] = ring[(w - delay + length) % length]; // d = 0: the sample just written
+            x[j] = ring[r]; // d = 0: the sample just written
+            w = w + 1 == length ? 0 : w + 1;
+            r = r + 1 == length ? 0 : r + 1;
         }
     }
     bypassWritePos = (bypassWritePos + n) % length;
