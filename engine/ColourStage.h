@@ -44,7 +44,7 @@ TARVO_FORCE_INLINE StageResult runChain (ColourStates& st, const PackedCoefficie
     const bool antiAliased = (flags & stage::antiAliasing) != 0;
     const bool laterVoicing = (flags & stage::voicing2) != 0;
     const Vec4 one = all (1.0f);
-    const Vec4 third = all (3.0f);
+    const Vec4 oneThird = all (1.0f / 3.0f);
 
     // 1-3. Input coupling, transformer split, saturating low band; the gain element follows.
     const Vec4 coupled = smooth (st.inputCouplingState, X, load (k.inputCouplingPole));
@@ -72,7 +72,8 @@ TARVO_FORCE_INLINE StageResult runChain (ColourStates& st, const PackedCoefficie
         if ((flags & stage::fetCubic) != 0)
         {
             const Vec4 Lf = smooth (st.fetCubicState, N, load (k.fetCubicPole));
-            const Vec4 J = antiAliased ? (Pc * N + N * N + Pc * Pc) / third : N * N;
+            // (Pc N + N^2 + Pc^2) / 3, ordered so that the new sample N passes few operations.
+            const Vec4 J = antiAliased ? ((Pc + N) * N + Pc * Pc) * oneThird : N * N;
             f = C + J * D + J * H * Lf;
 
             if ((flags & stage::evenDc) != 0)
@@ -80,7 +81,7 @@ TARVO_FORCE_INLINE StageResult runChain (ColourStates& st, const PackedCoefficie
         }
         else if (antiAliased)
         {
-            f = C + (N * N + Pc * N + Pc * Pc) * D / third
+            f = C + ((Pc + N) * N + Pc * Pc) * D * oneThird
                   + (Pc * N * N + N * N * N + Pc * Pc * N + Pc * Pc * Pc) * H * all (0.25f);
         }
         else
@@ -93,7 +94,7 @@ TARVO_FORCE_INLINE StageResult runChain (ColourStates& st, const PackedCoefficie
     }
     else
     {
-        h = antiAliased ? (C * C + P * C + P * P) * D / third + (P + C) * all (0.5f)
+        h = antiAliased ? ((P + C) * C + P * P) * D * oneThird + (P + C) * all (0.5f)
                         : C + D * C * C;
     }
 
@@ -159,16 +160,23 @@ TARVO_FORCE_INLINE StageResult runChain (ColourStates& st, const PackedCoefficie
 }
 } // namespace colour_detail
 
-TARVO_FORCE_INLINE void colourStage (UnitModel& m, float& left, float& right, float g0, float g1, float outputGain,
-                  float colourFactor) noexcept
+// One model on both of its lanes with the lane gains in lanes 0 and 1 of gains.
+TARVO_FORCE_INLINE void colourStage (UnitModel& m, float& left, float& right, Vec4 gains, float outputGain,
+                                     float colourFactor) noexcept
 {
     using namespace colour_detail;
     const StageResult r = runChain (m.colour, m.packed, m.stageFlags, ClipTest::joint, Vec4::pair (left, right),
-                                    Vec4::pair (g0, g1), all (outputGain), all (colourFactor));
+                                    gains, all (outputGain), all (colourFactor));
     m.channel[0].lastFetOutput = r.fetOutput.lane (0);
     m.channel[1].lastFetOutput = r.fetOutput.lane (1);
     left = r.output.lane (0);
     right = r.output.lane (1);
+}
+
+TARVO_FORCE_INLINE void colourStage (UnitModel& m, float& left, float& right, float g0, float g1, float outputGain,
+                                     float colourFactor) noexcept
+{
+    colourStage (m, left, right, Vec4::pair (g0, g1), outputGain, colourFactor);
 }
 
 TARVO_FORCE_INLINE void colourStagePair (UnitModel& first, float& left, float& right, float gainA, float gainB,

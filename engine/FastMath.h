@@ -91,10 +91,85 @@ inline float fastExp2 (float x) noexcept
 
 // Square root without the errno path of std::sqrt (never negative here).
 inline float fastSqrt (float x) noexcept { return _mm_cvtss_f32 (_mm_sqrt_ss (_mm_set_ss (x))); }
+
+// Four lanes at once, each exactly as the scalar forms above compute it.
+inline Vec4 fastLog2 (Vec4 x) noexcept
+{
+    const __m128i bits = _mm_castps_si128 (x.r);
+    const __m128i exponent = _mm_sub_epi32 (_mm_and_si128 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (0xff)),
+                                            _mm_set1_epi32 (127));
+    const Vec4 m { _mm_castsi128_ps (_mm_or_si128 (_mm_and_si128 (bits, _mm_set1_epi32 (0x7fffff)),
+                                                   _mm_set1_epi32 (0x3f800000))) };
+    const Vec4 e { _mm_cvtepi32_ps (exponent) };
+    return ((Vec4::broadcast (0.15824871f) * m - Vec4::broadcast (1.051875f)) * m + Vec4::broadcast (3.0478833f)) * m
+           + e - Vec4::broadcast (2.1542463f);
+}
+
+inline Vec4 fastExp2 (Vec4 x) noexcept
+{
+    const Mask4 defined = greaterEqual (x, Vec4::broadcast (kFastExp2Lowest));   // false for NaN too
+    const Vec4 highest = Vec4::broadcast (kFastExp2Highest);
+    const Vec4 clamped = select (lessThan (x, highest), x, highest);
+    __m128i i = _mm_cvttps_epi32 (clamped.r);
+    const __m128 aboveX = _mm_cmplt_ps (clamped.r, _mm_cvtepi32_ps (i));   // truncated upwards: floor is one less
+    i = _mm_add_epi32 (i, _mm_castps_si128 (aboveX));
+    const Vec4 f = clamped - Vec4 { _mm_cvtepi32_ps (i) };
+    const Vec4 p = ((Vec4::broadcast (0.0794415399f) * f + Vec4::broadcast (0.227412358f)) * f
+                    + Vec4::broadcast (0.693147182f)) * f + Vec4::broadcast (1.0f);
+    const Vec4 power { _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (i, _mm_set1_epi32 (127)), 23)) };
+    return select (defined, p * power, Vec4::broadcast (0.0f));
+}
 #else
 inline float fastLog2 (float x) noexcept { return portable::fastLog2 (x); }
 inline float fastExp2 (float x) noexcept { return portable::fastExp2 (x); }
 inline float fastSqrt (float x) noexcept { return std::sqrt (x); }
+
+inline Vec4 fastLog2 (Vec4 x) noexcept
+{
+    return { { portable::fastLog2 (x.r[0]), portable::fastLog2 (x.r[1]), portable::fastLog2 (x.r[2]), portable::fastLog2 (x.r[3]) } };
+}
+
+inline Vec4 fastExp2 (Vec4 x) noexcept
+{
+    return { { portable::fastExp2 (x.r[0]), portable::fastExp2 (x.r[1]), portable::fastExp2 (x.r[2]), portable::fastExp2 (x.r[3]) } };
+}
+#endif
+
+// The same polynomials evaluated for a short dependency chain, for the feedback detector's
+// per-sample path (level -> reduction -> gain -> the next sample's level): the squares are formed
+// beside the odd terms instead of after them, and the dB scale sits in the coefficients. Values
+// differ from fastLevelDb and fastExp2 by float rounding only.
+#if TARVO_USE_SSE
+inline Vec4 fastLevelDbShort (Vec4 magnitude) noexcept
+{
+    const __m128i bits = _mm_castps_si128 (magnitude.r);
+    const __m128i exponent = _mm_sub_epi32 (_mm_and_si128 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (0xff)),
+                                            _mm_set1_epi32 (127));
+    const Vec4 m { _mm_castsi128_ps (_mm_or_si128 (_mm_and_si128 (bits, _mm_set1_epi32 (0x7fffff)),
+                                                   _mm_set1_epi32 (0x3f800000))) };
+    const Vec4 k = Vec4::broadcast (kDbPerLog2);
+    const Vec4 constant = Vec4 { _mm_cvtepi32_ps (exponent) } * k - Vec4::broadcast (2.1542463f * kDbPerLog2);
+    return (Vec4::broadcast (0.15824871f * kDbPerLog2) * m - Vec4::broadcast (1.051875f * kDbPerLog2)) * (m * m)
+           + (Vec4::broadcast (3.0478833f * kDbPerLog2) * m + constant);
+}
+
+// 2^x for x <= 0 (gains from reductions, corrections); NaN and x < -126 give 0.
+inline Vec4 fastExp2Short (Vec4 x) noexcept
+{
+    const Mask4 defined = greaterEqual (x, Vec4::broadcast (kFastExp2Lowest));
+    const __m128 clamped = _mm_min_ps (x.r, _mm_set1_ps (kFastExp2Highest));   // (x < 127) ? x : 127
+    const __m128i truncated = _mm_cvttps_epi32 (clamped);
+    const __m128 aboveX = _mm_cmplt_ps (clamped, _mm_cvtepi32_ps (truncated));
+    const __m128i i = _mm_add_epi32 (truncated, _mm_castps_si128 (aboveX));
+    const Vec4 f = Vec4 { clamped } - Vec4 { _mm_cvtepi32_ps (i) };
+    const Vec4 p = (Vec4::broadcast (0.0794415399f) * f + Vec4::broadcast (0.227412358f)) * (f * f)
+                   + (Vec4::broadcast (0.693147182f) * f + Vec4::broadcast (1.0f));
+    const Vec4 power { _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (i, _mm_set1_epi32 (127)), 23)) };
+    return select (defined, p * power, Vec4::broadcast (0.0f));
+}
+#else
+inline Vec4 fastLevelDbShort (Vec4 magnitude) noexcept { return Vec4::broadcast (kDbPerLog2) * fastLog2 (magnitude); }
+inline Vec4 fastExp2Short (Vec4 x) noexcept { return fastExp2 (x); }
 #endif
 
 // 1/sqrt(v) per lane: the processor's estimate refined by one Newton step.

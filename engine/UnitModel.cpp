@@ -181,9 +181,4 @@ bool UnitModel::sameState (const UnitModel& a, const UnitModel& b) noexcept
     const UnitModel cb = withoutSkipCounters (b);
     return std::memcmp (static_cast<const void*> (&ca), static_cast<const void*> (&cb), sizeof (UnitModel)) == 0;
 }
-
-float UnitModel::gainReductionDb() const noexcept
-{
-    return colourOnlyMode ? 0.0f : std::max (laneGrDb[0], laneGrDb[1]);
-}
 } // namespace tarvo

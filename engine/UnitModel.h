@@ -94,7 +94,7 @@ struct alignas(16) UnitModel
     //==============================================================================================
     // Read by the engine
 
-    float gainReductionDb() const noexcept;
+    float gainReductionDb() const noexcept { return colourOnlyMode ? 0.0f : (laneGrDb[0] < laneGrDb[1] ? laneGrDb[1] : laneGrDb[0]); }
     bool compresses() const noexcept { return compressing; }
     bool colourOnly() const noexcept { return colourOnlyMode; }
     float listenLeft() const noexcept { return listen[0]; }
@@ -250,6 +250,10 @@ private:
     float processLane (int lane, float sample, const float* key, float lookaheadGrDb, float& colourFactor) noexcept;
     void processGainLinked (float d0, float d1, bool keyed, float link, float& left, float& right,
                             float outputGain, float lookaheadGrDb) noexcept;
+    // The same for both lanes at once, when neither punch, overshoot, hold nor attack delay is in play.
+    bool lanesRunTogether() const noexcept;
+    void processGainLinkedLanes (float d0, float d1, bool keyed, float link, float& left, float& right,
+                                 float outputGain, float lookaheadGrDb) noexcept;
     void processLevelLinked (float d0, float d1, bool keyed, float link, float& left, float& right,
                              float outputGain, float lookaheadGrDb) noexcept;
     void buildPairSet (const UnitModel& other) noexcept;

@@ -223,12 +223,18 @@ void UnitModel::process (float& left, float& right, float outputGain, const floa
     const float link = settings.dualMono ? 0.0f : settings.link;
 
     if (settings.voicing >= 4 && compressing && ! colourOnlyMode && link > 0.0f)
-        processGainLinked (d[0], d[1], keyed, link, left, right, outputGain, lookaheadGrDb);
+    {
+        if (lanesRunTogether())
+            processGainLinkedLanes (d[0], d[1], keyed, link, left, right, outputGain, lookaheadGrDb);
+        else
+            processGainLinked (d[0], d[1], keyed, link, left, right, outputGain, lookaheadGrDb);
+    }
     else
         processLevelLinked (d[0], d[1], keyed, link, left, right, outputGain, lookaheadGrDb);
 
-    if (! allFinite ({ left, right, laneGrDb[0], laneGrDb[1], listen[0], listen[1],
-                       channel[0].lastFetOutput, channel[1].lastFetOutput }))
+    if (! (lowLanesFinite (Vec4::pair (left, right)) && lowLanesFinite (Vec4::loadPair (laneGrDb))
+           && lowLanesFinite (Vec4::loadPair (listen))
+           && lowLanesFinite (Vec4::pair (channel[0].lastFetOutput, channel[1].lastFetOutput))))
     {
         left = std::isfinite (left) ? left : 0.0f;
         right = std::isfinite (right) ? right : 0.0f;
@@ -259,6 +265,64 @@ TARVO_FORCE_INLINE void UnitModel::processGainLinked (float d0, float d1, bool k
     }
 
     colourStage (*this, left, right, gain[0], gain[1], outputGain, 1.0f);
+}
+
+TARVO_FORCE_INLINE bool UnitModel::lanesRunTogether() const noexcept
+{
+    return ! punchOn && overshootAmount <= 0.0f && holdLength <= 0 && attackDelayLength <= 0
+           && attackDelayCount[0] <= 0 && attackDelayCount[1] <= 0;
+}
+
+// processGainLinked for both lanes at once, without its per-lane branches, and arranged for a short
+// path from the detector's sample to the gain (the feedback detector hears the gain of this sample
+// in the next one): the level and the gain use the short-chain polynomials, the knee multiplies by
+// its reciprocal width and the link weighs both lanes at once. The results differ from
+// processGainLinked by float rounding only.
+TARVO_FORCE_INLINE void UnitModel::processGainLinkedLanes (float d0, float d1, bool keyed, float link, float& left,
+                                                           float& right, float outputGain, float lookaheadGrDb) noexcept
+{
+    const Vec4 zero = Vec4::broadcast (0.0f), one = Vec4::broadcast (1.0f);
+    const Vec4 floors = Vec4::pair (keyFilter[0].floor, keyFilter[1].floor);
+    const Vec4 level = fastLevelDbShort (stdMax (vabs (Vec4::pair (d0, d1)), floors) + Vec4::broadcast (kLevelOffset));
+
+    // Gain computer (the ratio, never below the table's > 1 here, grows with each lane's own
+    // reduction) and ballistics (no hold, no attack delay).
+    Vec4 lane = Vec4::loadPair (laneGrDb);
+    for (int i = 0; i < 2; ++i)
+        idleCount[i] = laneGrDb[i] < kIdleBelowDb ? std::min (idleCount[i] + 1, kMaxIdleCount) : 0;
+
+    const Vec4 ratio = Vec4::broadcast (ratioRow.ratio)
+                       * (one + Vec4::broadcast (kRatioGrowth) * stdMin (lane * Vec4::broadcast (kRatioGrowthPerDb), one));
+    const Vec4 slope = keyed ? one - one / ratio : ratio - one;
+    const Vec4 x = level - Vec4::broadcast (currentThresholdDb);
+    Vec4 target = Vec4 { vmax (slope * x, zero) };   // 0 at and below the threshold (and for NaN)
+    if (ratioRow.kneeDb > 0.0f)
+    {
+        const Vec4 halfKnee = Vec4::broadcast (ratioRow.kneeDb / 2.0f);
+        const Vec4 t = x + halfKnee;
+        target = select (lessEqual (vabs (x), halfKnee), (t * t) * (slope * Vec4::broadcast (1.0f / (2.0f * ratioRow.kneeDb))),
+                         target);
+    }
+    const Vec4 T = vmax (vmin (target, Vec4::broadcast (kMaxGainReductionDb)), zero);
+    const Vec4 towardsT = lane - T;
+    lane = T + select (lessThan (lane, T), towardsT * Vec4::broadcast (attackCoef), towardsT * Vec4::loadPair (releaseCoef));
+    lane.storePair (laneGrDb);
+    lane.storePair (stageA);
+    zero.storePair (stageB);
+    const Vec4 average = Vec4::loadPair (grAverageDb);
+    (lane + (average - lane) * Vec4::broadcast (grAverageCoef)).storePair (grAverageDb);
+
+    // Link: own + (mean - own) x link, i.e. own (1 - link/2) + other x link/2.
+    const Vec4 lookahead = Vec4::broadcast (lookaheadGrDb);
+    const Vec4 G = stdMax (lookahead, lane * Vec4::broadcast (1.0f - 0.5f * link) + lane.swappedPair() * Vec4::broadcast (0.5f * link));
+    const Vec4 unlinked = stdMax (lookahead, lane);
+
+    // One exp2 for all four values: the gains in lanes 0 and 1, the link corrections in 2 and 3.
+    const Vec4 powers = fastExp2Short (joinPairs (G * Vec4::broadcast (-kLog2PerDb), (G - unlinked) * Vec4::broadcast (kLog2PerDb)));
+    const Vec4 gain = select (lessThan (zero, G), powers, one);
+    select (equal (G, unlinked), one, powers.upperPair()).storePair (linkCorrection);
+
+    colourStage (*this, left, right, gain, outputGain, 1.0f);
 }
 
 // Voicings 1 to 3, partial link or colour-only: the levels are linked, towards the louder lane.

@@ -72,6 +72,33 @@ TEST (FastMath, VectorAndPortableFormsAgreeBitForBit)
         ASSERT_EQ (bitsOf (fastExp2 (x)), bitsOf (portable::fastExp2 (x))) << x;
 }
 
+TEST (FastMath, FourLaneFormsAgreeWithTheScalarOnesBitForBit)
+{
+    const auto lanes = [] (float a, float b, float c, float d)
+    {
+        Float4 f { { a, b, c, d } };
+        return Vec4::load (f);
+    };
+    for (float x = 1.0e-12f; x < 1.0e12f; x *= 1.37f)
+    {
+        const auto y = fastLog2 (lanes (x, x * 1.1f, 1.0f / x, 3.0f * x));
+        ASSERT_EQ (bitsOf (y.lane (0)), bitsOf (portable::fastLog2 (x))) << x;
+        ASSERT_EQ (bitsOf (y.lane (1)), bitsOf (portable::fastLog2 (x * 1.1f))) << x;
+        ASSERT_EQ (bitsOf (y.lane (2)), bitsOf (portable::fastLog2 (1.0f / x))) << x;
+        ASSERT_EQ (bitsOf (y.lane (3)), bitsOf (portable::fastLog2 (3.0f * x))) << x;
+    }
+
+    const float special[] = { -126.5f, -126.0f, -1.0f, 0.0f, -0.0f, 126.9f, 127.0f, 200.0f, std::nanf (""), -INFINITY, INFINITY };
+    for (float x = -130.0f; x < 130.0f; x += 0.173f)
+    {
+        const auto y = fastExp2 (lanes (x, -x, x * 0.5f, special[(size_t) std::abs ((int) x) % std::size (special)]));
+        ASSERT_EQ (bitsOf (y.lane (0)), bitsOf (portable::fastExp2 (x))) << x;
+        ASSERT_EQ (bitsOf (y.lane (1)), bitsOf (portable::fastExp2 (-x))) << x;
+        ASSERT_EQ (bitsOf (y.lane (2)), bitsOf (portable::fastExp2 (x * 0.5f))) << x;
+        ASSERT_EQ (bitsOf (y.lane (3)), bitsOf (portable::fastExp2 (special[(size_t) std::abs ((int) x) % std::size (special)]))) << x;
+    }
+}
+
 TEST (FastMath, RefinedRsqrtIsAccurate)
 {
     for (float v : { 1.0e-6f, 0.01f, 1.0f, 2.0f, 17.0f, 1.0e6f })
