@@ -7,6 +7,7 @@
 // The cube and the closed anti-aliased form are written so that a constant input x gives
 // exactly f(x) in every form: the output stage relies on that to cancel its bias to exact zero.
 
+#include "engine/ForceInline.h"
 #include "engine/Vec4.h"
 
 #include <cmath>
@@ -29,14 +30,14 @@ inline float cubicAntiderivative (float x) noexcept
     return a < 1.0f ? x * x * 0.5f - x * x * (x * x) * kClipTwelfth : kClipCeiling * a - 0.25f;
 }
 
-inline Vec4 cubicShape (Vec4 x) noexcept
+TARVO_FORCE_INLINE Vec4 cubicShape (Vec4 x) noexcept
 {
     const Vec4 inside = x - x * x * x * Vec4::broadcast (kClipThird);
     const Vec4 outside = withSignOf (Vec4::broadcast (kClipCeiling), x);
     return select (lessThan (vabs (x), Vec4::broadcast (1.0f)), inside, outside);
 }
 
-inline Vec4 cubicAntiderivative (Vec4 x) noexcept
+TARVO_FORCE_INLINE Vec4 cubicAntiderivative (Vec4 x) noexcept
 {
     const Vec4 a = vabs (x);
     const Vec4 inside = x * x * Vec4::broadcast (0.5f) - x * x * (x * x) * Vec4::broadcast (kClipTwelfth);
@@ -63,7 +64,7 @@ enum class ClipTest
     perLane   // two models on one lane each
 };
 
-inline Vec4 cubicClip (ClipperState& state, Vec4 x, bool antiAliased, ClipTest test) noexcept
+TARVO_FORCE_INLINE Vec4 cubicClip (ClipperState& state, Vec4 x, bool antiAliased, ClipTest test) noexcept
 {
     if (! antiAliased)
     {

@@ -233,6 +233,8 @@ private:
     // sample core
     void processCore (float* const* channels, int numCh, int n, const float* const* key) noexcept;
     SampleGains nextSampleGains (bool sideRampsRun) noexcept;
+    bool runsUnitOneAlone (const Routing& live) const noexcept;
+    void processUnitOneAlone (float* const* channels, int numCh, int n, const float* const* key, bool encoded) noexcept;
     void processLinked (StripSet& s, const Routing& q, float& left, float& right, int numCh,
                         const float* key, const SampleGains& g, float lookaheadDb, bool metering) noexcept;
     void processSplitPair (StripSet& s, const Routing& q, float& left, float& right, int numCh,

@@ -47,6 +47,12 @@ void Engine::processCore (float* const* channels, int numCh, int n, const float*
     }
 
     const Routing live = routingFor (settings);
+    if (runsUnitOneAlone (live))
+    {
+        processUnitOneAlone (channels, numCh, n, key, live.midSide && numCh == 2);
+        return;
+    }
+
     StripSet liveSet = liveStrips();
     StripSet fadeSet = fadeStrips();
 
@@ -92,6 +98,55 @@ void Engine::processCore (float* const* channels, int numCh, int n, const float*
         if (numCh > 1)
             channels[1][i] = right;
     }
+}
+
+// The plainest wiring: unit 1 alone on a linked pair, no topology fade, and no ramp moving but
+// the output gain. The general loop would do the same, sample for sample.
+bool Engine::runsUnitOneAlone (const Routing& live) const noexcept
+{
+    return topologyFadeCount == 0 && ! live.splitStereo && ! live.serial && ! live.parallel && ! live.sidechainListen
+           && ! unit2OutputGain.isSmoothing() && ! unit2InputGain.isSmoothing() && ! unitBlendRamp.isSmoothing()
+           && ! nukeBlendRamp.isSmoothing() && nukeBlendRamp.getTargetValue() <= 0.0f;
+}
+
+void Engine::processUnitOneAlone (float* const* channels, int numCh, int n, const float* const* key, bool encoded) noexcept
+{
+    const int factorShift = std::max (oversamplingIndex, 0);
+    auto& running = liveRoleRunning;
+    wake (unit1, running[unit1Role]);
+    running[unit2Role] = running[nukeRole] = running[unit1SideRole] = running[unit2SideRole] = running[nukeSideRole] = false;
+
+    float meter = gainReduction1Db;
+    for (int i = 0; i < n; ++i)
+    {
+        const float lookaheadDb = lookahead.isActive() ? lookahead.grDb[(size_t) (i >> factorShift)] : 0.0f;
+        float left = channels[0][i];
+        float right = numCh > 1 ? channels[1][i] : left;
+        float keyPair[2];
+        const float* keySample = nullptr;
+        if (key != nullptr)
+        {
+            keyPair[0] = key[0][i];
+            keyPair[1] = key[1][i];
+            keySample = keyPair;
+        }
+
+        if (encoded)
+        {
+            encodeMidSide (left, right);
+            if (keySample != nullptr)
+                encodeMidSide (keyPair[0], keyPair[1]);
+        }
+        unit1.process (left, right, outputGain.getNextValue(), keySample, lookaheadDb);
+        if (encoded)
+            decodeMidSide (left, right);
+
+        meter = std::max ({ meter, lookaheadDb, unit1.gainReductionDb() });
+        channels[0][i] = left;
+        if (numCh > 1)
+            channels[1][i] = right;
+    }
+    gainReduction1Db = meter;
 }
 
 Engine::SampleGains Engine::nextSampleGains (bool sideRampsRun) noexcept

@@ -4,6 +4,7 @@
 // polynomials are part of the sound (levels, thresholds and gains go through them), so their
 // constants must not be "improved". Coefficient design uses the library functions instead.
 
+#include "engine/ForceInline.h"
 #include "engine/Vec4.h"
 
 #include <cmath>
@@ -153,15 +154,17 @@ inline Vec4 fastLevelDbShort (Vec4 magnitude) noexcept
            + (Vec4::broadcast (3.0478833f * kDbPerLog2) * m + constant);
 }
 
-// 2^x for x <= 0 (gains from reductions, corrections); NaN and x < -126 give 0.
+// 2^x for -126 <= x < 127 (gains from reductions and corrections, which stay far inside); NaN
+// and x < -126 give 0, as fastExp2 does.
 inline Vec4 fastExp2Short (Vec4 x) noexcept
 {
     const Mask4 defined = greaterEqual (x, Vec4::broadcast (kFastExp2Lowest));
-    const __m128 clamped = _mm_min_ps (x.r, _mm_set1_ps (kFastExp2Highest));   // (x < 127) ? x : 127
-    const __m128i truncated = _mm_cvttps_epi32 (clamped);
-    const __m128 aboveX = _mm_cmplt_ps (clamped, _mm_cvtepi32_ps (truncated));
+    const __m128i truncated = _mm_cvttps_epi32 (x.r);
+    const __m128 whole = _mm_cvtepi32_ps (truncated);
+    const __m128 aboveX = _mm_cmplt_ps (x.r, whole);   // truncated upwards: the floor is one less
     const __m128i i = _mm_add_epi32 (truncated, _mm_castps_si128 (aboveX));
-    const Vec4 f = Vec4 { clamped } - Vec4 { _mm_cvtepi32_ps (i) };
+    // x - floor(x) = (x - trunc(x)) + 1 where trunc rounded up: both differences are exact.
+    const Vec4 f = Vec4 { _mm_sub_ps (x.r, whole) } + Vec4 { _mm_and_ps (aboveX, _mm_set1_ps (1.0f)) };
     const Vec4 p = (Vec4::broadcast (0.0794415399f) * f + Vec4::broadcast (0.227412358f)) * (f * f)
                    + (Vec4::broadcast (0.693147182f) * f + Vec4::broadcast (1.0f));
     const Vec4 power { _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (i, _mm_set1_epi32 (127)), 23)) };
@@ -173,7 +176,7 @@ inline Vec4 fastExp2Short (Vec4 x) noexcept { return fastExp2 (x); }
 #endif
 
 // 1/sqrt(v) per lane: the processor's estimate refined by one Newton step.
-inline Vec4 refinedRsqrt (Vec4 v) noexcept
+TARVO_FORCE_INLINE Vec4 refinedRsqrt (Vec4 v) noexcept
 {
     const Vec4 y0 = vrsqrtApprox (v);
     return y0 * (Vec4::broadcast (1.5f) - Vec4::broadcast (0.5f) * v * (y0 * y0));

@@ -303,7 +303,7 @@ TARVO_FORCE_INLINE void UnitModel::processGainLinkedLanes (float d0, float d1, b
         target = select (lessEqual (vabs (x), halfKnee), (t * t) * (slope * Vec4::broadcast (1.0f / (2.0f * ratioRow.kneeDb))),
                          target);
     }
-    const Vec4 T = vmax (vmin (target, Vec4::broadcast (kMaxGainReductionDb)), zero);
+    const Vec4 T = vmin (target, Vec4::broadcast (kMaxGainReductionDb));   // the target is never negative nor NaN
     const Vec4 towardsT = lane - T;
     lane = T + select (lessThan (lane, T), towardsT * Vec4::broadcast (attackCoef), towardsT * Vec4::loadPair (releaseCoef));
     lane.storePair (laneGrDb);
