@@ -179,17 +179,22 @@ TARVO_FORCE_INLINE void colourStage (UnitModel& m, float& left, float& right, fl
     colourStage (m, left, right, Vec4::pair (g0, g1), outputGain, colourFactor);
 }
 
-TARVO_FORCE_INLINE void colourStagePair (UnitModel& first, float& left, float& right, float gainA, float gainB,
-                      float outputGainA, float outputGainB, float factorA, float factorB) noexcept
+TARVO_FORCE_INLINE void colourStagePair (UnitModel& first, float& left, float& right, Vec4 gains,
+                                         float outputGainA, float outputGainB, Vec4 factors) noexcept
 {
     using namespace colour_detail;
     const StageResult r = runChain (first.colour, first.pairPacked, first.pairStageFlags, ClipTest::perLane,
-                                    Vec4::pair (left, right), Vec4::pair (gainA, gainB),
-                                    Vec4::pair (outputGainA, outputGainB), Vec4::pair (factorA, factorB));
+                                    Vec4::pair (left, right), gains, Vec4::pair (outputGainA, outputGainB), factors);
     first.channel[0].lastFetOutput = r.fetOutput.lane (0);
     first.channel[1].lastFetOutput = r.fetOutput.lane (1);
     left = r.output.lane (0);
     right = r.output.lane (1);
+}
+
+TARVO_FORCE_INLINE void colourStagePair (UnitModel& first, float& left, float& right, float gainA, float gainB,
+                                         float outputGainA, float outputGainB, float factorA, float factorB) noexcept
+{
+    colourStagePair (first, left, right, Vec4::pair (gainA, gainB), outputGainA, outputGainB, Vec4::pair (factorA, factorB));
 }
 
 TARVO_FORCE_INLINE void colourOnlyStage (UnitModel& m, float& left, float& right, float g0, float g1, float outputGain) noexcept

@@ -89,7 +89,9 @@ TARVO_FORCE_INLINE Vec4 cubicClip (ClipperState& state, Vec4 x, bool antiAliased
     Vec4 y;
     Vec4 F;
 
-    if (test == ClipTest::joint && bothLowLanes (small))
+    // Lanes 0 and 1 both small: the closed form for both, whichever test applies (per lane it
+    // would pick the closed form for each anyway).
+    if (bothLowLanes (small))
     {
         F = x * x * half - x * x * (x * x) * Vec4::broadcast (kClipTwelfth);
         y = closedForm();

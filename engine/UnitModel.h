@@ -248,6 +248,11 @@ private:
     float relievedByPunch (int lane, float grDb) noexcept;
     float overshootStep (int lane, float grDb) noexcept;
     float processLane (int lane, float sample, const float* key, float lookaheadGrDb, float& colourFactor) noexcept;
+    // processPair's two lanes at once, when both models run the plain gain path.
+    bool laneRunsPlain (int lane) const noexcept;
+    float laneDetector (int lane, const float* key) noexcept;
+    static void processPairLanes (UnitModel& a, UnitModel& b, float& left, float& right, float outputGainA,
+                                  float outputGainB, const float* keyA, const float* keyB, float lookaheadGrDb) noexcept;
     void processGainLinked (float d0, float d1, bool keyed, float link, float& left, float& right,
                             float outputGain, float lookaheadGrDb) noexcept;
     // The same for both lanes at once, when neither punch, overshoot, hold nor attack delay is in play.

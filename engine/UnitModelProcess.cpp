@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
 namespace tarvo
 {
@@ -38,13 +37,6 @@ TARVO_FORCE_INLINE float detectorLevelDb (float sample, float floor) noexcept
     return fastLevelDb (std::max (std::fabs (sample), floor) + kLevelOffset);
 }
 
-bool allFinite (std::initializer_list<float> values) noexcept
-{
-    for (float v : values)
-        if (! std::isfinite (v))
-            return false;
-    return true;
-}
 } // namespace
 
 //==================================================================================================
@@ -467,6 +459,92 @@ TARVO_FORCE_INLINE float UnitModel::processLane (int lane, float sample, const f
     return 1.0f;
 }
 
+// processLane without punch, overshoot, hold, attack delay or colour-only, on a late voicing.
+TARVO_FORCE_INLINE bool UnitModel::laneRunsPlain (int lane) const noexcept
+{
+    return settings.voicing >= 4 && compressing && ! colourOnlyMode && lanesRunTogether() && attackDelayCount[lane] <= 0;
+}
+
+// processLane's control tick and detector for one lane.
+TARVO_FORCE_INLINE float UnitModel::laneDetector (int lane, const float* key) noexcept
+{
+    if (--controlCounter <= 0)
+    {
+        controlCounter = kControlInterval;
+        if (rampActive)
+            stepRamps();
+        releaseCoef[0] = releaseCoef[1] = releaseCoefFor (lane);
+    }
+
+    const float in = key != nullptr ? *key : channel[lane].lastFetOutput * overshootCorrection[lane];
+    const float d = keyFilter[lane].process (in);
+    listen[0] = listen[1] = d;
+    return d;
+}
+
+// Two processLane calls (a on lane 0, b on lane 1) side by side in one vector, every operation as
+// processLane does it (so a pair matches a dual-mono model bit for bit); each model keeps its
+// lane's state in both of its lanes, as processLane does.
+TARVO_FORCE_INLINE void UnitModel::processPairLanes (UnitModel& a, UnitModel& b, float& left, float& right,
+                                                     float outputGainA, float outputGainB, const float* keyA,
+                                                     const float* keyB, float lookaheadGrDb) noexcept
+{
+    const float dA = a.laneDetector (0, keyA);
+    const float dB = b.laneDetector (1, keyB);
+    const Vec4 zero = Vec4::broadcast (0.0f), one = Vec4::broadcast (1.0f);
+    const Vec4 floors = Vec4::pair (a.keyFilter[0].floor, b.keyFilter[1].floor);
+    const Vec4 level = Vec4::broadcast (kDbPerLog2) * fastLog2 (stdMax (vabs (Vec4::pair (dA, dB)), floors) + Vec4::broadcast (kLevelOffset));
+
+    Vec4 lane = Vec4::pair (a.laneGrDb[0], b.laneGrDb[1]);
+    a.idleCount[0] = a.idleCount[1] = a.laneGrDb[0] < kIdleBelowDb ? std::min (a.idleCount[0] + 1, kMaxIdleCount) : 0;
+    b.idleCount[0] = b.idleCount[1] = b.laneGrDb[1] < kIdleBelowDb ? std::min (b.idleCount[1] + 1, kMaxIdleCount) : 0;
+
+    const Vec4 ratio = Vec4::pair (a.ratioRow.ratio, b.ratioRow.ratio)
+                       * (one + Vec4::broadcast (kRatioGrowth) * stdMin (lane * Vec4::broadcast (kRatioGrowthPerDb), one));
+    const Mask4 keyed = lessThan (zero, Vec4::pair (keyA != nullptr ? 1.0f : 0.0f, keyB != nullptr ? 1.0f : 0.0f));
+    const Vec4 slope = select (keyed, one - one / ratio, ratio - one);
+    const Vec4 x = level - Vec4::pair (a.currentThresholdDb, b.currentThresholdDb);
+    Vec4 target = vmax (slope * x, zero);
+    const float kneeA = a.ratioRow.kneeDb, kneeB = b.ratioRow.kneeDb;
+    if (kneeA > 0.0f || kneeB > 0.0f)
+    {
+        const Vec4 halfKnee = Vec4::pair (kneeA / 2.0f, kneeB / 2.0f);
+        const Vec4 width = Vec4::pair (kneeA > 0.0f ? 2.0f * kneeA : 1.0f, kneeB > 0.0f ? 2.0f * kneeB : 1.0f);
+        const Mask4 inKnee = lessThan (zero, halfKnee) & lessEqual (vabs (x), halfKnee);
+        const Vec4 t = x + halfKnee;
+        target = select (inKnee, slope * t * t / width, target);
+    }
+    const Vec4 T = vmin (target, Vec4::broadcast (kMaxGainReductionDb));   // the target is never negative nor NaN
+    const Vec4 towardsT = lane - T;
+    lane = T + select (lessThan (lane, T), towardsT * Vec4::pair (a.attackCoef, b.attackCoef),
+                       towardsT * Vec4::pair (a.releaseCoef[0], b.releaseCoef[1]));
+    const Vec4 average = Vec4::pair (a.grAverageDb[0], b.grAverageDb[1]);
+    const Vec4 newAverage = lane + (average - lane) * Vec4::pair (a.grAverageCoef, b.grAverageCoef);
+
+    const Vec4 lookahead = Vec4::broadcast (lookaheadGrDb);
+    const Vec4 G = stdMax (lookahead, lane);
+    const Vec4 gain = select (lessThan (zero, G), fastExp2 ((zero - G) * Vec4::broadcast (kLog2PerDb)), one);
+
+    const auto keepLane = [] (UnitModel& m, int i, float grDb, float averageDb)
+    {
+        m.laneGrDb[0] = m.laneGrDb[1] = grDb;
+        m.stageA[0] = m.stageA[1] = grDb;
+        m.stageB[0] = m.stageB[1] = 0.0f;
+        m.grAverageDb[0] = m.grAverageDb[1] = averageDb;
+        m.attackDelayCount[1 - i] = m.attackDelayCount[i];
+        m.overshootAverage[1 - i] = m.overshootAverage[i];
+        m.overshootCorrection[1 - i] = m.overshootCorrection[i];
+    };
+    keepLane (a, 0, lane.lane (0), newAverage.lane (0));
+    keepLane (b, 1, lane.lane (1), newAverage.lane (1));
+
+    if (a.partner != &b || a.pairVersionOwn != a.coefficientVersion || a.pairVersionPartner != b.coefficientVersion)
+        a.buildPairSet (b);
+
+    colourStagePair (a, left, right, gain, outputGainA, outputGainB, one);
+    b.channel[0].lastFetOutput = b.channel[1].lastFetOutput = a.channel[1].lastFetOutput;
+}
+
 void UnitModel::buildPairSet (const UnitModel& other) noexcept
 {
     static_assert (sizeof (PackedCoefficients) == 30 * sizeof (Float4));
@@ -501,19 +579,27 @@ void UnitModel::processPair (UnitModel& a, UnitModel& b, float& left, float& rig
         return;
     }
 
-    float factorA = 1.0f;
-    float factorB = 1.0f;
-    const float gainA = a.processLane (0, left, keyA, lookaheadGrDb, factorA);
-    const float gainB = b.processLane (1, right, keyB, lookaheadGrDb, factorB);
+    if (a.laneRunsPlain (0) && b.laneRunsPlain (1))
+    {
+        processPairLanes (a, b, left, right, outputGainA, outputGainB, keyA, keyB, lookaheadGrDb);
+    }
+    else
+    {
+        float factorA = 1.0f;
+        float factorB = 1.0f;
+        const float gainA = a.processLane (0, left, keyA, lookaheadGrDb, factorA);
+        const float gainB = b.processLane (1, right, keyB, lookaheadGrDb, factorB);
 
-    if (a.partner != &b || a.pairVersionOwn != a.coefficientVersion || a.pairVersionPartner != b.coefficientVersion)
-        a.buildPairSet (b);
+        if (a.partner != &b || a.pairVersionOwn != a.coefficientVersion || a.pairVersionPartner != b.coefficientVersion)
+            a.buildPairSet (b);
 
-    colourStagePair (a, left, right, gainA, gainB, outputGainA, outputGainB, factorA, factorB);
-    b.channel[0].lastFetOutput = b.channel[1].lastFetOutput = a.channel[1].lastFetOutput;
+        colourStagePair (a, left, right, gainA, gainB, outputGainA, outputGainB, factorA, factorB);
+        b.channel[0].lastFetOutput = b.channel[1].lastFetOutput = a.channel[1].lastFetOutput;
+    }
 
-    if (! allFinite ({ left, right, a.laneGrDb[0], b.laneGrDb[1], a.listen[0], b.listen[1],
-                       a.channel[0].lastFetOutput, a.channel[1].lastFetOutput }))
+    if (! (lowLanesFinite (Vec4::pair (left, right)) && lowLanesFinite (Vec4::pair (a.laneGrDb[0], b.laneGrDb[1]))
+           && lowLanesFinite (Vec4::pair (a.listen[0], b.listen[1]))
+           && lowLanesFinite (Vec4::pair (a.channel[0].lastFetOutput, a.channel[1].lastFetOutput))))
     {
         left = std::isfinite (left) ? left : 0.0f;
         right = std::isfinite (right) ? right : 0.0f;
