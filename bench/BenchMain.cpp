@@ -9,6 +9,7 @@
 //                                             instruction-counts.sh); prints the sample count
 
 #include "bench/PluginSession.h"
+#include "tests/support/ThrowAwayHome.h"
 
 #include <JuceHeader.h>
 #include <benchmark/benchmark.h>
@@ -76,18 +77,7 @@ int run (int argc, char** argv)
 
 int main (int argc, char** argv)
 {
-    char pattern[] = "/tmp/tarvo-bench-home-XXXXXX";
-    const char* home = mkdtemp (pattern);
-    if (home != nullptr)
-        setenv ("HOME", home, 1);
-
-    int result = 0;
-    {
-        juce::ScopedJuceInitialiser_GUI juceInit;
-        result = run (argc, argv);
-    }
-
-    if (home != nullptr)
-        juce::File (home).deleteRecursively();
-    return result;
+    const tarvo::test::ThrowAwayHome home ("tarvo-bench-home");
+    const juce::ScopedJuceInitialiser_GUI juceInit;
+    return run (argc, argv);
 }
