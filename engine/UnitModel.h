@@ -27,6 +27,10 @@ struct PackedCoefficients
            lowFetPole, lowFetCoef, outputScale, headroomGain, softLimitK, outputCubic, lowpassCoef,
            presenceB0, presenceB1, presenceB2, presenceA1, presenceA2, fetCubicPole,
            outputCubicPole, evenDcPole;
+    // Products of the above, so the FET stage on the feedback chain multiplies once.
+    Float4 fetEvenScaled;    // fetEven x invHeadroom x toleranceGain
+    Float4 fetOddScaled;     // fetOdd x invHeadroomSq x toleranceGain
+    Float4 lowFetScaled;     // lowFetCoef x invHeadroom
 };
 
 // Which parts of the colour stage run.

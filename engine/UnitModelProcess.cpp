@@ -547,12 +547,13 @@ TARVO_FORCE_INLINE void UnitModel::processPairLanes (UnitModel& a, UnitModel& b,
 
 void UnitModel::buildPairSet (const UnitModel& other) noexcept
 {
-    static_assert (sizeof (PackedCoefficients) == 30 * sizeof (Float4));
+    constexpr int count = (int) (sizeof (PackedCoefficients) / sizeof (Float4));
+    static_assert (sizeof (PackedCoefficients) == count * sizeof (Float4));
     const auto* own = reinterpret_cast<const Float4*> (&packed);
     const auto* theirs = reinterpret_cast<const Float4*> (&other.packed);
     auto* pair = reinterpret_cast<Float4*> (&pairPacked);
 
-    for (int n = 0; n < 30; ++n)
+    for (int n = 0; n < count; ++n)
     {
         pair[n] = own[n];
         pair[n].v[1] = theirs[n].v[1];
