@@ -191,6 +191,24 @@ TARVO_FORCE_INLINE float UnitModel::overshootStep (int lane, float grDb) noexcep
 
 void UnitModel::process (float& left, float& right, float outputGain, const float* keyPair, float lookaheadGrDb) noexcept
 {
+    processSample (left, right, outputGain, keyPair, lookaheadGrDb);
+}
+
+float UnitModel::processRun (float* left, float* right, int n, float outputGain, const float* lookaheadGrDb,
+                             int factorShift, float meter) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const float lookaheadDb = lookaheadGrDb != nullptr ? lookaheadGrDb[i >> factorShift] : 0.0f;
+        processSample (left[i], right[i], outputGain, nullptr, lookaheadDb);
+        meter = std::max ({ meter, lookaheadDb, gainReductionDb() });
+    }
+    return meter;
+}
+
+TARVO_FORCE_INLINE void UnitModel::processSample (float& left, float& right, float outputGain, const float* keyPair,
+                                                  float lookaheadGrDb) noexcept
+{
     if (punchOn)
     {
         punchFollowers (0, std::fabs (left));
