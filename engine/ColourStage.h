@@ -32,6 +32,14 @@ TARVO_FORCE_INLINE Vec4 smooth (Float4& state, Vec4 x, Vec4 pole) noexcept
     return s;
 }
 
+// The same smoother arranged for a short path from x: the state's share is ready beforehand.
+TARVO_FORCE_INLINE Vec4 smoothFromX (Float4& state, Vec4 x, Vec4 pole) noexcept
+{
+    const Vec4 s = load (state) * pole + x * (all (1.0f) - pole);
+    s.store (state);
+    return s;
+}
+
 struct StageResult
 {
     Vec4 output;
@@ -56,41 +64,41 @@ TARVO_FORCE_INLINE StageResult runChain (ColourStates& st, const PackedCoefficie
     // 4. FET stage: distortion grows with the gain reduction (none at unity gain).
     const Vec4 P = load (st.previousStageInput);
     const Vec4 reduction = one - G;
-    const Vec4 D = reduction * load (k.fetEven) * load (k.invHeadroom) * load (k.toleranceGain);
+    const Vec4 D = reduction * load (k.fetEvenScaled);
     Vec4 h;
     Vec4 e = all (0.0f);
 
     if (laterVoicing)
     {
-        const Vec4 H = reduction * load (k.fetOdd) * load (k.invHeadroomSq) * load (k.toleranceGain);
+        // The FET output is the feedback detector's next sample: the sums are grouped so that
+        // the new sample N passes few operations.
+        const Vec4 H = reduction * load (k.fetOddScaled);
         const Vec4 clampHi = load (k.fetClamp);
         const Vec4 clampLo = all (0.0f) - clampHi;
         const Vec4 N = vclamp (C, clampLo, clampHi);
         const Vec4 Pc = vclamp (P, clampLo, clampHi);
-        Vec4 f;
+        const Vec4 s60 = smoothFromX (st.lowFetState, N, load (k.lowFetPole));
+        const Vec4 C60 = C + load (k.lowFetScaled) * reduction * (s60 * s60);
 
         if ((flags & stage::fetCubic) != 0)
         {
-            const Vec4 Lf = smooth (st.fetCubicState, N, load (k.fetCubicPole));
-            // (Pc N + N^2 + Pc^2) / 3, ordered so that the new sample N passes few operations.
+            const Vec4 Lf = smoothFromX (st.fetCubicState, N, load (k.fetCubicPole));
+            // (Pc N + N^2 + Pc^2) / 3
             const Vec4 J = antiAliased ? ((Pc + N) * N + Pc * Pc) * oneThird : N * N;
-            f = C + J * D + J * H * Lf;
+            h = C60 + J * (D + H * Lf);
 
             if ((flags & stage::evenDc) != 0)
                 e = smooth (st.evenDcState, J, load (k.evenDcPole)) * D;
         }
         else if (antiAliased)
         {
-            f = C + ((Pc + N) * N + Pc * Pc) * D * oneThird
+            h = C60 + ((Pc + N) * N + Pc * Pc) * D * oneThird
                   + (Pc * N * N + N * N * N + Pc * Pc * N + Pc * Pc * Pc) * H * all (0.25f);
         }
         else
         {
-            f = C + N * N * D + N * N * N * H;
+            h = C60 + N * N * D + N * N * N * H;
         }
-
-        const Vec4 s60 = smooth (st.lowFetState, N, load (k.lowFetPole));
-        h = f + load (k.lowFetCoef) * reduction * load (k.invHeadroom) * (s60 * s60);
     }
     else
     {

@@ -78,30 +78,25 @@ TARVO_FORCE_INLINE Vec4 cubicClip (ClipperState& state, Vec4 x, bool antiAliased
     const Mask4 small = lessThan (vmax (vabs (x), vabs (xp)), Vec4::broadcast (1.0f));
     const Vec4 sum = x + xp;
 
-    const auto closedForm = [&] { return sum * half - (xp * xp + x * x) * sum * Vec4::broadcast (kClipTwelfth); };
-    const auto generalForm = [&] (Vec4 F)
-    {
-        const Vec4 step = x - xp;
-        const Vec4 quotient = (F - Vec4::load (state.previousAntiderivative)) / step;
-        return select (lessThan (vabs (step), Vec4::broadcast (kClipFlatStep)), cubicShape (sum * half), quotient);
-    };
-
     Vec4 y;
     Vec4 F;
 
     // Lanes 0 and 1 both small: the closed form for both, whichever test applies (per lane it
-    // would pick the closed form for each anyway).
+    // would pick the closed form for each anyway). Written out rather than as lambdas, which the
+    // compiler kept out of line.
     if (bothLowLanes (small))
     {
         F = x * x * half - x * x * (x * x) * Vec4::broadcast (kClipTwelfth);
-        y = closedForm();
+        y = sum * half - (xp * xp + x * x) * sum * Vec4::broadcast (kClipTwelfth);
     }
     else
     {
         F = cubicAntiderivative (x);
-        y = generalForm (F);
+        const Vec4 step = x - xp;
+        const Vec4 quotient = (F - Vec4::load (state.previousAntiderivative)) / step;
+        y = select (lessThan (vabs (step), Vec4::broadcast (kClipFlatStep)), cubicShape (sum * half), quotient);
         if (test == ClipTest::perLane)
-            y = select (small, closedForm(), y);
+            y = select (small, sum * half - (xp * xp + x * x) * sum * Vec4::broadcast (kClipTwelfth), y);
     }
 
     x.store (state.previousInput);

@@ -227,6 +227,8 @@ private:
     void copySidechain (const juce::AudioBuffer<float>& sidechain, int start, int n) noexcept;
     void runStrips (float* const* channels, int numCh, int n, bool sidechainInUse) noexcept;
     void runOutputStage (float* const* channels, int numCh, int n) noexcept;
+    bool outputStageIsSteady (bool splitOutput, bool hissOn) const noexcept;
+    void runSteadyOutputStage (float* const* channels, int numCh, int n, bool dryFollowsMix) noexcept;
     void updateLoudness() noexcept;
     WetPathGains currentWetPathGains() const noexcept;
 

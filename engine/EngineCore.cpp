@@ -117,6 +117,13 @@ void Engine::processUnitOneAlone (float* const* channels, int numCh, int n, cons
     running[unit2Role] = running[nukeRole] = running[unit1SideRole] = running[unit2SideRole] = running[nukeSideRole] = false;
 
     float meter = gainReduction1Db;
+    if (numCh == 2 && key == nullptr && ! encoded && ! outputGain.isSmoothing())
+    {
+        gainReduction1Db = unit1.processRun (channels[0], channels[1], n, outputGain.getTargetValue(),
+                                             lookahead.isActive() ? lookahead.grDb.data() : nullptr, factorShift, meter);
+        return;
+    }
+
     for (int i = 0; i < n; ++i)
     {
         const float lookaheadDb = lookahead.isActive() ? lookahead.grDb[(size_t) (i >> factorShift)] : 0.0f;

@@ -107,6 +107,14 @@ void Engine::copyInput (juce::AudioBuffer<float>& buffer, int numCh, int start, 
 
 void Engine::applyInputGain (float* const* channels, int numCh, int n) noexcept
 {
+    if (! inputGain.isSmoothing())
+    {
+        const float gain = inputGain.getTargetValue();
+        for (int ch = 0; ch < numCh; ++ch)
+            juce::FloatVectorOperations::multiply (channels[ch], gain, n);
+        return;
+    }
+
     for (int i = 0; i < n; ++i)
     {
         const float gain = inputGain.getNextValue();
@@ -185,6 +193,12 @@ void Engine::runOutputStage (float* const* channels, int numCh, int n) noexcept
     const bool dryFollowsMix = settings.main.voicing >= kDryFollowsMixVoicing;
     const bool deltaOn = settings.delta;
     const bool hissOn = noiseLevel > 0.0f && ! deltaOn;
+
+    if (outputStageIsSteady (splitOutput, hissOn))
+    {
+        runSteadyOutputStage (channels, numCh, n, dryFollowsMix);
+        return;
+    }
 
     DeltaNormalisers normaliser;
     if (deltaOn || deltaRamp.isSmoothing() || deltaRamp.getCurrentValue() > 0.0f)
@@ -271,6 +285,48 @@ void Engine::runOutputStage (float* const* channels, int numCh, int n) noexcept
             channels[ch][i] = outputSoftClip (out[ch]) * fade;
         }
     }
+}
+
+// Nothing moves: no ramp, no delta, no auto gain, no hiss, no switch fade, one mix for both
+// channels. The general loop would do the same, sample for sample.
+bool Engine::outputStageIsSteady (bool splitOutput, bool hissOn) const noexcept
+{
+    return ! splitOutput && ! hissOn && ! settings.delta && ! deltaRamp.isSmoothing() && deltaRamp.getCurrentValue() <= 0.0f
+           && ! mixRamp.isSmoothing() && ! dryGain.isSmoothing() && ! slotTrimGain.isSmoothing()
+           && ! liveAutoGain.isRunning (settings.autoGain) && ! switchFade.isFading();
+}
+
+void Engine::runSteadyOutputStage (float* const* channels, int numCh, int n, bool dryFollowsMix) noexcept
+{
+    const float mix = mixRamp.getTargetValue();
+    const bool shortcutToDry = mix <= 0.0f;
+    const float dry = dryGain.getTargetValue();
+    const float dryAdd = dryFollowsMix ? mix * dry : dry;
+    const float trim = slotTrimGain.getTargetValue();
+
+    const float* dryIn[2] = { inputCopy.getReadPointer (0), inputCopy.getReadPointer (1) };
+    float* padData[2] = { padRing.getWritePointer (0), padRing.getWritePointer (1) };
+    float* dryData[2] = { dryRing.getWritePointer (0), dryRing.getWritePointer (1) };
+    float power = loudnessPower;
+
+    for (int i = 0; i < n; ++i)
+    {
+        float samplePower = 0.0f;
+        for (int ch = 0; ch < numCh; ++ch)
+        {
+            padData[ch][padWritePos] = channels[ch][i];
+            const float wet = padData[ch][(padWritePos - padDelay) & kPadRingMask];
+            dryData[ch][dryWritePos] = dryIn[ch][i];
+            const float d = dryData[ch][(dryWritePos - activeLatency) & kPadRingMask];
+            const float out = mixChannel (d, wet, mix, shortcutToDry, dryAdd, 0.0f, 1.0f) * trim;
+            samplePower += out * out;
+            channels[ch][i] = outputSoftClip (out);
+        }
+        padWritePos = (padWritePos + 1) & kPadRingMask;
+        dryWritePos = (dryWritePos + 1) & kPadRingMask;
+        power = samplePower + (power - samplePower) * loudnessCoef;
+    }
+    loudnessPower = power;
 }
 
 void Engine::updateLoudness() noexcept

@@ -27,6 +27,10 @@ struct PackedCoefficients
            lowFetPole, lowFetCoef, outputScale, headroomGain, softLimitK, outputCubic, lowpassCoef,
            presenceB0, presenceB1, presenceB2, presenceA1, presenceA2, fetCubicPole,
            outputCubicPole, evenDcPole;
+    // Products of the above, so the FET stage on the feedback chain multiplies once.
+    Float4 fetEvenScaled;    // fetEven x invHeadroom x toleranceGain
+    Float4 fetOddScaled;     // fetOdd x invHeadroomSq x toleranceGain
+    Float4 lowFetScaled;     // lowFetCoef x invHeadroom
 };
 
 // Which parts of the colour stage run.
@@ -109,6 +113,13 @@ struct alignas(16) UnitModel
     // One sample of both lanes in place. keyPair: two key samples or null (feedback detector).
     // lookaheadGrDb: the engine's lookahead floor for the applied gain reduction (0 when none).
     void process (float& left, float& right, float outputGain, const float* keyPair, float lookaheadGrDb) noexcept;
+
+    // process over a run of n samples of a channel pair, without key, at one output level. The
+    // loop lives next to the sample code, so nothing is called per sample. lookaheadGrDb: one
+    // floor per host sample (2^factorShift running samples each), or null for none. Returns the
+    // larger of meter and the reductions metered in the run.
+    float processRun (float* left, float* right, int n, float outputGain, const float* lookaheadGrDb, int factorShift,
+                      float meter) noexcept;
 
     // a processes left as its lane 0, b processes right as its lane 1 (split stereo).
     static void processPair (UnitModel& a, UnitModel& b, float& left, float& right,
@@ -243,6 +254,7 @@ private:
     void punchFollowers (int lane, float magnitude) noexcept;
     void controlTick() noexcept;
     float releaseCoefFor (int lane) const noexcept;
+    void processSample (float& left, float& right, float outputGain, const float* keyPair, float lookaheadGrDb) noexcept;
     void gainComputerStep (int lane, float levelDb, bool keyed) noexcept;
     void ballisticsStep (int lane, float targetDb) noexcept;
     float relievedByPunch (int lane, float grDb) noexcept;

@@ -191,6 +191,24 @@ TARVO_FORCE_INLINE float UnitModel::overshootStep (int lane, float grDb) noexcep
 
 void UnitModel::process (float& left, float& right, float outputGain, const float* keyPair, float lookaheadGrDb) noexcept
 {
+    processSample (left, right, outputGain, keyPair, lookaheadGrDb);
+}
+
+float UnitModel::processRun (float* left, float* right, int n, float outputGain, const float* lookaheadGrDb,
+                             int factorShift, float meter) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const float lookaheadDb = lookaheadGrDb != nullptr ? lookaheadGrDb[i >> factorShift] : 0.0f;
+        processSample (left[i], right[i], outputGain, nullptr, lookaheadDb);
+        meter = std::max ({ meter, lookaheadDb, gainReductionDb() });
+    }
+    return meter;
+}
+
+TARVO_FORCE_INLINE void UnitModel::processSample (float& left, float& right, float outputGain, const float* keyPair,
+                                                  float lookaheadGrDb) noexcept
+{
     if (punchOn)
     {
         punchFollowers (0, std::fabs (left));
@@ -547,12 +565,13 @@ TARVO_FORCE_INLINE void UnitModel::processPairLanes (UnitModel& a, UnitModel& b,
 
 void UnitModel::buildPairSet (const UnitModel& other) noexcept
 {
-    static_assert (sizeof (PackedCoefficients) == 30 * sizeof (Float4));
+    constexpr int count = (int) (sizeof (PackedCoefficients) / sizeof (Float4));
+    static_assert (sizeof (PackedCoefficients) == count * sizeof (Float4));
     const auto* own = reinterpret_cast<const Float4*> (&packed);
     const auto* theirs = reinterpret_cast<const Float4*> (&other.packed);
     auto* pair = reinterpret_cast<Float4*> (&pairPacked);
 
-    for (int n = 0; n < 30; ++n)
+    for (int n = 0; n < count; ++n)
     {
         pair[n] = own[n];
         pair[n].v[1] = theirs[n].v[1];

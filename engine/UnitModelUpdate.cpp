@@ -494,6 +494,10 @@ void UnitModel::packCoefficients() noexcept
     k.fetCubicPole = allLanes (fetCubicPole);
     k.outputCubicPole = allLanes (outputCubicPole);
     k.evenDcPole = allLanes (evenDcPole);
+    k.fetEvenScaled = perLane (fetEven * invHeadroom * toleranceGain[0], fetEven * invHeadroom * toleranceGain[1]);
+    k.fetOddScaled = perLane (fetOdd * (invHeadroom * invHeadroom) * toleranceGain[0],
+                              fetOdd * (invHeadroom * invHeadroom) * toleranceGain[1]);
+    k.lowFetScaled = allLanes (lowFetCoef * invHeadroom);
 
     int32_t flags = 0;
     if (settings.voicing >= 2)                           flags |= stage::voicing2;
