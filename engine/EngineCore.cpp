@@ -35,6 +35,22 @@ const float* copyKey (const float* key, float (&copy)[2]) noexcept
     copy[1] = key[1];
     return copy;
 }
+
+// Enters the wiring: copies the key and, in M-S on two channels, encodes signal and key alike.
+// Returns whether the pair was encoded (and so must be decoded on the way out).
+bool enterWiring (const Routing& q, float& left, float& right, int numCh, const float* keyIn,
+                  float (&keyPair)[2], const float*& key) noexcept
+{
+    key = copyKey (keyIn, keyPair);
+    const bool encoded = q.midSide && numCh == 2;
+    if (encoded)
+    {
+        encodeMidSide (left, right);
+        if (key != nullptr)
+            encodeMidSide (keyPair[0], keyPair[1]);
+    }
+    return encoded;
+}
 } // namespace
 
 void Engine::processCore (float* const* channels, int numCh, int n, const float* const* key) noexcept
@@ -182,15 +198,8 @@ void Engine::processLinked (StripSet& s, const Routing& q, float& left, float& r
                             const float* keyIn, const SampleGains& g, float lookaheadDb, bool metering) noexcept
 {
     float keyPair[2];
-    const float* key = copyKey (keyIn, keyPair);
-
-    const bool encoded = q.midSide && numCh == 2;
-    if (encoded)
-    {
-        encodeMidSide (left, right);
-        if (key != nullptr)
-            encodeMidSide (keyPair[0], keyPair[1]);
-    }
+    const float* key = nullptr;
+    const bool encoded = enterWiring (q, left, right, numCh, keyIn, keyPair, key);
     const float x = left, y = right;
 
     // Linked in series, unit 2 applies the output level and unit 1 runs at unity.
@@ -256,15 +265,8 @@ void Engine::processSplitPair (StripSet& s, const Routing& q, float& left, float
                                const float* keyIn, const SampleGains& g, float lookaheadDb, bool metering) noexcept
 {
     float keyPair[2];
-    const float* key = copyKey (keyIn, keyPair);
-
-    const bool encoded = q.midSide && numCh == 2;
-    if (encoded)
-    {
-        encodeMidSide (left, right);
-        if (key != nullptr)
-            encodeMidSide (keyPair[0], keyPair[1]);
-    }
+    const float* key = nullptr;
+    const bool encoded = enterWiring (q, left, right, numCh, keyIn, keyPair, key);
 
     // Split: each channel has its own strips; the second one its own input offset and levels.
     const bool split = q.splitStereo && numCh == 2;
