@@ -93,15 +93,25 @@ inline float fastExp2 (float x) noexcept
 // Square root without the errno path of std::sqrt (never negative here).
 inline float fastSqrt (float x) noexcept { return _mm_cvtss_f32 (_mm_sqrt_ss (_mm_set_ss (x))); }
 
-// Four lanes at once, each exactly as the scalar forms above compute it.
-inline Vec4 fastLog2 (Vec4 x) noexcept
+namespace fastmath_detail
+{
+// Splits each lane into its unbiased exponent e and its mantissa m in [1, 2).
+inline void splitExponent (Vec4 x, Vec4& e, Vec4& m) noexcept
 {
     const __m128i bits = _mm_castps_si128 (x.r);
     const __m128i exponent = _mm_sub_epi32 (_mm_and_si128 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (0xff)),
                                             _mm_set1_epi32 (127));
-    const Vec4 m { _mm_castsi128_ps (_mm_or_si128 (_mm_and_si128 (bits, _mm_set1_epi32 (0x7fffff)),
-                                                   _mm_set1_epi32 (0x3f800000))) };
-    const Vec4 e { _mm_cvtepi32_ps (exponent) };
+    m = Vec4 { _mm_castsi128_ps (_mm_or_si128 (_mm_and_si128 (bits, _mm_set1_epi32 (0x7fffff)),
+                                               _mm_set1_epi32 (0x3f800000))) };
+    e = Vec4 { _mm_cvtepi32_ps (exponent) };
+}
+} // namespace fastmath_detail
+
+// Four lanes at once, each exactly as the scalar forms above compute it.
+inline Vec4 fastLog2 (Vec4 x) noexcept
+{
+    Vec4 e, m;
+    fastmath_detail::splitExponent (x, e, m);
     return ((Vec4::broadcast (0.15824871f) * m - Vec4::broadcast (1.051875f)) * m + Vec4::broadcast (3.0478833f)) * m
            + e - Vec4::broadcast (2.1542463f);
 }
@@ -143,13 +153,10 @@ inline Vec4 fastExp2 (Vec4 x) noexcept
 #if TARVO_USE_SSE
 inline Vec4 fastLevelDbShort (Vec4 magnitude) noexcept
 {
-    const __m128i bits = _mm_castps_si128 (magnitude.r);
-    const __m128i exponent = _mm_sub_epi32 (_mm_and_si128 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (0xff)),
-                                            _mm_set1_epi32 (127));
-    const Vec4 m { _mm_castsi128_ps (_mm_or_si128 (_mm_and_si128 (bits, _mm_set1_epi32 (0x7fffff)),
-                                                   _mm_set1_epi32 (0x3f800000))) };
+    Vec4 e, m;
+    fastmath_detail::splitExponent (magnitude, e, m);
     const Vec4 k = Vec4::broadcast (kDbPerLog2);
-    const Vec4 constant = Vec4 { _mm_cvtepi32_ps (exponent) } * k - Vec4::broadcast (2.1542463f * kDbPerLog2);
+    const Vec4 constant = e * k - Vec4::broadcast (2.1542463f * kDbPerLog2);
     return (Vec4::broadcast (0.15824871f * kDbPerLog2) * m - Vec4::broadcast (1.051875f * kDbPerLog2)) * (m * m)
            + (Vec4::broadcast (3.0478833f * kDbPerLog2) * m + constant);
 }
