@@ -3,6 +3,7 @@
 #include "tools/host/TestSignals.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace tarvo::bench
 {
@@ -130,6 +131,10 @@ Session::Session (const Configuration& c, Format format) : config (c)
     }
     for (const auto& [id, value] : config.parameters)
         plugin->setParameter (id, value);
+    if (const char* extra = std::getenv ("TARVO_BENCH_SET"))   // "id=value,id=value": what-if runs
+        for (const auto& item : juce::StringArray::fromTokens (extra, ",", ""))
+            plugin->setParameter (item.upToFirstOccurrenceOf ("=", false, false),
+                                  item.fromFirstOccurrenceOf ("=", false, false).getFloatValue());
     plugin->prepare (config.sampleRate, config.blockSize, config.offline);
     plugin->pumpMessages (50);   // the timer's unit-2 seeding and latency report
 
