@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineSettings.h"
+#include "engine/ForceInline.h"
 
 #include <cmath>
 #include <cstdint>
@@ -21,10 +22,19 @@ struct KeyFilter
     float s1a, s2a;     // first state-variable section
     float s1b, s2b;     // second section (24 dB/oct)
     float g;            // tan(pi fc / sr)
+    // Per high-pass section (damping d): g + d, and 1 / (g^2 + d g + 1), so that the key sample
+    // passes one subtraction and one multiplication per section (the nuke layer's feedback
+    // detector runs through this filter every sample).
+    float sectionFeedback[2];
+    float sectionNorm[2];
     int32_t mode;
     bool tiltOn;
     float lowGain;
     float highGain;
+    // The tilt written for a short path from its input y: out = y tiltDirect + tiltState' tiltFromState,
+    // where tiltState' = tiltState tiltCoef is the state's share, ready before y arrives.
+    float tiltDirect;     // highGain + (1 - tiltCoef)(lowGain - highGain)
+    float tiltFromState;  // lowGain - highGain
     float floorScale;   // voicing 5: the high-pass never hides more than 6 dB of the key
     float floor;        // last unfiltered magnitude x floorScale, read by the detector
 
@@ -41,7 +51,7 @@ struct KeyFilter
     }
 
     // One key sample in, the detector's sample out.
-    float process (float x) noexcept
+    TARVO_FORCE_INLINE float process (float x) noexcept
     {
         float y = x;
 
@@ -52,29 +62,30 @@ struct KeyFilter
         }
         else if (mode == slope12)
         {
-            y = highPassSection (x, 1.41421354f, s1a, s2a);
+            y = highPassSection (x, 0, s1a, s2a);
         }
         else if (mode == slope24)
         {
-            y = highPassSection (highPassSection (x, 1.84775913f, s1a, s2a), 0.765366852f, s1b, s2b);
+            y = highPassSection (highPassSection (x, 0, s1a, s2a), 1, s1b, s2b);
         }
 
         floor = mode > 0 ? std::fabs (x) * floorScale : 0.0f;
 
         if (tiltOn)
         {
-            tiltState = y + (tiltState - y) * tiltCoef;
-            y = (y - tiltState) * highGain + tiltState * lowGain;
+            const float held = tiltState * tiltCoef;
+            tiltState = y * (1.0f - tiltCoef) + held;
+            y = y * tiltDirect + held * tiltFromState;
         }
 
         return y;
     }
 
 private:
-    // State-variable (trapezoidal) high-pass section with the given damping.
-    float highPassSection (float x, float damping, float& s1, float& s2) const noexcept
+    // State-variable (trapezoidal) high-pass section.
+    TARVO_FORCE_INLINE float highPassSection (float x, int section, float& s1, float& s2) const noexcept
     {
-        const float hp = (x - (g + damping) * s1 - s2) / (g * g + damping * g + 1.0f);
+        const float hp = (x - (sectionFeedback[section] * s1 + s2)) * sectionNorm[section];
         const float p1 = hp * g;
         const float bp = p1 + s1;
         s1 = bp + p1;
