@@ -209,6 +209,23 @@ private:
         float K, D, J, e, I, H, G, Fs, E;
     };
 
+    // One chunk of the strip-by-strip run: per sample, the ramp values, the lookahead floor, the
+    // wiring's input and the key pair. Small enough to stay in the first-level cache.
+    struct StripChunk
+    {
+        static constexpr int size = 256;
+        float K[size], D[size], J[size], e[size], I[size], G[size], Fs[size], E[size];
+        float lookaheadDb[size], inLeft[size], inRight[size], nukeLeft[size], nukeRight[size];
+        float unit2Left[size], unit2Right[size], outputA[size], outputB[size], grA[size], grB[size];
+        float key[2 * size];
+        bool keyed;
+
+        const float* keyA (int i) const noexcept { return keyed ? key + 2 * i : nullptr; }
+        const float* keyB (int i) const noexcept { return keyed ? key + 2 * i + 1 : nullptr; }
+    };
+    StripChunk stripChunk {};
+    PairRunScratch pairRunScratch;
+
     // update
     void startTopologyFade() noexcept;
     void setRampTargets (const RampTargets& t) noexcept;
@@ -236,6 +253,14 @@ private:
     void processCore (float* const* channels, int numCh, int n, const float* const* key) noexcept;
     SampleGains nextSampleGains (bool sideRampsRun) noexcept;
     bool runsUnitOneAlone (const Routing& live) const noexcept;
+    bool runsStripByStrip (const Routing& live, int numCh) const noexcept;
+    void processStripByStrip (float* const* channels, int n, const float* const* key, const Routing& q) noexcept;
+    void prepareStripChunk (float* left, float* right, int n, const float* const* key, int offset, const Routing& q) noexcept;
+    void runSplitPair (UnitModel& a, UnitModel& b, float* left, float* right, int n, const float* outputA,
+                       const float* outputB, bool keyed) noexcept;
+    void runUnitOneOverChunk (float* left, float* right, int n, const Routing& q) noexcept;
+    void runUnitTwoOverChunk (float* left, float* right, int n, const Routing& q) noexcept;
+    void runNukeOverChunk (float* left, float* right, int n, const Routing& q) noexcept;
     void processUnitOneAlone (float* const* channels, int numCh, int n, const float* const* key, bool encoded) noexcept;
     void processLinked (StripSet& s, const Routing& q, float& left, float& right, int numCh,
                         const float* key, const SampleGains& g, float lookaheadDb, bool metering) noexcept;

@@ -68,6 +68,11 @@ void Engine::processCore (float* const* channels, int numCh, int n, const float*
         processUnitOneAlone (channels, numCh, n, key, live.midSide && numCh == 2);
         return;
     }
+    if (runsStripByStrip (live, numCh))
+    {
+        processStripByStrip (channels, n, key, live);
+        return;
+    }
 
     StripSet liveSet = liveStrips();
     StripSet fadeSet = fadeStrips();

@@ -74,6 +74,9 @@ struct ColourStates
 inline constexpr int32_t kControlInterval = 16;   // samples per control tick (ramps, release)
 inline constexpr int32_t kMaxIdleCount = 1 << 30;  // idle counters saturate here
 
+struct PairRun;
+struct PairRunScratch;
+
 struct alignas(16) UnitModel
 {
     UnitModel() noexcept;
@@ -125,6 +128,10 @@ struct alignas(16) UnitModel
     static void processPair (UnitModel& a, UnitModel& b, float& left, float& right,
                              float outputGainA, float outputGainB,
                              const float* keyA, const float* keyB, float lookaheadGrDb) noexcept;
+
+    // processPair over a run of samples, with the same result; writes each sample's gain
+    // reductions of a and b to grA and grB.
+    static void processPairRun (UnitModel& a, UnitModel& b, const PairRun& run, PairRunScratch& scratch) noexcept;
 
     //==============================================================================================
     // Coefficient work (update, setSampleRate and the control tick)
@@ -263,8 +270,10 @@ private:
     // processPair's two lanes at once, when both models run the plain gain path.
     bool laneRunsPlain (int lane) const noexcept;
     float laneDetector (int lane, const float* key) noexcept;
-    static void processPairLanes (UnitModel& a, UnitModel& b, float& left, float& right, float outputGainA,
-                                  float outputGainB, const float* keyA, const float* keyB, float lookaheadGrDb) noexcept;
+    static Vec4 pairLaneGains (UnitModel& a, UnitModel& b, const float* keyA, const float* keyB, float lookaheadGrDb) noexcept;
+    static void pairGains (UnitModel& a, UnitModel& b, float left, float right, const float* keyA, const float* keyB,
+                           float lookaheadGrDb, Vec4& gains, Vec4& factors) noexcept;
+    static bool pairStateFinite (const UnitModel& a, const UnitModel& b) noexcept;
     void processGainLinked (float d0, float d1, bool keyed, float link, float& left, float& right,
                             float outputGain, float lookaheadGrDb) noexcept;
     // The same for both lanes at once, when neither punch, overshoot, hold nor attack delay is in play.
@@ -280,5 +289,30 @@ private:
 };
 
 static_assert (std::is_trivially_copyable_v<UnitModel>, "the engine copies strips with plain assignment");
+
+// One run of processPairRun: per sample the channel pair (in place), the output levels, the
+// interleaved key pairs (or null: feedback detectors) and the lookahead floor.
+struct PairRun
+{
+    int n;
+    float* left;
+    float* right;
+    const float* outputA;
+    const float* outputB;
+    const float* keys;
+    const float* lookaheadDb;
+    float* grA;
+    float* grB;
+};
+
+// processPairRun's working space: the strips as the run found them (a broken sample makes it run
+// again sample by sample), the input, and each sample's FET-stage output for the second pass.
+struct PairRunScratch
+{
+    static constexpr int size = 256;
+    UnitModel savedA, savedB;
+    Float4 stageOutput[size];
+    float inLeft[size], inRight[size];
+};
 static_assert (alignof (UnitModel) == 16);
 } // namespace tarvo

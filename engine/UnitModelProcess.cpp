@@ -503,9 +503,8 @@ TARVO_FORCE_INLINE float UnitModel::laneDetector (int lane, const float* key) no
 // Two processLane calls (a on lane 0, b on lane 1) side by side in one vector, every operation as
 // processLane does it (so a pair matches a dual-mono model bit for bit); each model keeps its
 // lane's state in both of its lanes, as processLane does.
-TARVO_FORCE_INLINE void UnitModel::processPairLanes (UnitModel& a, UnitModel& b, float& left, float& right,
-                                                     float outputGainA, float outputGainB, const float* keyA,
-                                                     const float* keyB, float lookaheadGrDb) noexcept
+TARVO_FORCE_INLINE Vec4 UnitModel::pairLaneGains (UnitModel& a, UnitModel& b, const float* keyA, const float* keyB,
+                                                  float lookaheadGrDb) noexcept
 {
     const float dA = a.laneDetector (0, keyA);
     const float dB = b.laneDetector (1, keyB);
@@ -555,12 +554,7 @@ TARVO_FORCE_INLINE void UnitModel::processPairLanes (UnitModel& a, UnitModel& b,
     };
     keepLane (a, 0, lane.lane (0), newAverage.lane (0));
     keepLane (b, 1, lane.lane (1), newAverage.lane (1));
-
-    if (a.partner != &b || a.pairVersionOwn != a.coefficientVersion || a.pairVersionPartner != b.coefficientVersion)
-        a.buildPairSet (b);
-
-    colourStagePair (a, left, right, gain, outputGainA, outputGainB, one);
-    b.channel[0].lastFetOutput = b.channel[1].lastFetOutput = a.channel[1].lastFetOutput;
+    return gain;
 }
 
 void UnitModel::buildPairSet (const UnitModel& other) noexcept
@@ -583,6 +577,36 @@ void UnitModel::buildPairSet (const UnitModel& other) noexcept
     pairVersionPartner = other.coefficientVersion;
 }
 
+// The gain path of processPair for both lanes (gains in lanes 0 and 1, the colour-only level
+// factors likewise), with the pair's colour-stage set brought up to date.
+TARVO_FORCE_INLINE void UnitModel::pairGains (UnitModel& a, UnitModel& b, float left, float right, const float* keyA,
+                                              const float* keyB, float lookaheadGrDb, Vec4& gains, Vec4& factors) noexcept
+{
+    if (a.laneRunsPlain (0) && b.laneRunsPlain (1))
+    {
+        gains = pairLaneGains (a, b, keyA, keyB, lookaheadGrDb);
+        factors = Vec4::broadcast (1.0f);
+    }
+    else
+    {
+        float factorA = 1.0f;
+        float factorB = 1.0f;
+        const float gainA = a.processLane (0, left, keyA, lookaheadGrDb, factorA);
+        const float gainB = b.processLane (1, right, keyB, lookaheadGrDb, factorB);
+        gains = Vec4::pair (gainA, gainB);
+        factors = Vec4::pair (factorA, factorB);
+    }
+
+    if (a.partner != &b || a.pairVersionOwn != a.coefficientVersion || a.pairVersionPartner != b.coefficientVersion)
+        a.buildPairSet (b);
+}
+
+TARVO_FORCE_INLINE bool UnitModel::pairStateFinite (const UnitModel& a, const UnitModel& b) noexcept
+{
+    return lowLanesFinite (Vec4::pair (a.laneGrDb[0], b.laneGrDb[1])) && lowLanesFinite (Vec4::pair (a.listen[0], b.listen[1]))
+           && lowLanesFinite (Vec4::pair (a.channel[0].lastFetOutput, a.channel[1].lastFetOutput));
+}
+
 void UnitModel::processPair (UnitModel& a, UnitModel& b, float& left, float& right, float outputGainA,
                              float outputGainB, const float* keyA, const float* keyB, float lookaheadGrDb) noexcept
 {
@@ -598,32 +622,83 @@ void UnitModel::processPair (UnitModel& a, UnitModel& b, float& left, float& rig
         return;
     }
 
-    if (a.laneRunsPlain (0) && b.laneRunsPlain (1))
-    {
-        processPairLanes (a, b, left, right, outputGainA, outputGainB, keyA, keyB, lookaheadGrDb);
-    }
-    else
-    {
-        float factorA = 1.0f;
-        float factorB = 1.0f;
-        const float gainA = a.processLane (0, left, keyA, lookaheadGrDb, factorA);
-        const float gainB = b.processLane (1, right, keyB, lookaheadGrDb, factorB);
+    Vec4 gains, factors;
+    pairGains (a, b, left, right, keyA, keyB, lookaheadGrDb, gains, factors);
+    colourStagePair (a, left, right, gains, outputGainA, outputGainB, factors);
+    b.channel[0].lastFetOutput = b.channel[1].lastFetOutput = a.channel[1].lastFetOutput;
 
-        if (a.partner != &b || a.pairVersionOwn != a.coefficientVersion || a.pairVersionPartner != b.coefficientVersion)
-            a.buildPairSet (b);
-
-        colourStagePair (a, left, right, gainA, gainB, outputGainA, outputGainB, factorA, factorB);
-        b.channel[0].lastFetOutput = b.channel[1].lastFetOutput = a.channel[1].lastFetOutput;
-    }
-
-    if (! (lowLanesFinite (Vec4::pair (left, right)) && lowLanesFinite (Vec4::pair (a.laneGrDb[0], b.laneGrDb[1]))
-           && lowLanesFinite (Vec4::pair (a.listen[0], b.listen[1]))
-           && lowLanesFinite (Vec4::pair (a.channel[0].lastFetOutput, a.channel[1].lastFetOutput))))
+    if (! (lowLanesFinite (Vec4::pair (left, right)) && pairStateFinite (a, b)))
     {
         left = std::isfinite (left) ? left : 0.0f;
         right = std::isfinite (right) ? right : 0.0f;
         a.recoverFromNonFinite();
         b.recoverFromNonFinite();
+    }
+}
+
+void UnitModel::processPairRun (UnitModel& a, UnitModel& b, const PairRun& run, PairRunScratch& scratch) noexcept
+{
+    const auto keyA = [&run] (int i) { return run.keys != nullptr ? run.keys + 2 * i : nullptr; };
+    const auto keyB = [&run] (int i) { return run.keys != nullptr ? run.keys + 2 * i + 1 : nullptr; };
+    const auto samplePerSample = [&] (int i)
+    {
+        processPair (a, b, run.left[i], run.right[i], run.outputA[i], run.outputB[i], keyA (i), keyB (i), run.lookaheadDb[i]);
+        run.grA[i] = a.gainReductionDb();
+        run.grB[i] = b.gainReductionDb();
+    };
+
+    // A glide moves the colour stage's coefficients from one control tick to the next, so the two
+    // passes below would colour early samples with late coefficients.
+    if (a.stageFlags != b.stageFlags || a.rampActive || b.rampActive || run.n > PairRunScratch::size)
+    {
+        for (int i = 0; i < run.n; ++i)
+            samplePerSample (i);
+        return;
+    }
+
+    scratch.savedA = a;
+    scratch.savedB = b;
+    std::copy (run.left, run.left + run.n, scratch.inLeft);
+    std::copy (run.right, run.right + run.n, scratch.inRight);
+    bool finite = true;
+
+    // Pass 1: the gain path and the colour stage up to the FET stage, the part the feedback
+    // detector waits for.
+    using namespace colour_detail;
+    for (int i = 0; i < run.n; ++i)
+    {
+        Vec4 gains, factors, even;
+        pairGains (a, b, run.left[i], run.right[i], keyA (i), keyB (i), run.lookaheadDb[i], gains, factors);
+        const Vec4 h = fetStage (a.colour, a.pairPacked, a.pairStageFlags, ClipTest::perLane,
+                                 Vec4::pair (run.left[i], run.right[i]), gains, even);
+        a.channel[0].lastFetOutput = h.lane (0);
+        a.channel[1].lastFetOutput = b.channel[0].lastFetOutput = b.channel[1].lastFetOutput = h.lane (1);
+        ((h - even) * factors).store (scratch.stageOutput[i]);
+        run.grA[i] = a.gainReductionDb();
+        run.grB[i] = b.gainReductionDb();
+        finite = finite && pairStateFinite (a, b);
+    }
+
+    // Pass 2: the output stage, whose samples no longer wait on each other.
+    for (int i = 0; i < run.n; ++i)
+    {
+        const Vec4 w = outputStage (a.colour, a.pairPacked, a.pairStageFlags, ClipTest::perLane,
+                                    Vec4::load (scratch.stageOutput[i]), Vec4::pair (run.outputA[i], run.outputB[i]));
+        run.left[i] = w.lane (0);
+        run.right[i] = w.lane (1);
+        finite = finite && lowLanesFinite (w);
+    }
+
+    if (! finite)
+    {
+        // A broken sample resets the strips where it happened: run the whole stretch again
+        // sample by sample from where it began.
+        a = scratch.savedA;
+        b = scratch.savedB;
+        std::copy (scratch.inLeft, scratch.inLeft + run.n, run.left);
+        std::copy (scratch.inRight, scratch.inRight + run.n, run.right);
+        for (int i = 0; i < run.n; ++i)
+            samplePerSample (i);
     }
 }
 
