@@ -46,10 +46,15 @@ struct StageResult
     Vec4 fetOutput;
 };
 
-// Steps 1-4, from the input sample X at lane gains G to the FET stage's output h, which the
-// feedback detector hears in the next sample. even: the even-order DC term the output stage removes.
-TARVO_FORCE_INLINE Vec4 fetStage (ColourStates& st, const PackedCoefficients& k, int32_t flags, ClipTest clipTest,
-                                  Vec4 X, Vec4 G, Vec4& even) noexcept
+struct FetResult
+{
+    Vec4 fetOutput;   // h: the feedback detector's next sample
+    Vec4 stageOut;    // h minus the even-order DC: what the output stage hears
+};
+
+// Steps 1-4, input to FET stage: everything the feedback detector's next sample depends on.
+TARVO_FORCE_INLINE FetResult fetStage (ColourStates& st, const PackedCoefficients& k, int32_t flags, ClipTest clipTest,
+                                       Vec4 X, Vec4 G) noexcept
 {
     const bool antiAliased = (flags & stage::antiAliasing) != 0;
     const bool laterVoicing = (flags & stage::voicing2) != 0;
@@ -68,8 +73,7 @@ TARVO_FORCE_INLINE Vec4 fetStage (ColourStates& st, const PackedCoefficients& k,
     const Vec4 reduction = one - G;
     const Vec4 D = reduction * load (k.fetEvenScaled);
     Vec4 h;
-    Vec4& e = even;
-    e = all (0.0f);
+    Vec4 e = all (0.0f);
 
     if (laterVoicing)
     {
@@ -111,21 +115,19 @@ TARVO_FORCE_INLINE Vec4 fetStage (ColourStates& st, const PackedCoefficients& k,
 
     C.store (st.previousStageInput);
     h.store (st.fetOutput);
-    return h;
+    return { h, h - e };
 }
 
-// Steps 5-13, from the FET stage's output (less the even DC term, times the colour factor) to the
-// strip's output sample. Nothing here feeds the detector, so a run of samples can pass step 4
-// first and this part afterwards.
+// Steps 5-13, FET-stage output to the strip's output: short recurrences of their own only.
 TARVO_FORCE_INLINE Vec4 outputStage (ColourStates& st, const PackedCoefficients& k, int32_t flags, ClipTest clipTest,
-                                     Vec4 stageOutput, Vec4 outputGain) noexcept
+                                     Vec4 stageOut, Vec4 outputGain, Vec4 colourFactor) noexcept
 {
     const bool antiAliased = (flags & stage::antiAliasing) != 0;
     const bool laterVoicing = (flags & stage::voicing2) != 0;
     const Vec4 one = all (1.0f);
 
     // 5-7. Output stage around its bias; the bias's static output is removed exactly.
-    const Vec4 Y = stageOutput * load (k.invHeadroom) * load (k.outputScale) + load (k.outputBias);
+    const Vec4 Y = stageOut * colourFactor * load (k.invHeadroom) * load (k.outputScale) + load (k.outputBias);
     const Vec4 Yp = load (st.outputClip.previousInput);
     Vec4 o = cubicClip (st.outputClip, Y, antiAliased, clipTest);
 
@@ -185,9 +187,8 @@ TARVO_FORCE_INLINE Vec4 outputStage (ColourStates& st, const PackedCoefficients&
 TARVO_FORCE_INLINE StageResult runChain (ColourStates& st, const PackedCoefficients& k, int32_t flags, ClipTest clipTest,
                                          Vec4 X, Vec4 G, Vec4 outputGain, Vec4 colourFactor) noexcept
 {
-    Vec4 e;
-    const Vec4 h = fetStage (st, k, flags, clipTest, X, G, e);
-    return { outputStage (st, k, flags, clipTest, (h - e) * colourFactor, outputGain), h };
+    const FetResult fet = fetStage (st, k, flags, clipTest, X, G);
+    return { outputStage (st, k, flags, clipTest, fet.stageOut, outputGain, colourFactor), fet.fetOutput };
 }
 } // namespace colour_detail
 

@@ -667,13 +667,14 @@ void UnitModel::processPairRun (UnitModel& a, UnitModel& b, const PairRun& run, 
     using namespace colour_detail;
     for (int i = 0; i < run.n; ++i)
     {
-        Vec4 gains, factors, even;
+        Vec4 gains, factors;
         pairGains (a, b, run.left[i], run.right[i], keyA (i), keyB (i), run.lookaheadDb[i], gains, factors);
-        const Vec4 h = fetStage (a.colour, a.pairPacked, a.pairStageFlags, ClipTest::perLane,
-                                 Vec4::pair (run.left[i], run.right[i]), gains, even);
-        a.channel[0].lastFetOutput = h.lane (0);
-        a.channel[1].lastFetOutput = b.channel[0].lastFetOutput = b.channel[1].lastFetOutput = h.lane (1);
-        ((h - even) * factors).store (scratch.stageOutput[i]);
+        const FetResult fet = fetStage (a.colour, a.pairPacked, a.pairStageFlags, ClipTest::perLane,
+                                        Vec4::pair (run.left[i], run.right[i]), gains);
+        a.channel[0].lastFetOutput = fet.fetOutput.lane (0);
+        a.channel[1].lastFetOutput = b.channel[0].lastFetOutput = b.channel[1].lastFetOutput = fet.fetOutput.lane (1);
+        // Times the colour factor here; the output stage's own multiplication by one is then exact.
+        (fet.stageOut * factors).store (scratch.stageOutput[i]);
         run.grA[i] = a.gainReductionDb();
         run.grB[i] = b.gainReductionDb();
         finite = finite && pairStateFinite (a, b);
@@ -683,7 +684,8 @@ void UnitModel::processPairRun (UnitModel& a, UnitModel& b, const PairRun& run, 
     for (int i = 0; i < run.n; ++i)
     {
         const Vec4 w = outputStage (a.colour, a.pairPacked, a.pairStageFlags, ClipTest::perLane,
-                                    Vec4::load (scratch.stageOutput[i]), Vec4::pair (run.outputA[i], run.outputB[i]));
+                                    Vec4::load (scratch.stageOutput[i]), Vec4::pair (run.outputA[i], run.outputB[i]),
+                                    Vec4::broadcast (1.0f));
         run.left[i] = w.lane (0);
         run.right[i] = w.lane (1);
         finite = finite && lowLanesFinite (w);
