@@ -61,7 +61,8 @@ struct ClipperState
 enum class ClipTest
 {
     joint,    // one model on both lanes: the closed form only when lanes 0 and 1 both allow it
-    perLane   // two models on one lane each
+    perLane,        // two models on one lane each
+    perLaneOfFour   // two pairs of models on lanes 0-1 and 2-3
 };
 
 TARVO_FORCE_INLINE Vec4 cubicClip (ClipperState& state, Vec4 x, bool antiAliased, ClipTest test) noexcept
@@ -84,7 +85,7 @@ TARVO_FORCE_INLINE Vec4 cubicClip (ClipperState& state, Vec4 x, bool antiAliased
     // Lanes 0 and 1 both small: the closed form for both, whichever test applies (per lane it
     // would pick the closed form for each anyway). Written out rather than as lambdas, which the
     // compiler kept out of line.
-    if (bothLowLanes (small))
+    if (test == ClipTest::perLaneOfFour ? allLanes (small) : bothLowLanes (small))
     {
         F = x * x * half - x * x * (x * x) * Vec4::broadcast (kClipTwelfth);
         y = sum * half - (xp * xp + x * x) * sum * Vec4::broadcast (kClipTwelfth);
@@ -95,7 +96,7 @@ TARVO_FORCE_INLINE Vec4 cubicClip (ClipperState& state, Vec4 x, bool antiAliased
         const Vec4 step = x - xp;
         const Vec4 quotient = (F - Vec4::load (state.previousAntiderivative)) / step;
         y = select (lessThan (vabs (step), Vec4::broadcast (kClipFlatStep)), cubicShape (sum * half), quotient);
-        if (test == ClipTest::perLane)
+        if (test != ClipTest::joint)
             y = select (small, sum * half - (xp * xp + x * x) * sum * Vec4::broadcast (kClipTwelfth), y);
     }
 

@@ -217,8 +217,9 @@ private:
         float K[size], D[size], J[size], e[size], I[size], G[size], Fs[size], E[size];
         float lookaheadDb[size], inLeft[size], inRight[size], nukeLeft[size], nukeRight[size];
         float unit2Left[size], unit2Right[size], outputA[size], outputB[size], grA[size], grB[size];
+        float nukeGrA[size], nukeGrB[size];
         float key[2 * size];
-        bool keyed;
+        bool keyed, nukeOn;
 
         const float* keyA (int i) const noexcept { return keyed ? key + 2 * i : nullptr; }
         const float* keyB (int i) const noexcept { return keyed ? key + 2 * i + 1 : nullptr; }
@@ -256,11 +257,9 @@ private:
     bool runsStripByStrip (const Routing& live, int numCh) const noexcept;
     void processStripByStrip (float* const* channels, int n, const float* const* key, const Routing& q) noexcept;
     void prepareStripChunk (float* left, float* right, int n, const float* const* key, int offset, const Routing& q) noexcept;
-    void runSplitPair (UnitModel& a, UnitModel& b, float* left, float* right, int n, const float* outputA,
-                       const float* outputB, bool keyed) noexcept;
-    void runUnitOneOverChunk (float* left, float* right, int n, const Routing& q) noexcept;
+    void runUnitOneAndNukeOverChunk (float* left, float* right, int n, const Routing& q) noexcept;
     void runUnitTwoOverChunk (float* left, float* right, int n, const Routing& q) noexcept;
-    void runNukeOverChunk (float* left, float* right, int n, const Routing& q) noexcept;
+    void blendNukeOverChunk (float* left, float* right, int n) noexcept;
     void processUnitOneAlone (float* const* channels, int numCh, int n, const float* const* key, bool encoded) noexcept;
     void processLinked (StripSet& s, const Routing& q, float& left, float& right, int numCh,
                         const float* key, const SampleGains& g, float lookaheadDb, bool metering) noexcept;

@@ -40,9 +40,9 @@ void Engine::processStripByStrip (float* const* channels, int n, const float* co
     {
         const int count = std::min (StripChunk::size, n - start);
         prepareStripChunk (channels[0] + start, channels[1] + start, count, key, start, q);
-        runUnitOneOverChunk (channels[0] + start, channels[1] + start, count, q);
+        runUnitOneAndNukeOverChunk (channels[0] + start, channels[1] + start, count, q);
         runUnitTwoOverChunk (channels[0] + start, channels[1] + start, count, q);
-        runNukeOverChunk (channels[0] + start, channels[1] + start, count, q);
+        blendNukeOverChunk (channels[0] + start, channels[1] + start, count);
 
         if (q.midSide)
             for (int i = 0; i < count; ++i)
@@ -89,42 +89,69 @@ void Engine::prepareStripChunk (float* left, float* right, int n, const float* c
     c.keyed = key != nullptr;
 }
 
-void Engine::runSplitPair (UnitModel& a, UnitModel& b, float* left, float* right, int n, const float* outputA,
-                           const float* outputB, bool keyed) noexcept
-{
-    auto& c = stripChunk;
-    const PairRun run { n, left, right, outputA, outputB, keyed ? c.key : nullptr, c.lookaheadDb, c.grA, c.grB };
-    UnitModel::processPairRun (a, b, run, pairRunScratch);
-}
-
-void Engine::runUnitOneOverChunk (float* left, float* right, int n, const Routing& q) noexcept
+// Unit 1 and the nuke layer both hear the wiring's input; split, both pairs run in one four-lane
+// colour stage. A split nuke pair never hears the external side chain.
+void Engine::runUnitOneAndNukeOverChunk (float* left, float* right, int n, const Routing& q) noexcept
 {
     auto& c = stripChunk;
     StripSet s = liveStrips();
     // Linked in series, unit 2 applies the output level and unit 1 runs at unity.
     const bool unit2CarriesOutput = q.serial && q.unitsLinked;
+    const bool split = q.splitStereo;
+    c.nukeOn = nukeBlendRamp.getTargetValue() > 0.0f;
     float meter = gainReduction1Db;
-    wake (s.unit1, s.running[unit1Role]);
 
-    if (q.splitStereo)
-    {
+    wake (s.unit1, s.running[unit1Role]);
+    if (split)
         wake (s.unit1Side, s.running[unit1SideRole]);
-        for (int i = 0; i < n; ++i)
-        {
-            c.outputA[i] = unit2CarriesOutput ? 1.0f : c.K[i];
-            c.outputB[i] = unit2CarriesOutput ? c.G[i] / c.K[i] : c.G[i];
-        }
-        runSplitPair (s.unit1, s.unit1Side, left, right, n, c.outputA, c.outputB, c.keyed);
-        for (int i = 0; i < n; ++i)
-            meter = std::max ({ meter, c.lookaheadDb[i], c.grA[i], c.grB[i] });
+    else
+        s.running[unit1SideRole] = s.running[unit2SideRole] = s.running[nukeSideRole] = false;
+    if (c.nukeOn)
+    {
+        wake (s.nuke, s.running[nukeRole]);
+        if (split)
+            wake (s.nukeSide, s.running[nukeSideRole]);
+        std::copy (c.inLeft, c.inLeft + n, c.nukeLeft);
+        std::copy (c.inRight, c.inRight + n, c.nukeRight);
     }
     else
     {
-        s.running[unit1SideRole] = s.running[unit2SideRole] = s.running[nukeSideRole] = false;
+        s.running[nukeRole] = s.running[nukeSideRole] = false;
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        c.outputA[i] = unit2CarriesOutput ? 1.0f : c.K[i];
+        c.outputB[i] = unit2CarriesOutput ? c.G[i] / c.K[i] : c.G[i];
+    }
+
+    if (split)
+    {
+        const PairRun unit1Run { n, left, right, c.outputA, c.outputB, c.keyed ? c.key : nullptr, c.lookaheadDb, c.grA, c.grB };
+        const PairRun nukeRun { n, c.nukeLeft, c.nukeRight, c.K, c.G, nullptr, c.lookaheadDb, c.nukeGrA, c.nukeGrB };
+        if (c.nukeOn)
+            UnitModel::processQuadRun (s.unit1, s.unit1Side, s.nuke, s.nukeSide, unit1Run, nukeRun, pairRunScratch);
+        else
+            UnitModel::processPairRun (s.unit1, s.unit1Side, unit1Run, pairRunScratch);
+
         for (int i = 0; i < n; ++i)
         {
-            s.unit1.process (left[i], right[i], unit2CarriesOutput ? 1.0f : c.K[i], c.keyA (i), c.lookaheadDb[i]);
+            meter = std::max ({ meter, c.lookaheadDb[i], c.grA[i], c.grB[i] });
+            if (c.nukeOn)
+                meter = std::max ({ meter, c.nukeGrB[i] * c.I[i], c.nukeGrA[i] * c.I[i] });
+        }
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            s.unit1.process (left[i], right[i], c.outputA[i], c.keyA (i), c.lookaheadDb[i]);
             meter = std::max ({ meter, c.lookaheadDb[i], s.unit1.gainReductionDb() });
+            if (c.nukeOn)
+            {
+                s.nuke.process (c.nukeLeft[i], c.nukeRight[i], c.K[i], c.keyA (i), c.lookaheadDb[i]);
+                meter = std::max (meter, s.nuke.gainReductionDb() * c.I[i]);
+            }
         }
     }
     gainReduction1Db = meter;
@@ -157,7 +184,9 @@ void Engine::runUnitTwoOverChunk (float* left, float* right, int n, const Routin
 
     if (split)
     {
-        runSplitPair (s.unit2, s.unit2Side, c.unit2Left, c.unit2Right, n, c.outputA, c.outputB, c.keyed);
+        const PairRun run { n, c.unit2Left, c.unit2Right, c.outputA, c.outputB, c.keyed ? c.key : nullptr, c.lookaheadDb,
+                            c.grA, c.grB };
+        UnitModel::processPairRun (s.unit2, s.unit2Side, run, pairRunScratch);
         for (int i = 0; i < n; ++i)
             meter = std::max ({ meter, c.grB[i], c.grA[i] });
     }
@@ -186,45 +215,16 @@ void Engine::runUnitTwoOverChunk (float* left, float* right, int n, const Routin
     gainReduction2Db = meter;
 }
 
-// The nuke layer hears the wiring's input, not unit 1, and is blended in after unit 2. A split
-// nuke pair never hears the external side chain.
-void Engine::runNukeOverChunk (float* left, float* right, int n, const Routing& q) noexcept
+// The nuke layer is blended in after unit 2.
+void Engine::blendNukeOverChunk (float* left, float* right, int n) noexcept
 {
-    auto& c = stripChunk;
-    StripSet s = liveStrips();
-    if (! (nukeBlendRamp.getTargetValue() > 0.0f))
-    {
-        s.running[nukeRole] = s.running[nukeSideRole] = false;
+    const auto& c = stripChunk;
+    if (! c.nukeOn)
         return;
-    }
-
-    const bool split = q.splitStereo;
-    float meter = gainReduction1Db;
-    wake (s.nuke, s.running[nukeRole]);
-    std::copy (c.inLeft, c.inLeft + n, c.nukeLeft);
-    std::copy (c.inRight, c.inRight + n, c.nukeRight);
-
-    if (split)
-    {
-        wake (s.nukeSide, s.running[nukeSideRole]);
-        runSplitPair (s.nuke, s.nukeSide, c.nukeLeft, c.nukeRight, n, c.K, c.G, false);
-        for (int i = 0; i < n; ++i)
-            meter = std::max ({ meter, c.grB[i] * c.I[i], c.grA[i] * c.I[i] });
-    }
-    else
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            s.nuke.process (c.nukeLeft[i], c.nukeRight[i], c.K[i], c.keyA (i), c.lookaheadDb[i]);
-            meter = std::max (meter, s.nuke.gainReductionDb() * c.I[i]);
-        }
-    }
-
     for (int i = 0; i < n; ++i)
     {
         left[i] += (c.nukeLeft[i] - left[i]) * c.I[i];
         right[i] += (c.nukeRight[i] - right[i]) * c.I[i];
     }
-    gainReduction1Db = meter;
 }
 } // namespace tarvo

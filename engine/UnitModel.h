@@ -132,6 +132,10 @@ struct alignas(16) UnitModel
     // processPair over a run of samples, with the same result; writes each sample's gain
     // reductions of a and b to grA and grB.
     static void processPairRun (UnitModel& a, UnitModel& b, const PairRun& run, PairRunScratch& scratch) noexcept;
+    // Two independent pairs at once (a with b on the first run, c with d on the second), with the
+    // same results as two processPairRun calls.
+    static void processQuadRun (UnitModel& a, UnitModel& b, UnitModel& c, UnitModel& d, const PairRun& first,
+                                const PairRun& second, PairRunScratch& scratch) noexcept;
 
     //==============================================================================================
     // Coefficient work (update, setSampleRate and the control tick)
@@ -274,6 +278,11 @@ private:
     static void pairGains (UnitModel& a, UnitModel& b, float left, float right, const float* keyA, const float* keyB,
                            float lookaheadGrDb, Vec4& gains, Vec4& factors) noexcept;
     static bool pairStateFinite (const UnitModel& a, const UnitModel& b) noexcept;
+    static void pairSampleByRun (UnitModel& a, UnitModel& b, const PairRun& run, int i) noexcept;
+    static bool pairRunsInPasses (const UnitModel& a, const UnitModel& b) noexcept;
+    static void pairChunkInPasses (UnitModel& a, UnitModel& b, const PairRun& run, PairRunScratch& scratch) noexcept;
+    static void quadChunkInPasses (UnitModel& a, UnitModel& b, UnitModel& c, UnitModel& d, const PairRun& first,
+                                   const PairRun& second, PairRunScratch& scratch) noexcept;
     void processGainLinked (float d0, float d1, bool keyed, float link, float& left, float& right,
                             float outputGain, float lookaheadGrDb) noexcept;
     // The same for both lanes at once, when neither punch, overshoot, hold nor attack delay is in play.
@@ -303,16 +312,21 @@ struct PairRun
     const float* lookaheadDb;
     float* grA;
     float* grB;
+
+    PairRun slice (int start, int count) const noexcept;
 };
 
-// processPairRun's working space: the strips as the run found them (a broken sample makes it run
-// again sample by sample), the input, and each sample's FET-stage output for the second pass.
+// The runs' working space: the strips as a run found them (a broken sample makes it run again
+// sample by sample), the input, each sample's FET-stage output for the second pass, and the
+// four-lane coefficients and states of two pairs run together.
 struct PairRunScratch
 {
     static constexpr int size = 256;
-    UnitModel savedA, savedB;
+    UnitModel saved[4];
     Float4 stageOutput[size];
-    float inLeft[size], inRight[size];
+    float input[4][size];
+    PackedCoefficients quadPacked;   // two pairs' sets in one (processQuadRun)
+    ColourStates quadColour;
 };
 static_assert (alignof (UnitModel) == 16);
 } // namespace tarvo

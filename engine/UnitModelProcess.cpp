@@ -636,39 +636,112 @@ void UnitModel::processPair (UnitModel& a, UnitModel& b, float& left, float& rig
     }
 }
 
+namespace
+{
+constexpr int kColourStateVectors = (int) (sizeof (ColourStates) / sizeof (Float4));
+constexpr int kCoefficientVectors = (int) (sizeof (PackedCoefficients) / sizeof (Float4));
+static_assert (sizeof (ColourStates) == kColourStateVectors * sizeof (Float4));
+static_assert (sizeof (PackedCoefficients) == kCoefficientVectors * sizeof (Float4));
+
+// Lanes 0-1 of each vector of low, then lanes 0-1 of each vector of high, as one four-lane record.
+template <typename Record>
+void joinRecords (const Record& low, const Record& high, Record& joined) noexcept
+{
+    constexpr int count = (int) (sizeof (Record) / sizeof (Float4));
+    const auto* l = reinterpret_cast<const Float4*> (&low);
+    const auto* h = reinterpret_cast<const Float4*> (&high);
+    auto* j = reinterpret_cast<Float4*> (&joined);
+    for (int n = 0; n < count; ++n)
+        joinPairs (Vec4::load (l[n]), Vec4::load (h[n])).store (j[n]);
+}
+
+// The reverse for the states: lanes 2-3 of low and high are left as they were.
+void splitStates (const ColourStates& joined, ColourStates& low, ColourStates& high) noexcept
+{
+    const auto* j = reinterpret_cast<const Float4*> (&joined);
+    auto* l = reinterpret_cast<Float4*> (&low);
+    auto* h = reinterpret_cast<Float4*> (&high);
+    for (int n = 0; n < kColourStateVectors; ++n)
+    {
+        const Vec4 v = Vec4::load (j[n]);
+        v.storePair (l[n].v);
+        v.upperPair().storePair (h[n].v);
+    }
+}
+
+const float* keyA (const PairRun& run, int i) noexcept { return run.keys != nullptr ? run.keys + 2 * i : nullptr; }
+const float* keyB (const PairRun& run, int i) noexcept { return run.keys != nullptr ? run.keys + 2 * i + 1 : nullptr; }
+} // namespace
+
+PairRun PairRun::slice (int start, int count) const noexcept
+{
+    return { count, left + start, right + start, outputA + start, outputB + start,
+             keys != nullptr ? keys + 2 * start : nullptr, lookaheadDb + start, grA + start, grB + start };
+}
+
+void UnitModel::pairSampleByRun (UnitModel& a, UnitModel& b, const PairRun& run, int i) noexcept
+{
+    processPair (a, b, run.left[i], run.right[i], run.outputA[i], run.outputB[i], keyA (run, i), keyB (run, i),
+                 run.lookaheadDb[i]);
+    run.grA[i] = a.gainReductionDb();
+    run.grB[i] = b.gainReductionDb();
+}
+
+// A glide moves the colour stage's coefficients from one control tick to the next, so the two
+// passes below would colour early samples with late coefficients; different colour stages run
+// model by model.
+bool UnitModel::pairRunsInPasses (const UnitModel& a, const UnitModel& b) noexcept
+{
+    return a.stageFlags == b.stageFlags && ! a.rampActive && ! b.rampActive;
+}
+
 void UnitModel::processPairRun (UnitModel& a, UnitModel& b, const PairRun& run, PairRunScratch& scratch) noexcept
 {
-    const auto keyA = [&run] (int i) { return run.keys != nullptr ? run.keys + 2 * i : nullptr; };
-    const auto keyB = [&run] (int i) { return run.keys != nullptr ? run.keys + 2 * i + 1 : nullptr; };
-    const auto samplePerSample = [&] (int i)
+    for (int start = 0; start < run.n; start += PairRunScratch::size)
     {
-        processPair (a, b, run.left[i], run.right[i], run.outputA[i], run.outputB[i], keyA (i), keyB (i), run.lookaheadDb[i]);
-        run.grA[i] = a.gainReductionDb();
-        run.grB[i] = b.gainReductionDb();
-    };
-
-    // A glide moves the colour stage's coefficients from one control tick to the next, so the two
-    // passes below would colour early samples with late coefficients.
-    if (a.stageFlags != b.stageFlags || a.rampActive || b.rampActive || run.n > PairRunScratch::size)
-    {
-        for (int i = 0; i < run.n; ++i)
-            samplePerSample (i);
-        return;
+        const PairRun part = run.slice (start, std::min (PairRunScratch::size, run.n - start));
+        if (pairRunsInPasses (a, b))
+            pairChunkInPasses (a, b, part, scratch);
+        else
+            for (int i = 0; i < part.n; ++i)
+                pairSampleByRun (a, b, part, i);
     }
+}
 
-    scratch.savedA = a;
-    scratch.savedB = b;
-    std::copy (run.left, run.left + run.n, scratch.inLeft);
-    std::copy (run.right, run.right + run.n, scratch.inRight);
+void UnitModel::processQuadRun (UnitModel& a, UnitModel& b, UnitModel& c, UnitModel& d, const PairRun& first,
+                                const PairRun& second, PairRunScratch& scratch) noexcept
+{
+    for (int start = 0; start < first.n; start += PairRunScratch::size)
+    {
+        const int count = std::min (PairRunScratch::size, first.n - start);
+        const PairRun one = first.slice (start, count), two = second.slice (start, count);
+        if (pairRunsInPasses (a, b) && pairRunsInPasses (c, d) && a.stageFlags == c.stageFlags)
+        {
+            quadChunkInPasses (a, b, c, d, one, two, scratch);
+        }
+        else
+        {
+            processPairRun (a, b, one, scratch);
+            processPairRun (c, d, two, scratch);
+        }
+    }
+}
+
+// Pass 1 runs the gain path and the colour stage up to the FET stage, the part the feedback
+// detector waits for; pass 2 the output stage, whose samples no longer wait on each other.
+void UnitModel::pairChunkInPasses (UnitModel& a, UnitModel& b, const PairRun& run, PairRunScratch& scratch) noexcept
+{
+    scratch.saved[0] = a;
+    scratch.saved[1] = b;
+    std::copy (run.left, run.left + run.n, scratch.input[0]);
+    std::copy (run.right, run.right + run.n, scratch.input[1]);
     bool finite = true;
 
-    // Pass 1: the gain path and the colour stage up to the FET stage, the part the feedback
-    // detector waits for.
     using namespace colour_detail;
     for (int i = 0; i < run.n; ++i)
     {
         Vec4 gains, factors;
-        pairGains (a, b, run.left[i], run.right[i], keyA (i), keyB (i), run.lookaheadDb[i], gains, factors);
+        pairGains (a, b, run.left[i], run.right[i], keyA (run, i), keyB (run, i), run.lookaheadDb[i], gains, factors);
         const FetResult fet = fetStage (a.colour, a.pairPacked, a.pairStageFlags, ClipTest::perLane,
                                         Vec4::pair (run.left[i], run.right[i]), gains);
         a.channel[0].lastFetOutput = fet.fetOutput.lane (0);
@@ -680,7 +753,6 @@ void UnitModel::processPairRun (UnitModel& a, UnitModel& b, const PairRun& run, 
         finite = finite && pairStateFinite (a, b);
     }
 
-    // Pass 2: the output stage, whose samples no longer wait on each other.
     for (int i = 0; i < run.n; ++i)
     {
         const Vec4 w = outputStage (a.colour, a.pairPacked, a.pairStageFlags, ClipTest::perLane,
@@ -693,14 +765,93 @@ void UnitModel::processPairRun (UnitModel& a, UnitModel& b, const PairRun& run, 
 
     if (! finite)
     {
-        // A broken sample resets the strips where it happened: run the whole stretch again
-        // sample by sample from where it began.
-        a = scratch.savedA;
-        b = scratch.savedB;
-        std::copy (scratch.inLeft, scratch.inLeft + run.n, run.left);
-        std::copy (scratch.inRight, scratch.inRight + run.n, run.right);
+        // A broken sample resets the strips where it happened: run the stretch again sample by
+        // sample from where it began.
+        a = scratch.saved[0];
+        b = scratch.saved[1];
+        std::copy (scratch.input[0], scratch.input[0] + run.n, run.left);
+        std::copy (scratch.input[1], scratch.input[1] + run.n, run.right);
         for (int i = 0; i < run.n; ++i)
-            samplePerSample (i);
+            pairSampleByRun (a, b, run, i);
+    }
+}
+
+// The same for two independent pairs in one four-lane colour stage: a and b in lanes 0-1, c and
+// d in lanes 2-3. Lanes never mix, so each pair's result is what its own run would give.
+void UnitModel::quadChunkInPasses (UnitModel& a, UnitModel& b, UnitModel& c, UnitModel& d, const PairRun& first,
+                                   const PairRun& second, PairRunScratch& scratch) noexcept
+{
+    for (auto [m, partnerOf] : { std::pair<UnitModel*, UnitModel*> { &a, &b }, { &c, &d } })
+        if (m->partner != partnerOf || m->pairVersionOwn != m->coefficientVersion
+            || m->pairVersionPartner != partnerOf->coefficientVersion)
+            m->buildPairSet (*partnerOf);
+
+    scratch.saved[0] = a;
+    scratch.saved[1] = b;
+    scratch.saved[2] = c;
+    scratch.saved[3] = d;
+    const int n = first.n;
+    std::copy (first.left, first.left + n, scratch.input[0]);
+    std::copy (first.right, first.right + n, scratch.input[1]);
+    std::copy (second.left, second.left + n, scratch.input[2]);
+    std::copy (second.right, second.right + n, scratch.input[3]);
+    joinRecords (a.pairPacked, c.pairPacked, scratch.quadPacked);
+    joinRecords (a.colour, c.colour, scratch.quadColour);
+    const int32_t flags = a.pairStageFlags;
+    bool finite = true;
+
+    using namespace colour_detail;
+    for (int i = 0; i < n; ++i)
+    {
+        Vec4 gains1, factors1, gains2, factors2;
+        pairGains (a, b, first.left[i], first.right[i], keyA (first, i), keyB (first, i), first.lookaheadDb[i], gains1, factors1);
+        pairGains (c, d, second.left[i], second.right[i], keyA (second, i), keyB (second, i), second.lookaheadDb[i], gains2,
+                   factors2);
+        const Vec4 x = joinPairs (Vec4::pair (first.left[i], first.right[i]), Vec4::pair (second.left[i], second.right[i]));
+        const FetResult fet = fetStage (scratch.quadColour, scratch.quadPacked, flags, ClipTest::perLaneOfFour, x,
+                                        joinPairs (gains1, gains2));
+        a.channel[0].lastFetOutput = fet.fetOutput.lane (0);
+        a.channel[1].lastFetOutput = b.channel[0].lastFetOutput = b.channel[1].lastFetOutput = fet.fetOutput.lane (1);
+        c.channel[0].lastFetOutput = fet.fetOutput.lane (2);
+        c.channel[1].lastFetOutput = d.channel[0].lastFetOutput = d.channel[1].lastFetOutput = fet.fetOutput.lane (3);
+        (fet.stageOut * joinPairs (factors1, factors2)).store (scratch.stageOutput[i]);
+        first.grA[i] = a.gainReductionDb();
+        first.grB[i] = b.gainReductionDb();
+        second.grA[i] = c.gainReductionDb();
+        second.grB[i] = d.gainReductionDb();
+        finite = finite && pairStateFinite (a, b) && pairStateFinite (c, d);
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        const Vec4 levels = joinPairs (Vec4::pair (first.outputA[i], first.outputB[i]),
+                                       Vec4::pair (second.outputA[i], second.outputB[i]));
+        const Vec4 w = outputStage (scratch.quadColour, scratch.quadPacked, flags, ClipTest::perLaneOfFour,
+                                    Vec4::load (scratch.stageOutput[i]), levels, Vec4::broadcast (1.0f));
+        first.left[i] = w.lane (0);
+        first.right[i] = w.lane (1);
+        second.left[i] = w.lane (2);
+        second.right[i] = w.lane (3);
+        finite = finite && lowLanesFinite (w) && lowLanesFinite (w.upperPair());
+    }
+
+    splitStates (scratch.quadColour, a.colour, c.colour);
+
+    if (! finite)
+    {
+        a = scratch.saved[0];
+        b = scratch.saved[1];
+        c = scratch.saved[2];
+        d = scratch.saved[3];
+        std::copy (scratch.input[0], scratch.input[0] + n, first.left);
+        std::copy (scratch.input[1], scratch.input[1] + n, first.right);
+        std::copy (scratch.input[2], scratch.input[2] + n, second.left);
+        std::copy (scratch.input[3], scratch.input[3] + n, second.right);
+        for (int i = 0; i < n; ++i)
+        {
+            pairSampleByRun (a, b, first, i);
+            pairSampleByRun (c, d, second, i);
+        }
     }
 }
 

@@ -104,6 +104,7 @@ inline bool lowLanesFinite (Vec4 a) noexcept
 }
 // True when lanes 0 and 1 are both set.
 inline bool bothLowLanes (Mask4 m) noexcept { return (_mm_movemask_ps (m.m) & 3) == 3; }
+inline bool allLanes (Mask4 m) noexcept { return _mm_movemask_ps (m.m) == 15; }
 
 #else
 
@@ -181,6 +182,7 @@ inline Vec4 stdMax (Vec4 a, Vec4 b) noexcept { return perLane (a, b, [] (float x
 inline Vec4 stdMin (Vec4 a, Vec4 b) noexcept { return perLane (a, b, [] (float x, float y) { return y < x ? y : x; }); }
 inline bool lowLanesFinite (Vec4 a) noexcept { return std::isfinite (a.r[0]) && std::isfinite (a.r[1]); }
 inline bool bothLowLanes (Mask4 m) noexcept { return m.m[0] && m.m[1]; }
+inline bool allLanes (Mask4 m) noexcept { return m.m[0] && m.m[1] && m.m[2] && m.m[3]; }
 
 #endif
 
