@@ -46,8 +46,15 @@ struct StageResult
     Vec4 fetOutput;
 };
 
-TARVO_FORCE_INLINE StageResult runChain (ColourStates& st, const PackedCoefficients& k, int32_t flags, ClipTest clipTest,
-                      Vec4 X, Vec4 G, Vec4 outputGain, Vec4 colourFactor) noexcept
+struct FetResult
+{
+    Vec4 fetOutput;   // h: the feedback detector's next sample
+    Vec4 stageOut;    // h minus the even-order DC: what the output stage hears
+};
+
+// Steps 1-4, input to FET stage: everything the feedback detector's next sample depends on.
+TARVO_FORCE_INLINE FetResult fetStage (ColourStates& st, const PackedCoefficients& k, int32_t flags, ClipTest clipTest,
+                                       Vec4 X, Vec4 G) noexcept
 {
     const bool antiAliased = (flags & stage::antiAliasing) != 0;
     const bool laterVoicing = (flags & stage::voicing2) != 0;
@@ -108,9 +115,19 @@ TARVO_FORCE_INLINE StageResult runChain (ColourStates& st, const PackedCoefficie
 
     C.store (st.previousStageInput);
     h.store (st.fetOutput);
+    return { h, h - e };
+}
+
+// Steps 5-13, FET-stage output to the strip's output: short recurrences of their own only.
+TARVO_FORCE_INLINE Vec4 outputStage (ColourStates& st, const PackedCoefficients& k, int32_t flags, ClipTest clipTest,
+                                     Vec4 stageOut, Vec4 outputGain, Vec4 colourFactor) noexcept
+{
+    const bool antiAliased = (flags & stage::antiAliasing) != 0;
+    const bool laterVoicing = (flags & stage::voicing2) != 0;
+    const Vec4 one = all (1.0f);
 
     // 5-7. Output stage around its bias; the bias's static output is removed exactly.
-    const Vec4 Y = (h - e) * colourFactor * load (k.invHeadroom) * load (k.outputScale) + load (k.outputBias);
+    const Vec4 Y = stageOut * colourFactor * load (k.invHeadroom) * load (k.outputScale) + load (k.outputBias);
     const Vec4 Yp = load (st.outputClip.previousInput);
     Vec4 o = cubicClip (st.outputClip, Y, antiAliased, clipTest);
 
@@ -164,7 +181,14 @@ TARVO_FORCE_INLINE StageResult runChain (ColourStates& st, const PackedCoefficie
         W = out;
     }
 
-    return { W, h };
+    return W;
+}
+
+TARVO_FORCE_INLINE StageResult runChain (ColourStates& st, const PackedCoefficients& k, int32_t flags, ClipTest clipTest,
+                                         Vec4 X, Vec4 G, Vec4 outputGain, Vec4 colourFactor) noexcept
+{
+    const FetResult fet = fetStage (st, k, flags, clipTest, X, G);
+    return { outputStage (st, k, flags, clipTest, fet.stageOut, outputGain, colourFactor), fet.fetOutput };
 }
 } // namespace colour_detail
 
