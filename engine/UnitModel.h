@@ -271,7 +271,7 @@ private:
     bool lanesRunTogether() const noexcept;
     void processGainLinkedLanes (float d0, float d1, bool keyed, float link, float& left, float& right,
                                  float outputGain, float lookaheadGrDb) noexcept;
-    Vec4 linkedLaneGains (Vec4 detector, bool keyed, float link, float lookaheadGrDb) noexcept;
+    Vec4 linkedLaneGains (Vec4 magnitude, bool keyed, float link, float lookaheadGrDb, bool guarded) noexcept;
     // processRun's paths: sample by sample, or chunks of at most kRunChunk samples in two passes.
     static constexpr int kRunChunk = 64;
     bool runsLinkedLanes() const noexcept;

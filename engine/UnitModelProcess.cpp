@@ -259,7 +259,7 @@ float UnitModel::processLinkedChunk (float* left, float* right, int n, float out
 
         const Vec4 d = fetOutput * (Vec4::loadPair (linkCorrection) * Vec4::loadPair (overshootCorrection));
         d.storePair (listen);
-        const Vec4 gain = linkedLaneGains (d, false, settings.link, lookaheadDb);
+        const Vec4 gain = linkedLaneGains (vabs (d), false, settings.link, lookaheadDb, false);
         const auto fet = colour_detail::fetStage (colour, packed, stageFlags, ClipTest::joint,
                                                    Vec4::pair (left[i], right[i]), gain);
         fet.stageOut.store (stageOut[i]);
@@ -378,15 +378,18 @@ TARVO_FORCE_INLINE bool UnitModel::lanesRunTogether() const noexcept
 TARVO_FORCE_INLINE void UnitModel::processGainLinkedLanes (float d0, float d1, bool keyed, float link, float& left,
                                                            float& right, float outputGain, float lookaheadGrDb) noexcept
 {
-    colourStage (*this, left, right, linkedLaneGains (Vec4::pair (d0, d1), keyed, link, lookaheadGrDb), outputGain, 1.0f);
+    const Vec4 magnitude = stdMax (vabs (Vec4::pair (d0, d1)), Vec4::pair (keyFilter[0].floor, keyFilter[1].floor));
+    colourStage (*this, left, right, linkedLaneGains (magnitude, keyed, link, lookaheadGrDb, true), outputGain, 1.0f);
 }
 
-// The gain computer, ballistics and link of processGainLinkedLanes; the lane gains in lanes 0 and 1.
-TARVO_FORCE_INLINE Vec4 UnitModel::linkedLaneGains (Vec4 detector, bool keyed, float link, float lookaheadGrDb) noexcept
+// The gain computer, ballistics and link of processGainLinkedLanes on the detector's magnitudes;
+// the lane gains in lanes 0 and 1. Unguarded, it leaves out the guards that only a NaN or an
+// infinite value would pass (the caller checks for those and replays such samples).
+TARVO_FORCE_INLINE Vec4 UnitModel::linkedLaneGains (Vec4 magnitude, bool keyed, float link, float lookaheadGrDb,
+                                                    bool guarded) noexcept
 {
     const Vec4 zero = Vec4::broadcast (0.0f), one = Vec4::broadcast (1.0f);
-    const Vec4 floors = Vec4::pair (keyFilter[0].floor, keyFilter[1].floor);
-    const Vec4 level = fastLevelDbShort (stdMax (vabs (detector), floors) + Vec4::broadcast (kLevelOffset));
+    const Vec4 x = fastLevelDbAbove (magnitude + Vec4::broadcast (kLevelOffset), Vec4::broadcast (currentThresholdDb));
 
     // Gain computer (the ratio, never below the table's > 1 here, grows with each lane's own
     // reduction) and ballistics (no hold, no attack delay).
@@ -397,7 +400,6 @@ TARVO_FORCE_INLINE Vec4 UnitModel::linkedLaneGains (Vec4 detector, bool keyed, f
     const Vec4 ratio = Vec4::broadcast (ratioRow.ratio)
                        * (one + Vec4::broadcast (kRatioGrowth) * stdMin (lane * Vec4::broadcast (kRatioGrowthPerDb), one));
     const Vec4 slope = keyed ? one - one / ratio : ratio - one;
-    const Vec4 x = level - Vec4::broadcast (currentThresholdDb);
     Vec4 target = Vec4 { vmax (slope * x, zero) };   // 0 at and below the threshold (and for NaN)
     if (ratioRow.kneeDb > 0.0f)
     {
@@ -415,16 +417,33 @@ TARVO_FORCE_INLINE Vec4 UnitModel::linkedLaneGains (Vec4 detector, bool keyed, f
     const Vec4 average = Vec4::loadPair (grAverageDb);
     (lane + (average - lane) * Vec4::broadcast (grAverageCoef)).storePair (grAverageDb);
 
-    // Link: own + (mean - own) x link, i.e. own (1 - link/2) + other x link/2.
-    const Vec4 lookahead = Vec4::broadcast (lookaheadGrDb);
-    const Vec4 G = stdMax (lookahead, lane * Vec4::broadcast (1.0f - 0.5f * link) + lane.swappedPair() * Vec4::broadcast (0.5f * link));
-    const Vec4 unlinked = stdMax (lookahead, lane);
+    // Link: own + (mean - own) x link, i.e. own (1 - link/2) + other x link/2. The exp2 arguments:
+    // -G in lanes 0 and 1 for the gains, G - unlinked in 2 and 3 for the link corrections.
+    const Vec4 own = Vec4::broadcast (1.0f - 0.5f * link), share = Vec4::broadcast (0.5f * link);
+    const Vec4 toLog2 = Vec4::broadcast (kLog2PerDb), toMinusLog2 = Vec4::broadcast (-kLog2PerDb);
+    const Vec4 other = lane.swappedPair();
+    Vec4 G = lane * own + other * share;
+    Vec4 unlinked = lane;
+    Vec4 arguments;
 
-    // One exp2 for all four values: the gains in lanes 0 and 1, the link corrections in 2 and 3.
-    const Vec4 powers = fastExp2Short (joinPairs (G * Vec4::broadcast (-kLog2PerDb), (G - unlinked) * Vec4::broadcast (kLog2PerDb)));
-    const Vec4 gain = select (lessThan (zero, G), powers, one);
+    if (lookaheadGrDb <= 0.0f)
+    {
+        // No lookahead floor (so G >= 0): the arguments straight from the lanes, the dB scale in
+        // the weights, a few operations less between the lanes and the gains.
+        arguments = joinPairs (lane * (own * toMinusLog2) + other * (share * toMinusLog2), (other - lane) * (share * toLog2));
+    }
+    else
+    {
+        const Vec4 lookahead = Vec4::broadcast (lookaheadGrDb);
+        G = stdMax (lookahead, G);
+        unlinked = stdMax (lookahead, lane);
+        arguments = joinPairs (G * toMinusLog2, (G - unlinked) * toLog2);
+    }
+
+    // One exp2 for all four values. A reduction of 0 dB gives exactly 1.
+    const Vec4 powers = guarded ? fastExp2Short (arguments) : fastExp2InRange (arguments);
     select (equal (G, unlinked), one, powers.upperPair()).storePair (linkCorrection);
-    return gain;
+    return guarded ? select (lessThan (zero, G), powers, one) : powers;
 }
 
 // Voicings 1 to 3, partial link or colour-only: the levels are linked, towards the louder lane.
