@@ -151,36 +151,46 @@ inline Vec4 fastExp2 (Vec4 x) noexcept
 // beside the odd terms instead of after them, and the dB scale sits in the coefficients. Values
 // differ from fastLevelDb and fastExp2 by float rounding only.
 #if TARVO_USE_SSE
-inline Vec4 fastLevelDbShort (Vec4 magnitude) noexcept
+// Level of a magnitude (>= 0, so the sign bit is clear) in dB above referenceDb; the reference
+// joins the exponent's term, which is ready before the mantissa's.
+inline Vec4 fastLevelDbAbove (Vec4 magnitude, Vec4 referenceDb) noexcept
 {
-    Vec4 e, m;
-    fastmath_detail::splitExponent (magnitude, e, m);
-    const Vec4 k = Vec4::broadcast (kDbPerLog2);
-    const Vec4 constant = e * k - Vec4::broadcast (2.1542463f * kDbPerLog2);
+    const __m128i bits = _mm_castps_si128 (magnitude.r);
+    const Vec4 e { _mm_cvtepi32_ps (_mm_sub_epi32 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (127))) };
+    const Vec4 m { _mm_castsi128_ps (_mm_or_si128 (_mm_and_si128 (bits, _mm_set1_epi32 (0x7fffff)), _mm_set1_epi32 (0x3f800000))) };
+    const Vec4 constant = e * Vec4::broadcast (kDbPerLog2) - (Vec4::broadcast (2.1542463f * kDbPerLog2) + referenceDb);
     return (Vec4::broadcast (0.15824871f * kDbPerLog2) * m - Vec4::broadcast (1.051875f * kDbPerLog2)) * (m * m)
            + (Vec4::broadcast (3.0478833f * kDbPerLog2) * m + constant);
 }
 
-// 2^x for -126 <= x < 127 (gains from reductions and corrections, which stay far inside); NaN
-// and x < -126 give 0, as fastExp2 does.
-inline Vec4 fastExp2Short (Vec4 x) noexcept
+// 2^x for -126 <= x < 127, never NaN (gains from reductions and corrections, which stay far
+// inside). The power of two scales both halves of the polynomial, exactly, so the sum is the
+// last step.
+inline Vec4 fastExp2InRange (Vec4 x) noexcept
 {
-    const Mask4 defined = greaterEqual (x, Vec4::broadcast (kFastExp2Lowest));
     const __m128i truncated = _mm_cvttps_epi32 (x.r);
     const __m128 whole = _mm_cvtepi32_ps (truncated);
     const __m128 aboveX = _mm_cmplt_ps (x.r, whole);   // truncated upwards: the floor is one less
     const __m128i i = _mm_add_epi32 (truncated, _mm_castps_si128 (aboveX));
     // x - floor(x) = (x - trunc(x)) + 1 where trunc rounded up: both differences are exact.
     const Vec4 f = Vec4 { _mm_sub_ps (x.r, whole) } + Vec4 { _mm_and_ps (aboveX, _mm_set1_ps (1.0f)) };
-    const Vec4 p = (Vec4::broadcast (0.0794415399f) * f + Vec4::broadcast (0.227412358f)) * (f * f)
-                   + (Vec4::broadcast (0.693147182f) * f + Vec4::broadcast (1.0f));
     const Vec4 power { _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (i, _mm_set1_epi32 (127)), 23)) };
-    return select (defined, p * power, Vec4::broadcast (0.0f));
+    return (Vec4::broadcast (0.0794415399f) * f + Vec4::broadcast (0.227412358f)) * ((f * f) * power)
+           + (Vec4::broadcast (0.693147182f) * f + Vec4::broadcast (1.0f)) * power;
 }
 #else
-inline Vec4 fastLevelDbShort (Vec4 magnitude) noexcept { return Vec4::broadcast (kDbPerLog2) * fastLog2 (magnitude); }
-inline Vec4 fastExp2Short (Vec4 x) noexcept { return fastExp2 (x); }
+inline Vec4 fastLevelDbAbove (Vec4 magnitude, Vec4 referenceDb) noexcept
+{
+    return Vec4::broadcast (kDbPerLog2) * fastLog2 (magnitude) - referenceDb;
+}
+inline Vec4 fastExp2InRange (Vec4 x) noexcept { return fastExp2 (x); }
 #endif
+
+// fastExp2InRange for any x: NaN and x < -126 give 0, as fastExp2 does.
+inline Vec4 fastExp2Short (Vec4 x) noexcept
+{
+    return select (greaterEqual (x, Vec4::broadcast (kFastExp2Lowest)), fastExp2InRange (x), Vec4::broadcast (0.0f));
+}
 
 // 1/sqrt(v) per lane: the processor's estimate refined by one Newton step.
 TARVO_FORCE_INLINE Vec4 refinedRsqrt (Vec4 v) noexcept

@@ -197,13 +197,100 @@ void UnitModel::process (float& left, float& right, float outputGain, const floa
 float UnitModel::processRun (float* left, float* right, int n, float outputGain, const float* lookaheadGrDb,
                              int factorShift, float meter) noexcept
 {
+    if (! runsLinkedLanes())
+        return processSamples (left, right, n, outputGain, lookaheadGrDb, 0, factorShift, meter);
+
+    for (int start = 0; start < n; start += kRunChunk)
+        meter = processLinkedChunk (left + start, right + start, std::min (kRunChunk, n - start), outputGain,
+                                    lookaheadGrDb, start, factorShift, meter);
+    return meter;
+}
+
+// lookaheadGrDb is indexed from the run's start: sample i of this stretch is sample first + i of the run.
+float UnitModel::processSamples (float* left, float* right, int n, float outputGain, const float* lookaheadGrDb,
+                                 int first, int factorShift, float meter) noexcept
+{
     for (int i = 0; i < n; ++i)
     {
-        const float lookaheadDb = lookaheadGrDb != nullptr ? lookaheadGrDb[i >> factorShift] : 0.0f;
+        const float lookaheadDb = lookaheadGrDb != nullptr ? lookaheadGrDb[(first + i) >> factorShift] : 0.0f;
         processSample (left[i], right[i], outputGain, nullptr, lookaheadDb);
         meter = std::max ({ meter, lookaheadDb, gainReductionDb() });
     }
     return meter;
+}
+
+// processSample takes processGainLinkedLanes on every sample of the run, without key, the key
+// filters pass the detector's sample unchanged, and no ramp moves the colour stage's coefficients.
+TARVO_FORCE_INLINE bool UnitModel::runsLinkedLanes() const noexcept
+{
+    const auto plainDetector = [] (const KeyFilter& f) { return f.mode == KeyFilter::off && ! f.tiltOn; };
+    return settings.voicing >= 4 && compressing && ! colourOnlyMode && ! settings.dualMono && settings.link > 0.0f
+           && lanesRunTogether() && ! rampActive && plainDetector (keyFilter[0]) && plainDetector (keyFilter[1]);
+}
+
+// processSamples over a chunk in two passes: the feedback chain (detector, gain, FET stage) for
+// every sample first, then the output stage, which the chain never hears. The chain is bound by
+// its latency, so the output stage's work no longer queues behind it. A non-finite value anywhere
+// replays the chunk sample by sample from its start, where processSample recovers at the very
+// sample it appears.
+float UnitModel::processLinkedChunk (float* left, float* right, int n, float outputGain, const float* lookaheadGrDb,
+                                     int first, int factorShift, float meter) noexcept
+{
+    const UnitModel start = *this;
+    float input[2][kRunChunk];
+    std::copy (left, left + n, input[0]);
+    std::copy (right, right + n, input[1]);
+
+    for (auto& k : keyFilter)
+        k.floor = 0.0f;   // what the unfiltered key filter leaves
+
+    const Vec4 zero = Vec4::broadcast (0.0f);
+    Vec4 fetOutput = Vec4::pair (channel[0].lastFetOutput, channel[1].lastFetOutput);
+    Vec4 checked = zero;   // stays finite while every checked value is
+    Vec4 reduction = zero;
+    float lookaheadMeter = meter;
+    Float4 stageOut[kRunChunk];
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float lookaheadDb = lookaheadGrDb != nullptr ? lookaheadGrDb[(first + i) >> factorShift] : 0.0f;
+        lookaheadMeter = std::max (lookaheadMeter, lookaheadDb);
+        controlTick();
+
+        const Vec4 d = fetOutput * (Vec4::loadPair (linkCorrection) * Vec4::loadPair (overshootCorrection));
+        d.storePair (listen);
+        const Vec4 gain = linkedLaneGains (vabs (d), false, settings.link, lookaheadDb, false);
+        const auto fet = colour_detail::fetStage (colour, packed, stageFlags, ClipTest::joint,
+                                                   Vec4::pair (left[i], right[i]), gain);
+        fet.stageOut.store (stageOut[i]);
+        fetOutput = fet.fetOutput;
+
+        const Vec4 lane = Vec4::loadPair (laneGrDb);
+        reduction = vmax (reduction, lane);
+        checked = checked + (lane + d + fetOutput) * zero;   // NaN once any of them is not finite
+    }
+
+    channel[0].lastFetOutput = fetOutput.lane (0);
+    channel[1].lastFetOutput = fetOutput.lane (1);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const Vec4 out = colour_detail::outputStage (colour, packed, stageFlags, ClipTest::joint, Vec4::load (stageOut[i]),
+                                                     Vec4::broadcast (outputGain), Vec4::broadcast (1.0f));
+        left[i] = out.lane (0);
+        right[i] = out.lane (1);
+        checked = checked + out * zero;
+    }
+
+    if (! lowLanesFinite (checked))
+    {
+        *this = start;
+        std::copy (input[0], input[0] + n, left);
+        std::copy (input[1], input[1] + n, right);
+        return processSamples (left, right, n, outputGain, lookaheadGrDb, first, factorShift, meter);
+    }
+
+    return std::max ({ lookaheadMeter, reduction.lane (0), reduction.lane (1) });
 }
 
 TARVO_FORCE_INLINE void UnitModel::processSample (float& left, float& right, float outputGain, const float* keyPair,
@@ -291,9 +378,18 @@ TARVO_FORCE_INLINE bool UnitModel::lanesRunTogether() const noexcept
 TARVO_FORCE_INLINE void UnitModel::processGainLinkedLanes (float d0, float d1, bool keyed, float link, float& left,
                                                            float& right, float outputGain, float lookaheadGrDb) noexcept
 {
+    const Vec4 magnitude = stdMax (vabs (Vec4::pair (d0, d1)), Vec4::pair (keyFilter[0].floor, keyFilter[1].floor));
+    colourStage (*this, left, right, linkedLaneGains (magnitude, keyed, link, lookaheadGrDb, true), outputGain, 1.0f);
+}
+
+// The gain computer, ballistics and link of processGainLinkedLanes on the detector's magnitudes;
+// the lane gains in lanes 0 and 1. Unguarded, it leaves out the guards that only a NaN or an
+// infinite value would pass (the caller checks for those and replays such samples).
+TARVO_FORCE_INLINE Vec4 UnitModel::linkedLaneGains (Vec4 magnitude, bool keyed, float link, float lookaheadGrDb,
+                                                    bool guarded) noexcept
+{
     const Vec4 zero = Vec4::broadcast (0.0f), one = Vec4::broadcast (1.0f);
-    const Vec4 floors = Vec4::pair (keyFilter[0].floor, keyFilter[1].floor);
-    const Vec4 level = fastLevelDbShort (stdMax (vabs (Vec4::pair (d0, d1)), floors) + Vec4::broadcast (kLevelOffset));
+    const Vec4 x = fastLevelDbAbove (magnitude + Vec4::broadcast (kLevelOffset), Vec4::broadcast (currentThresholdDb));
 
     // Gain computer (the ratio, never below the table's > 1 here, grows with each lane's own
     // reduction) and ballistics (no hold, no attack delay).
@@ -304,7 +400,6 @@ TARVO_FORCE_INLINE void UnitModel::processGainLinkedLanes (float d0, float d1, b
     const Vec4 ratio = Vec4::broadcast (ratioRow.ratio)
                        * (one + Vec4::broadcast (kRatioGrowth) * stdMin (lane * Vec4::broadcast (kRatioGrowthPerDb), one));
     const Vec4 slope = keyed ? one - one / ratio : ratio - one;
-    const Vec4 x = level - Vec4::broadcast (currentThresholdDb);
     Vec4 target = Vec4 { vmax (slope * x, zero) };   // 0 at and below the threshold (and for NaN)
     if (ratioRow.kneeDb > 0.0f)
     {
@@ -322,17 +417,33 @@ TARVO_FORCE_INLINE void UnitModel::processGainLinkedLanes (float d0, float d1, b
     const Vec4 average = Vec4::loadPair (grAverageDb);
     (lane + (average - lane) * Vec4::broadcast (grAverageCoef)).storePair (grAverageDb);
 
-    // Link: own + (mean - own) x link, i.e. own (1 - link/2) + other x link/2.
-    const Vec4 lookahead = Vec4::broadcast (lookaheadGrDb);
-    const Vec4 G = stdMax (lookahead, lane * Vec4::broadcast (1.0f - 0.5f * link) + lane.swappedPair() * Vec4::broadcast (0.5f * link));
-    const Vec4 unlinked = stdMax (lookahead, lane);
+    // Link: own + (mean - own) x link, i.e. own (1 - link/2) + other x link/2. The exp2 arguments:
+    // -G in lanes 0 and 1 for the gains, G - unlinked in 2 and 3 for the link corrections.
+    const Vec4 own = Vec4::broadcast (1.0f - 0.5f * link), share = Vec4::broadcast (0.5f * link);
+    const Vec4 toLog2 = Vec4::broadcast (kLog2PerDb), toMinusLog2 = Vec4::broadcast (-kLog2PerDb);
+    const Vec4 other = lane.swappedPair();
+    Vec4 G = lane * own + other * share;
+    Vec4 unlinked = lane;
+    Vec4 arguments;
 
-    // One exp2 for all four values: the gains in lanes 0 and 1, the link corrections in 2 and 3.
-    const Vec4 powers = fastExp2Short (joinPairs (G * Vec4::broadcast (-kLog2PerDb), (G - unlinked) * Vec4::broadcast (kLog2PerDb)));
-    const Vec4 gain = select (lessThan (zero, G), powers, one);
+    if (lookaheadGrDb <= 0.0f)
+    {
+        // No lookahead floor (so G >= 0): the arguments straight from the lanes, the dB scale in
+        // the weights, a few operations less between the lanes and the gains.
+        arguments = joinPairs (lane * (own * toMinusLog2) + other * (share * toMinusLog2), (other - lane) * (share * toLog2));
+    }
+    else
+    {
+        const Vec4 lookahead = Vec4::broadcast (lookaheadGrDb);
+        G = stdMax (lookahead, G);
+        unlinked = stdMax (lookahead, lane);
+        arguments = joinPairs (G * toMinusLog2, (G - unlinked) * toLog2);
+    }
+
+    // One exp2 for all four values. A reduction of 0 dB gives exactly 1.
+    const Vec4 powers = guarded ? fastExp2Short (arguments) : fastExp2InRange (arguments);
     select (equal (G, unlinked), one, powers.upperPair()).storePair (linkCorrection);
-
-    colourStage (*this, left, right, gain, outputGain, 1.0f);
+    return guarded ? select (lessThan (zero, G), powers, one) : powers;
 }
 
 // Voicings 1 to 3, partial link or colour-only: the levels are linked, towards the louder lane.
