@@ -209,6 +209,24 @@ private:
         float K, D, J, e, I, H, G, Fs, E;
     };
 
+    // One wiring with the ramp values resolved to what each strip gets: per sample while a ramp
+    // moves, once per sub-block while none does.
+    struct Wiring
+    {
+        bool encoded;        // M-S on two channels: signal and key are encoded on the way in
+        bool split;          // split stereo on two channels: each channel has its own strips
+        bool serial, parallel, listen, nukeOn;
+        float sideInput;     // second channel's input offset (split)
+        float unit1Output, unit1SideOutput, unit2Input, unit2SideInput, unit2Output, unit2SideOutput;
+        float unitBlend, nukeBlend, nukeOutput, nukeSideOutput;
+    };
+
+    // Peak gain reductions metered over a sub-block, dB.
+    struct GainMeters
+    {
+        float unit1, unit2;
+    };
+
     // update
     void startTopologyFade() noexcept;
     void setRampTargets (const RampTargets& t) noexcept;
@@ -234,13 +252,17 @@ private:
 
     // sample core
     void processCore (float* const* channels, int numCh, int n, const float* const* key) noexcept;
+    void processMovingWiring (float* const* channels, int numCh, int n, const float* const* key, const Routing& live) noexcept;
+    bool wiringRampsAreSteady (bool sideRampsRun) const noexcept;
+    void processSteadyWiring (float* const* channels, int numCh, int n, const float* const* key, const Routing& live) noexcept;
     SampleGains nextSampleGains (bool sideRampsRun) noexcept;
     bool runsUnitOneAlone (const Routing& live) const noexcept;
     void processUnitOneAlone (float* const* channels, int numCh, int n, const float* const* key, bool encoded) noexcept;
-    void processLinked (StripSet& s, const Routing& q, float& left, float& right, int numCh,
-                        const float* key, const SampleGains& g, float lookaheadDb, bool metering) noexcept;
-    void processSplitPair (StripSet& s, const Routing& q, float& left, float& right, int numCh,
-                           const float* key, const SampleGains& g, float lookaheadDb, bool metering) noexcept;
+    static Wiring wiringFor (const Routing& q, const SampleGains& g, int numCh) noexcept;
+    static void wakeRoles (StripSet& s, const Wiring& w) noexcept;
+    // One sample through a wiring; meters null for the fade-out strips.
+    static void runWiring (StripSet& s, const Wiring& w, float& left, float& right, const float* key,
+                           float lookaheadDb, GainMeters* meters) noexcept;
 
     // Measurement taps of the automatic level set.
     void dropCancelledMeasurements() noexcept;
