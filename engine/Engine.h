@@ -26,6 +26,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace tarvo
 {
@@ -169,6 +170,13 @@ public:
     juce::AudioBuffer<float> sidechainCopy;    // the sub-block's external side chain
     juce::AudioBuffer<float> monoPartner;      // silent second channel for a mono block's oversampler
     juce::AudioBuffer<float> padRing, dryRing;
+
+    // Running-rate scratch of the steady wiring (up to 8x the block size).
+    struct WiringScratch
+    {
+        std::vector<float> monoRight, inputLeft, inputRight, listenLeft, listenRight, keyPairs;
+    };
+    WiringScratch wiringScratch;
     int32_t padWritePos = 0, dryWritePos = 0;
 
     LiveAutoGain liveAutoGain;
@@ -227,6 +235,20 @@ private:
         float unit1, unit2;
     };
 
+    // A sub-block of the steady wiring at the running rate, run strip by strip.
+    struct SteadyRun
+    {
+        float* left = nullptr;
+        float* right = nullptr;              // the scratch copy of left on a mono block
+        float* keyPairs = nullptr;           // key samples as pairs, or null for none
+        const float* lookaheadDb = nullptr;  // one floor per host sample, or null for none
+        int n = 0;
+        int factorShift = 0;
+
+        float lookaheadAt (int i) const noexcept { return lookaheadDb != nullptr ? lookaheadDb[i >> factorShift] : 0.0f; }
+        const float* keyPairAt (int i) const noexcept { return keyPairs != nullptr ? keyPairs + 2 * i : nullptr; }
+    };
+
     // update
     void startTopologyFade() noexcept;
     void setRampTargets (const RampTargets& t) noexcept;
@@ -255,6 +277,10 @@ private:
     void processMovingWiring (float* const* channels, int numCh, int n, const float* const* key, const Routing& live) noexcept;
     bool wiringRampsAreSteady (bool sideRampsRun) const noexcept;
     void processSteadyWiring (float* const* channels, int numCh, int n, const float* const* key, const Routing& live) noexcept;
+    void enterSteadyRun (SteadyRun& run, const Wiring& w, const float* const* key) noexcept;
+    void runUnitOne (StripSet& s, const Wiring& w, const SteadyRun& run, GainMeters& meters) noexcept;
+    void runUnitTwo (StripSet& s, const Wiring& w, const SteadyRun& run, GainMeters& meters) noexcept;
+    void runNuke (StripSet& s, const Wiring& w, const SteadyRun& run, GainMeters& meters) noexcept;
     SampleGains nextSampleGains (bool sideRampsRun) noexcept;
     bool runsUnitOneAlone (const Routing& live) const noexcept;
     void processUnitOneAlone (float* const* channels, int numCh, int n, const float* const* key, bool encoded) noexcept;

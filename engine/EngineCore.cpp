@@ -274,35 +274,194 @@ bool Engine::wiringRampsAreSteady (bool sideRampsRun) const noexcept
 void Engine::processSteadyWiring (float* const* channels, int numCh, int n, const float* const* key,
                                   const Routing& live) noexcept
 {
-    const int factorShift = std::max (oversamplingIndex, 0);
-    StripSet liveSet = liveStrips();
-    const Wiring wiring = wiringFor (live, nextSampleGains (live.splitStereo), numCh);   // targets: nothing moves
-    wakeRoles (liveSet, wiring);
+    StripSet strips = liveStrips();
+    const Wiring w = wiringFor (live, nextSampleGains (live.splitStereo), numCh);   // targets: nothing moves
+    wakeRoles (strips, w);
+
+    // Strip by strip over the whole sub-block: no strip hears another strip's state, only its
+    // output, so each one runs its own tight loop.
+    SteadyRun run;
+    run.left = channels[0];
+    run.right = numCh > 1 ? channels[1] : wiringScratch.monoRight.data();
+    run.n = n;
+    run.factorShift = std::max (oversamplingIndex, 0);
+    run.lookaheadDb = lookahead.isActive() ? lookahead.grDb.data() : nullptr;
+    if (numCh < 2)
+        std::copy (run.left, run.left + n, run.right);
+    enterSteadyRun (run, w, key);
+
     GainMeters meters { gainReduction1Db, gainReduction2Db };
-    const float* lookaheadDb = lookahead.isActive() ? lookahead.grDb.data() : nullptr;
-
-    for (int i = 0; i < n; ++i)
-    {
-        float left = channels[0][i];
-        float right = numCh > 1 ? channels[1][i] : left;
-        float keyPair[2];
-        const float* keySample = nullptr;
-        if (key != nullptr)
-        {
-            keyPair[0] = key[0][i];
-            keyPair[1] = key[1][i];
-            keySample = keyPair;
-        }
-
-        runWiring (liveSet, wiring, left, right, keySample, lookaheadDb != nullptr ? lookaheadDb[i >> factorShift] : 0.0f,
-                   &meters);
-
-        channels[0][i] = left;
-        if (numCh > 1)
-            channels[1][i] = right;
-    }
+    runUnitOne (strips, w, run, meters);
+    if (w.serial || w.parallel)
+        runUnitTwo (strips, w, run, meters);
+    if (w.nukeOn)
+        runNuke (strips, w, run, meters);
     gainReduction1Db = meters.unit1;
     gainReduction2Db = meters.unit2;
+
+    if (w.listen)
+    {
+        std::copy (wiringScratch.listenLeft.begin(), wiringScratch.listenLeft.begin() + n, run.left);
+        std::copy (wiringScratch.listenRight.begin(), wiringScratch.listenRight.begin() + n, run.right);
+    }
+    if (w.encoded)
+        for (int i = 0; i < n; ++i)
+            decodeMidSide (run.left[i], run.right[i]);
+}
+
+// The wiring's entry step on the whole sub-block: the key pairs copied (the strips read a pair
+// per sample), M-S encoding, the second channel's input offset, and the input kept for unit 2 in
+// parallel and the nuke layer.
+void Engine::enterSteadyRun (SteadyRun& run, const Wiring& w, const float* const* key) noexcept
+{
+    const int n = run.n;
+    if (key != nullptr)
+    {
+        run.keyPairs = wiringScratch.keyPairs.data();
+        for (int i = 0; i < n; ++i)
+        {
+            run.keyPairs[2 * i] = key[0][i];
+            run.keyPairs[2 * i + 1] = key[1][i];
+        }
+    }
+    if (w.encoded)
+    {
+        for (int i = 0; i < n; ++i)
+            encodeMidSide (run.left[i], run.right[i]);
+        if (run.keyPairs != nullptr)
+            for (int i = 0; i < n; ++i)
+                encodeMidSide (run.keyPairs[2 * i], run.keyPairs[2 * i + 1]);
+    }
+    if (w.split)
+        for (int i = 0; i < n; ++i)
+            run.right[i] *= w.sideInput;
+    if (w.parallel || w.nukeOn)
+    {
+        std::copy (run.left, run.left + n, wiringScratch.inputLeft.begin());
+        std::copy (run.right, run.right + n, wiringScratch.inputRight.begin());
+    }
+}
+
+void Engine::runUnitOne (StripSet& s, const Wiring& w, const SteadyRun& run, GainMeters& meters) noexcept
+{
+    // Locals: the strips are called out of line, so members and references would be reloaded
+    // after every call.
+    float* const left = run.left;
+    float* const right = run.right;
+    float* const listenLeft = w.listen ? wiringScratch.listenLeft.data() : nullptr;
+    float* const listenRight = wiringScratch.listenRight.data();
+    const float output = w.unit1Output, sideOutput = w.unit1SideOutput;
+    float meter = meters.unit1;
+
+    if (w.split)
+    {
+        for (int i = 0; i < run.n; ++i)
+        {
+            const float lookaheadDb = run.lookaheadAt (i);
+            const float* key = run.keyPairAt (i);
+            UnitModel::processPair (s.unit1, s.unit1Side, left[i], right[i], output, sideOutput, key,
+                                    key != nullptr ? key + 1 : nullptr, lookaheadDb);
+            meter = std::max ({ meter, lookaheadDb, s.unit1.gainReductionDb(), s.unit1Side.gainReductionDb() });
+            if (listenLeft != nullptr)
+            {
+                listenLeft[i] = s.unit1.listenLeft();
+                listenRight[i] = s.unit1Side.listenRight();
+            }
+        }
+    }
+    else
+    {
+        for (int i = 0; i < run.n; ++i)
+        {
+            const float lookaheadDb = run.lookaheadAt (i);
+            s.unit1.process (left[i], right[i], output, run.keyPairAt (i), lookaheadDb);
+            meter = std::max ({ meter, lookaheadDb, s.unit1.gainReductionDb() });
+            if (listenLeft != nullptr)
+            {
+                listenLeft[i] = s.unit1.listenLeft();
+                listenRight[i] = s.unit1.listenRight();
+            }
+        }
+    }
+    meters.unit1 = meter;
+}
+
+// In series unit 2 hears unit 1 and replaces its output; in parallel it hears the input and is
+// blended in.
+void Engine::runUnitTwo (StripSet& s, const Wiring& w, const SteadyRun& run, GainMeters& meters) noexcept
+{
+    float* const left = run.left;
+    float* const right = run.right;
+    const float* const heardLeft = w.serial ? left : wiringScratch.inputLeft.data();
+    const float* const heardRight = w.serial ? right : wiringScratch.inputRight.data();
+    const float blend = w.unitBlend;
+    const bool serial = w.serial, split = w.split;
+    const float input = w.unit2Input, sideInput = w.unit2SideInput;
+    const float output = w.unit2Output, sideOutput = w.unit2SideOutput;
+    float meter = meters.unit2;
+
+    for (int i = 0; i < run.n; ++i)
+    {
+        float p = heardLeft[i] * input;
+        float r = heardRight[i] * sideInput;
+        const float lookaheadDb = run.lookaheadAt (i);
+        const float* key = run.keyPairAt (i);
+        if (split)
+        {
+            UnitModel::processPair (s.unit2, s.unit2Side, p, r, output, sideOutput, key, key != nullptr ? key + 1 : nullptr,
+                                    lookaheadDb);
+            meter = std::max ({ meter, s.unit2Side.gainReductionDb(), s.unit2.gainReductionDb() });
+        }
+        else
+        {
+            s.unit2.process (p, r, output, key, lookaheadDb);
+            meter = std::max (meter, s.unit2.gainReductionDb());
+        }
+
+        if (serial)
+        {
+            left[i] = p;
+            right[i] = r;
+        }
+        else
+        {
+            left[i] += (p - left[i]) * blend;
+            right[i] += (r - right[i]) * blend;
+        }
+    }
+    meters.unit2 = meter;
+}
+
+// The nuke layer hears the input, not unit 1; the split nuke pair never hears the external side
+// chain.
+void Engine::runNuke (StripSet& s, const Wiring& w, const SteadyRun& run, GainMeters& meters) noexcept
+{
+    float* const left = run.left;
+    float* const right = run.right;
+    const float* const inputLeft = wiringScratch.inputLeft.data();
+    const float* const inputRight = wiringScratch.inputRight.data();
+    const float blend = w.nukeBlend, output = w.nukeOutput, sideOutput = w.nukeSideOutput;
+    const bool split = w.split;
+    float meter = meters.unit1;
+
+    for (int i = 0; i < run.n; ++i)
+    {
+        float m1 = inputLeft[i], m2 = inputRight[i];
+        const float lookaheadDb = run.lookaheadAt (i);
+        if (split)
+        {
+            UnitModel::processPair (s.nuke, s.nukeSide, m1, m2, output, sideOutput, nullptr, nullptr, lookaheadDb);
+            meter = std::max ({ meter, s.nukeSide.gainReductionDb() * blend, s.nuke.gainReductionDb() * blend });
+        }
+        else
+        {
+            s.nuke.process (m1, m2, output, run.keyPairAt (i), lookaheadDb);
+            meter = std::max (meter, s.nuke.gainReductionDb() * blend);
+        }
+        left[i] += (m1 - left[i]) * blend;
+        right[i] += (m2 - right[i]) * blend;
+    }
+    meters.unit1 = meter;
 }
 
 // The plainest wiring: unit 1 alone on a linked pair, no topology fade, and no ramp moving but
