@@ -268,7 +268,16 @@ private:
     void runStrips (float* const* channels, int numCh, int n, bool sidechainInUse) noexcept;
     void runOutputStage (float* const* channels, int numCh, int n) noexcept;
     bool outputStageIsSteady (bool splitOutput, bool hissOn) const noexcept;
-    void runSteadyOutputStage (float* const* channels, int numCh, int n, bool dryFollowsMix) noexcept;
+    // The output stage's values while nothing moves.
+    struct SteadyOutput
+    {
+        float mix, sideMix, dryAdd, sideDryAdd, trim;
+        bool split, midSide;
+    };
+    void runSteadyOutputStage (float* const* channels, int numCh, int n, bool dryFollowsMix, bool splitOutput,
+                               bool midSideSplit) noexcept;
+    static float mixSteadyRun (const SteadyOutput& o, const float* const* wet, const float* const* d, float* const* out,
+                               int numCh, int n) noexcept;
     void updateLoudness() noexcept;
     WetPathGains currentWetPathGains() const noexcept;
 
