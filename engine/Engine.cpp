@@ -66,6 +66,12 @@ void Engine::prepare (double newSampleRate, int newMaxBlockSize, const EngineSet
     sizeBuffer (inputCopy, 2, maxBlockSize);
     sizeBuffer (sidechainCopy, 2, maxBlockSize);
     sizeBuffer (monoPartner, 1, maxBlockSize);
+    const auto runningMax = (size_t) maxBlockSize << (kNumOversamplingIndexes - 1);
+    for (auto* scratch : { &wiringScratch.monoRight, &wiringScratch.inputLeft, &wiringScratch.inputRight,
+                           &wiringScratch.listenLeft, &wiringScratch.listenRight, &wiringScratch.nukeLeft,
+                           &wiringScratch.nukeRight, &wiringScratch.unit2Left, &wiringScratch.unit2Right })
+        scratch->assign (runningMax, 0.0f);
+    wiringScratch.keyPairs.assign (2 * runningMax, 0.0f);
     sizeBuffer (padRing, 2, kPadRingSize);
     sizeBuffer (dryRing, 2, kPadRingSize);
     lookahead.prepare (sampleRate, maxBlockSize);

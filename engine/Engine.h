@@ -26,6 +26,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace tarvo
 {
@@ -169,6 +170,15 @@ public:
     juce::AudioBuffer<float> sidechainCopy;    // the sub-block's external side chain
     juce::AudioBuffer<float> monoPartner;      // silent second channel for a mono block's oversampler
     juce::AudioBuffer<float> padRing, dryRing;
+
+    // Running-rate scratch of the steady wiring (up to 8x the block size).
+    struct WiringScratch
+    {
+        std::vector<float> monoRight, inputLeft, inputRight, listenLeft, listenRight, keyPairs, nukeLeft, nukeRight,
+                           unit2Left, unit2Right;
+    };
+    WiringScratch wiringScratch;
+    PairRunScratch pairRunScratch;   // the split pairs' runs
     int32_t padWritePos = 0, dryWritePos = 0;
 
     LiveAutoGain liveAutoGain;
@@ -209,23 +219,37 @@ private:
         float K, D, J, e, I, H, G, Fs, E;
     };
 
-    // One chunk of the strip-by-strip run: per sample, the ramp values, the lookahead floor, the
-    // wiring's input and the key pair. Small enough to stay in the first-level cache.
-    struct StripChunk
+    // One wiring with the ramp values resolved to what each strip gets: per sample while a ramp
+    // moves, once per sub-block while none does.
+    struct Wiring
     {
-        static constexpr int size = 256;
-        float K[size], D[size], J[size], e[size], I[size], G[size], Fs[size], E[size];
-        float lookaheadDb[size], inLeft[size], inRight[size], nukeLeft[size], nukeRight[size];
-        float unit2Left[size], unit2Right[size], outputA[size], outputB[size], grA[size], grB[size];
-        float nukeGrA[size], nukeGrB[size];
-        float key[2 * size];
-        bool keyed, nukeOn;
-
-        const float* keyA (int i) const noexcept { return keyed ? key + 2 * i : nullptr; }
-        const float* keyB (int i) const noexcept { return keyed ? key + 2 * i + 1 : nullptr; }
+        bool encoded;        // M-S on two channels: signal and key are encoded on the way in
+        bool split;          // split stereo on two channels: each channel has its own strips
+        bool serial, parallel, listen, nukeOn;
+        float sideInput;     // second channel's input offset (split)
+        float unit1Output, unit1SideOutput, unit2Input, unit2SideInput, unit2Output, unit2SideOutput;
+        float unitBlend, nukeBlend, nukeOutput, nukeSideOutput;
     };
-    StripChunk stripChunk {};
-    PairRunScratch pairRunScratch;
+
+    // Peak gain reductions metered over a sub-block, dB.
+    struct GainMeters
+    {
+        float unit1, unit2;
+    };
+
+    // A sub-block of the steady wiring at the running rate, run strip by strip.
+    struct SteadyRun
+    {
+        float* left = nullptr;
+        float* right = nullptr;              // the scratch copy of left on a mono block
+        float* keyPairs = nullptr;           // key samples as pairs, or null for none
+        const float* lookaheadDb = nullptr;  // one floor per host sample, or null for none
+        int n = 0;
+        int factorShift = 0;
+
+        float lookaheadAt (int i) const noexcept { return lookaheadDb != nullptr ? lookaheadDb[i >> factorShift] : 0.0f; }
+        const float* keyPairAt (int i) const noexcept { return keyPairs != nullptr ? keyPairs + 2 * i : nullptr; }
+    };
 
     // update
     void startTopologyFade() noexcept;
@@ -246,25 +270,39 @@ private:
     void runStrips (float* const* channels, int numCh, int n, bool sidechainInUse) noexcept;
     void runOutputStage (float* const* channels, int numCh, int n) noexcept;
     bool outputStageIsSteady (bool splitOutput, bool hissOn) const noexcept;
-    void runSteadyOutputStage (float* const* channels, int numCh, int n, bool dryFollowsMix) noexcept;
+    // The output stage's values while nothing moves.
+    struct SteadyOutput
+    {
+        float mix, sideMix, dryAdd, sideDryAdd, trim;
+        bool split, midSide;
+    };
+    void runSteadyOutputStage (float* const* channels, int numCh, int n, bool dryFollowsMix, bool splitOutput,
+                               bool midSideSplit) noexcept;
+    static float mixSteadyRun (const SteadyOutput& o, const float* const* wet, const float* const* d, float* const* out,
+                               int numCh, int n) noexcept;
     void updateLoudness() noexcept;
     WetPathGains currentWetPathGains() const noexcept;
 
     // sample core
     void processCore (float* const* channels, int numCh, int n, const float* const* key) noexcept;
+    void processMovingWiring (float* const* channels, int numCh, int n, const float* const* key, const Routing& live) noexcept;
+    bool wiringRampsAreSteady (bool sideRampsRun) const noexcept;
+    void processSteadyWiring (float* const* channels, int numCh, int n, const float* const* key, const Routing& live) noexcept;
+    void enterSteadyRun (SteadyRun& run, const Wiring& w, const float* const* key) noexcept;
+    PairRun pairRunOf (const SteadyRun& run, float* left, float* right, float outputA, float outputB, bool keyed,
+                       float& meter, float meterScale, bool meterLookahead) const noexcept;
+    bool runSplitUnitOne (StripSet& s, const Wiring& w, const SteadyRun& run, GainMeters& meters) noexcept;
+    void runUnitOne (StripSet& s, const Wiring& w, const SteadyRun& run, GainMeters& meters) noexcept;
+    void runUnitTwo (StripSet& s, const Wiring& w, const SteadyRun& run, GainMeters& meters) noexcept;
+    void runNuke (StripSet& s, const Wiring& w, const SteadyRun& run, GainMeters& meters) noexcept;
     SampleGains nextSampleGains (bool sideRampsRun) noexcept;
     bool runsUnitOneAlone (const Routing& live) const noexcept;
-    bool runsStripByStrip (const Routing& live, int numCh) const noexcept;
-    void processStripByStrip (float* const* channels, int n, const float* const* key, const Routing& q) noexcept;
-    void prepareStripChunk (float* left, float* right, int n, const float* const* key, int offset, const Routing& q) noexcept;
-    void runUnitOneAndNukeOverChunk (float* left, float* right, int n, const Routing& q) noexcept;
-    void runUnitTwoOverChunk (float* left, float* right, int n, const Routing& q) noexcept;
-    void blendNukeOverChunk (float* left, float* right, int n) noexcept;
     void processUnitOneAlone (float* const* channels, int numCh, int n, const float* const* key, bool encoded) noexcept;
-    void processLinked (StripSet& s, const Routing& q, float& left, float& right, int numCh,
-                        const float* key, const SampleGains& g, float lookaheadDb, bool metering) noexcept;
-    void processSplitPair (StripSet& s, const Routing& q, float& left, float& right, int numCh,
-                           const float* key, const SampleGains& g, float lookaheadDb, bool metering) noexcept;
+    static Wiring wiringFor (const Routing& q, const SampleGains& g, int numCh) noexcept;
+    static void wakeRoles (StripSet& s, const Wiring& w) noexcept;
+    // One sample through a wiring; meters null for the fade-out strips.
+    static void runWiring (StripSet& s, const Wiring& w, float& left, float& right, const float* key,
+                           float lookaheadDb, GainMeters* meters) noexcept;
 
     // Measurement taps of the automatic level set.
     void dropCancelledMeasurements() noexcept;

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 
+#include "engine/ForceInline.h"
 #include "engine/MidSide.h"
 
 #include <algorithm>
@@ -25,34 +26,169 @@ void wake (UnitModel& strip, bool& running) noexcept
         running = true;
     }
 }
+} // namespace
 
-// The strips may M-S encode the key pair, so each wiring gets its own copy.
-const float* copyKey (const float* key, float (&copy)[2]) noexcept
+// Split stereo on two channels: each channel has its own strips, the second one its own input
+// offset and levels. Otherwise the pair runs linked through the first channel's strips.
+Engine::Wiring Engine::wiringFor (const Routing& q, const SampleGains& g, int numCh) noexcept
 {
-    if (key == nullptr)
-        return nullptr;
-    copy[0] = key[0];
-    copy[1] = key[1];
-    return copy;
+    Wiring w;
+    w.encoded = q.midSide && numCh == 2;
+    w.split = q.splitStereo && numCh == 2;
+    w.serial = q.serial;
+    w.parallel = q.parallel;
+    w.listen = q.sidechainListen;
+    w.nukeOn = g.I > 0.0f;
+    w.sideInput = g.H;
+
+    // Linked in series, unit 2 applies the output level and unit 1 runs at unity.
+    const bool unit2CarriesOutput = q.serial && q.unitsLinked;
+    w.unit1Output = unit2CarriesOutput ? 1.0f : g.K;
+    w.unit1SideOutput = unit2CarriesOutput && w.split ? g.G / g.K : g.G;
+    w.unit2Input = g.J;
+    w.unit2SideInput = w.split ? g.Fs : g.J;
+    w.unit2Output = q.unitsLinked ? g.K : g.D;
+    w.unit2SideOutput = q.unitsLinked ? (q.serial ? g.K : g.G) : g.E;
+    w.unitBlend = g.e;
+    w.nukeBlend = g.I;
+    w.nukeOutput = g.K;
+    w.nukeSideOutput = g.G;
+    return w;
 }
 
-// Enters the wiring: copies the key and, in M-S on two channels, encodes signal and key alike.
-// Returns whether the pair was encoded (and so must be decoded on the way out).
-bool enterWiring (const Routing& q, float& left, float& right, int numCh, const float* keyIn,
-                  float (&keyPair)[2], const float*& key) noexcept
+// Every role the wiring runs is awake; the others are marked stopped.
+void Engine::wakeRoles (StripSet& s, const Wiring& w) noexcept
 {
-    key = copyKey (keyIn, keyPair);
-    const bool encoded = q.midSide && numCh == 2;
-    if (encoded)
+    auto& running = s.running;
+    wake (s.unit1, running[unit1Role]);
+    if (w.split)
+        wake (s.unit1Side, running[unit1SideRole]);
+    else
+        running[unit1SideRole] = false;
+
+    if (w.serial || w.parallel)
+    {
+        wake (s.unit2, running[unit2Role]);
+        if (w.split)
+            wake (s.unit2Side, running[unit2SideRole]);
+        else
+            running[unit2SideRole] = false;
+    }
+    else
+    {
+        running[unit2Role] = running[unit2SideRole] = false;
+    }
+
+    if (w.nukeOn)
+    {
+        wake (s.nuke, running[nukeRole]);
+        if (w.split)
+            wake (s.nukeSide, running[nukeSideRole]);
+        else
+            running[nukeSideRole] = false;
+    }
+    else
+    {
+        running[nukeRole] = running[nukeSideRole] = false;
+    }
+}
+
+TARVO_FORCE_INLINE void Engine::runWiring (StripSet& s, const Wiring& w, float& left, float& right, const float* keyIn,
+                                           float lookaheadDb, GainMeters* meters) noexcept
+{
+    // The strips may M-S encode the key pair, so each wiring gets its own copy.
+    float keyPair[2];
+    const float* key = nullptr;
+    if (keyIn != nullptr)
+    {
+        keyPair[0] = keyIn[0];
+        keyPair[1] = keyIn[1];
+        key = keyPair;
+    }
+    if (w.encoded)
     {
         encodeMidSide (left, right);
         if (key != nullptr)
             encodeMidSide (keyPair[0], keyPair[1]);
     }
-    return encoded;
-}
-} // namespace
 
+    if (w.split)
+        right *= w.sideInput;
+    const float x = left, y = right;
+    const float* keyA = key != nullptr ? &keyPair[0] : nullptr;
+    const float* keyB = key != nullptr ? &keyPair[1] : nullptr;
+
+    if (w.split)
+        UnitModel::processPair (s.unit1, s.unit1Side, left, right, w.unit1Output, w.unit1SideOutput, keyA, keyB, lookaheadDb);
+    else
+        s.unit1.process (left, right, w.unit1Output, key, lookaheadDb);
+
+    if (w.serial || w.parallel)
+    {
+        // In series unit 2 hears unit 1; in parallel it hears the input and is blended in.
+        float p = (w.serial ? left : x) * w.unit2Input;
+        float r = (w.serial ? right : y) * w.unit2SideInput;
+        if (w.split)
+        {
+            UnitModel::processPair (s.unit2, s.unit2Side, p, r, w.unit2Output, w.unit2SideOutput, keyA, keyB, lookaheadDb);
+            if (meters != nullptr)
+                meters->unit2 = std::max (meters->unit2, s.unit2Side.gainReductionDb());
+        }
+        else
+        {
+            s.unit2.process (p, r, w.unit2Output, key, lookaheadDb);
+        }
+        if (meters != nullptr)
+            meters->unit2 = std::max (meters->unit2, s.unit2.gainReductionDb());
+
+        if (w.serial)
+        {
+            left = p;
+            right = r;
+        }
+        else
+        {
+            left += (p - left) * w.unitBlend;
+            right += (r - right) * w.unitBlend;
+        }
+    }
+
+    if (w.nukeOn)
+    {
+        float m1 = x, m2 = y;   // the nuke layer hears the input, not unit 1
+        if (w.split)
+        {
+            // The split nuke pair never hears the external side chain.
+            UnitModel::processPair (s.nuke, s.nukeSide, m1, m2, w.nukeOutput, w.nukeSideOutput, nullptr, nullptr, lookaheadDb);
+            if (meters != nullptr)
+                meters->unit1 = std::max (meters->unit1, s.nukeSide.gainReductionDb() * w.nukeBlend);
+        }
+        else
+        {
+            s.nuke.process (m1, m2, w.nukeOutput, key, lookaheadDb);
+        }
+        left += (m1 - left) * w.nukeBlend;
+        right += (m2 - right) * w.nukeBlend;
+        if (meters != nullptr)
+            meters->unit1 = std::max (meters->unit1, s.nuke.gainReductionDb() * w.nukeBlend);
+    }
+
+    if (w.listen)
+    {
+        left = s.unit1.listenLeft();
+        right = w.split ? s.unit1Side.listenRight() : s.unit1.listenRight();
+    }
+
+    if (w.encoded)
+        decodeMidSide (left, right);
+
+    if (meters != nullptr)
+    {
+        meters->unit1 = std::max ({ meters->unit1, lookaheadDb, s.unit1.gainReductionDb() });
+        if (w.split)
+            meters->unit1 = std::max (meters->unit1, s.unit1Side.gainReductionDb());
+    }
+}
 void Engine::processCore (float* const* channels, int numCh, int n, const float* const* key) noexcept
 {
     const int factorShift = std::max (oversamplingIndex, 0);
@@ -64,18 +200,21 @@ void Engine::processCore (float* const* channels, int numCh, int n, const float*
 
     const Routing live = routingFor (settings);
     if (runsUnitOneAlone (live))
-    {
         processUnitOneAlone (channels, numCh, n, key, live.midSide && numCh == 2);
-        return;
-    }
-    if (runsStripByStrip (live, numCh))
-    {
-        processStripByStrip (channels, n, key, live);
-        return;
-    }
+    else if (topologyFadeCount == 0 && wiringRampsAreSteady (live.splitStereo))
+        processSteadyWiring (channels, numCh, n, key, live);
+    else
+        processMovingWiring (channels, numCh, n, key, live);
+}
 
+// Any wiring while a ramp moves or the topology cross-fades: gains and wiring per sample.
+void Engine::processMovingWiring (float* const* channels, int numCh, int n, const float* const* key,
+                                  const Routing& live) noexcept
+{
+    const int factorShift = std::max (oversamplingIndex, 0);
     StripSet liveSet = liveStrips();
     StripSet fadeSet = fadeStrips();
+    GainMeters meters { gainReduction1Db, gainReduction2Db };
 
     for (int i = 0; i < n; ++i)
     {
@@ -96,18 +235,16 @@ void Engine::processCore (float* const* channels, int numCh, int n, const float*
         const SampleGains g = nextSampleGains (sideRampsRun);
 
         const float inLeft = left, inRight = right;
-        if (live.splitStereo)
-            processSplitPair (liveSet, live, left, right, numCh, keySample, g, lookaheadDb, true);
-        else
-            processLinked (liveSet, live, left, right, numCh, keySample, g, lookaheadDb, true);
+        const Wiring liveWiring = wiringFor (live, g, numCh);
+        wakeRoles (liveSet, liveWiring);
+        runWiring (liveSet, liveWiring, left, right, keySample, lookaheadDb, &meters);
 
         if (fading)
         {
             float oldLeft = inLeft, oldRight = inRight;
-            if (fadeRouting.splitStereo)
-                processSplitPair (fadeSet, fadeRouting, oldLeft, oldRight, numCh, keySample, g, lookaheadDb, false);
-            else
-                processLinked (fadeSet, fadeRouting, oldLeft, oldRight, numCh, keySample, g, lookaheadDb, false);
+            const Wiring fadeWiring = wiringFor (fadeRouting, g, numCh);
+            wakeRoles (fadeSet, fadeWiring);
+            runWiring (fadeSet, fadeWiring, oldLeft, oldRight, keySample, lookaheadDb, nullptr);
 
             const float a = 1.0f - (float) topologyFadeCount / (float) topologyFadeLength;
             left = oldLeft + (left - oldLeft) * a;
@@ -119,6 +256,301 @@ void Engine::processCore (float* const* channels, int numCh, int n, const float*
         if (numCh > 1)
             channels[1][i] = right;
     }
+    gainReduction1Db = meters.unit1;
+    gainReduction2Db = meters.unit2;
+}
+
+// No ramp of the wiring moves and no cross-fade runs: the wiring is resolved once for the whole
+// sub-block. The moving loop would do the same, sample for sample.
+bool Engine::wiringRampsAreSteady (bool sideRampsRun) const noexcept
+{
+    const bool mainSteady = ! outputGain.isSmoothing() && ! unit2OutputGain.isSmoothing() && ! unit2InputGain.isSmoothing()
+                            && ! unitBlendRamp.isSmoothing() && ! nukeBlendRamp.isSmoothing();
+    const bool sideSteady = ! sideInputGain.isSmoothing() && ! sideOutputGain.isSmoothing()
+                            && ! sideUnit2InputGain.isSmoothing() && ! sideUnit2OutputGain.isSmoothing();
+    return mainSteady && (sideSteady || ! sideRampsRun);
+}
+
+void Engine::processSteadyWiring (float* const* channels, int numCh, int n, const float* const* key,
+                                  const Routing& live) noexcept
+{
+    StripSet strips = liveStrips();
+    const Wiring w = wiringFor (live, nextSampleGains (live.splitStereo), numCh);   // targets: nothing moves
+    wakeRoles (strips, w);
+
+    // Strip by strip over the whole sub-block: no strip hears another strip's state, only its
+    // output, so each one runs its own tight loop.
+    SteadyRun run;
+    run.left = channels[0];
+    run.right = numCh > 1 ? channels[1] : wiringScratch.monoRight.data();
+    run.n = n;
+    run.factorShift = std::max (oversamplingIndex, 0);
+    run.lookaheadDb = lookahead.isActive() ? lookahead.grDb.data() : nullptr;
+    if (numCh < 2)
+        std::copy (run.left, run.left + n, run.right);
+    enterSteadyRun (run, w, key);
+
+    GainMeters meters { gainReduction1Db, gainReduction2Db };
+    runUnitOne (strips, w, run, meters);
+    if (w.serial || w.parallel)
+        runUnitTwo (strips, w, run, meters);
+    if (w.nukeOn)
+        runNuke (strips, w, run, meters);
+    gainReduction1Db = meters.unit1;
+    gainReduction2Db = meters.unit2;
+
+    if (w.listen)
+    {
+        std::copy (wiringScratch.listenLeft.begin(), wiringScratch.listenLeft.begin() + n, run.left);
+        std::copy (wiringScratch.listenRight.begin(), wiringScratch.listenRight.begin() + n, run.right);
+    }
+    if (w.encoded)
+        for (int i = 0; i < n; ++i)
+            decodeMidSide (run.left[i], run.right[i]);
+}
+
+// The wiring's entry step on the whole sub-block: the key pairs copied (the strips read a pair
+// per sample), M-S encoding, the second channel's input offset, and the input kept for unit 2 in
+// parallel and the nuke layer.
+void Engine::enterSteadyRun (SteadyRun& run, const Wiring& w, const float* const* key) noexcept
+{
+    const int n = run.n;
+    if (key != nullptr)
+    {
+        run.keyPairs = wiringScratch.keyPairs.data();
+        for (int i = 0; i < n; ++i)
+        {
+            run.keyPairs[2 * i] = key[0][i];
+            run.keyPairs[2 * i + 1] = key[1][i];
+        }
+    }
+    if (w.encoded)
+    {
+        for (int i = 0; i < n; ++i)
+            encodeMidSide (run.left[i], run.right[i]);
+        if (run.keyPairs != nullptr)
+            for (int i = 0; i < n; ++i)
+                encodeMidSide (run.keyPairs[2 * i], run.keyPairs[2 * i + 1]);
+    }
+    if (w.split)
+        for (int i = 0; i < n; ++i)
+            run.right[i] *= w.sideInput;
+    if (w.parallel || w.nukeOn)
+    {
+        std::copy (run.left, run.left + n, wiringScratch.inputLeft.begin());
+        std::copy (run.right, run.right + n, wiringScratch.inputRight.begin());
+    }
+}
+
+// A split pair's run over the sub-block, on the given channel arrays.
+PairRun Engine::pairRunOf (const SteadyRun& run, float* left, float* right, float outputA, float outputB, bool keyed,
+                           float& meter, float meterScale, bool meterLookahead) const noexcept
+{
+    PairRun p;
+    p.n = run.n;
+    p.left = left;
+    p.right = right;
+    p.outputA = outputA;
+    p.outputB = outputB;
+    p.keys = keyed ? run.keyPairs : nullptr;
+    p.lookaheadDb = run.lookaheadDb;
+    p.factorShift = run.factorShift;
+    p.meter = &meter;
+    p.meterScale = meterScale;
+    p.meterLookahead = meterLookahead;
+    return p;
+}
+
+// Split without side-chain listen: unit 1's pair runs on its own, or together with the nuke
+// layer's pair (both hear the wiring's input) in one four-lane colour stage; the nuke layer's
+// output waits in the scratch until runNuke blends it in.
+bool Engine::runSplitUnitOne (StripSet& s, const Wiring& w, const SteadyRun& run, GainMeters& meters) noexcept
+{
+    if (! w.split || w.listen)
+        return false;
+
+    const PairRun unit1Run = pairRunOf (run, run.left, run.right, w.unit1Output, w.unit1SideOutput, true, meters.unit1, 1.0f, true);
+    if (! w.nukeOn)
+    {
+        UnitModel::processPairRun (s.unit1, s.unit1Side, unit1Run, pairRunScratch);
+        return true;
+    }
+
+    float* const nukeLeft = wiringScratch.nukeLeft.data();
+    float* const nukeRight = wiringScratch.nukeRight.data();
+    std::copy (wiringScratch.inputLeft.begin(), wiringScratch.inputLeft.begin() + run.n, nukeLeft);
+    std::copy (wiringScratch.inputRight.begin(), wiringScratch.inputRight.begin() + run.n, nukeRight);
+    // The split nuke pair never hears the external side chain.
+    const PairRun nukeRun = pairRunOf (run, nukeLeft, nukeRight, w.nukeOutput, w.nukeSideOutput, false, meters.unit1,
+                                       w.nukeBlend, false);
+    UnitModel::processQuadRun (s.unit1, s.unit1Side, s.nuke, s.nukeSide, unit1Run, nukeRun, pairRunScratch);
+    return true;
+}
+
+void Engine::runUnitOne (StripSet& s, const Wiring& w, const SteadyRun& run, GainMeters& meters) noexcept
+{
+    if (runSplitUnitOne (s, w, run, meters))
+        return;
+
+    // Locals: the strips are called out of line, so members and references would be reloaded
+    // after every call.
+    float* const left = run.left;
+    float* const right = run.right;
+    float* const listenLeft = w.listen ? wiringScratch.listenLeft.data() : nullptr;
+    float* const listenRight = wiringScratch.listenRight.data();
+    const float output = w.unit1Output, sideOutput = w.unit1SideOutput;
+    float meter = meters.unit1;
+
+    if (w.split)
+    {
+        for (int i = 0; i < run.n; ++i)
+        {
+            const float lookaheadDb = run.lookaheadAt (i);
+            const float* key = run.keyPairAt (i);
+            UnitModel::processPair (s.unit1, s.unit1Side, left[i], right[i], output, sideOutput, key,
+                                    key != nullptr ? key + 1 : nullptr, lookaheadDb);
+            meter = std::max ({ meter, lookaheadDb, s.unit1.gainReductionDb(), s.unit1Side.gainReductionDb() });
+            if (listenLeft != nullptr)
+            {
+                listenLeft[i] = s.unit1.listenLeft();
+                listenRight[i] = s.unit1Side.listenRight();
+            }
+        }
+    }
+    else
+    {
+        for (int i = 0; i < run.n; ++i)
+        {
+            const float lookaheadDb = run.lookaheadAt (i);
+            s.unit1.process (left[i], right[i], output, run.keyPairAt (i), lookaheadDb);
+            meter = std::max ({ meter, lookaheadDb, s.unit1.gainReductionDb() });
+            if (listenLeft != nullptr)
+            {
+                listenLeft[i] = s.unit1.listenLeft();
+                listenRight[i] = s.unit1.listenRight();
+            }
+        }
+    }
+    meters.unit1 = meter;
+}
+
+// In series unit 2 hears unit 1 and replaces its output; in parallel it hears the input and is
+// blended in.
+void Engine::runUnitTwo (StripSet& s, const Wiring& w, const SteadyRun& run, GainMeters& meters) noexcept
+{
+    float* const left = run.left;
+    float* const right = run.right;
+    const float* const heardLeft = w.serial ? left : wiringScratch.inputLeft.data();
+    const float* const heardRight = w.serial ? right : wiringScratch.inputRight.data();
+    const float blend = w.unitBlend;
+    const bool serial = w.serial, split = w.split;
+    const float input = w.unit2Input, sideInput = w.unit2SideInput;
+    const float output = w.unit2Output, sideOutput = w.unit2SideOutput;
+    float meter = meters.unit2;
+
+    if (split)
+    {
+        float* const p = wiringScratch.unit2Left.data();
+        float* const r = wiringScratch.unit2Right.data();
+        for (int i = 0; i < run.n; ++i)
+        {
+            p[i] = heardLeft[i] * input;
+            r[i] = heardRight[i] * sideInput;
+        }
+        UnitModel::processPairRun (s.unit2, s.unit2Side, pairRunOf (run, p, r, output, sideOutput, true, meter, 1.0f, false),
+                                   pairRunScratch);
+        for (int i = 0; i < run.n; ++i)
+        {
+            if (serial)
+            {
+                left[i] = p[i];
+                right[i] = r[i];
+            }
+            else
+            {
+                left[i] += (p[i] - left[i]) * blend;
+                right[i] += (r[i] - right[i]) * blend;
+            }
+        }
+        meters.unit2 = meter;
+        return;
+    }
+
+    for (int i = 0; i < run.n; ++i)
+    {
+        float p = heardLeft[i] * input;
+        float r = heardRight[i] * sideInput;
+        const float lookaheadDb = run.lookaheadAt (i);
+        const float* key = run.keyPairAt (i);
+        if (split)
+        {
+            UnitModel::processPair (s.unit2, s.unit2Side, p, r, output, sideOutput, key, key != nullptr ? key + 1 : nullptr,
+                                    lookaheadDb);
+            meter = std::max ({ meter, s.unit2Side.gainReductionDb(), s.unit2.gainReductionDb() });
+        }
+        else
+        {
+            s.unit2.process (p, r, output, key, lookaheadDb);
+            meter = std::max (meter, s.unit2.gainReductionDb());
+        }
+
+        if (serial)
+        {
+            left[i] = p;
+            right[i] = r;
+        }
+        else
+        {
+            left[i] += (p - left[i]) * blend;
+            right[i] += (r - right[i]) * blend;
+        }
+    }
+    meters.unit2 = meter;
+}
+
+// The nuke layer hears the input, not unit 1; the split nuke pair never hears the external side
+// chain.
+void Engine::runNuke (StripSet& s, const Wiring& w, const SteadyRun& run, GainMeters& meters) noexcept
+{
+    float* const left = run.left;
+    float* const right = run.right;
+    const float* const inputLeft = wiringScratch.inputLeft.data();
+    const float* const inputRight = wiringScratch.inputRight.data();
+    const float blend = w.nukeBlend, output = w.nukeOutput, sideOutput = w.nukeSideOutput;
+    const bool split = w.split;
+    float meter = meters.unit1;
+
+    if (split && ! w.listen)
+    {
+        // Already run together with unit 1 (runSplitUnitOne).
+        const float* const nukeLeft = wiringScratch.nukeLeft.data();
+        const float* const nukeRight = wiringScratch.nukeRight.data();
+        for (int i = 0; i < run.n; ++i)
+        {
+            left[i] += (nukeLeft[i] - left[i]) * blend;
+            right[i] += (nukeRight[i] - right[i]) * blend;
+        }
+        return;
+    }
+
+    for (int i = 0; i < run.n; ++i)
+    {
+        float m1 = inputLeft[i], m2 = inputRight[i];
+        const float lookaheadDb = run.lookaheadAt (i);
+        if (split)
+        {
+            UnitModel::processPair (s.nuke, s.nukeSide, m1, m2, output, sideOutput, nullptr, nullptr, lookaheadDb);
+            meter = std::max ({ meter, s.nukeSide.gainReductionDb() * blend, s.nuke.gainReductionDb() * blend });
+        }
+        else
+        {
+            s.nuke.process (m1, m2, output, run.keyPairAt (i), lookaheadDb);
+            meter = std::max (meter, s.nuke.gainReductionDb() * blend);
+        }
+        left[i] += (m1 - left[i]) * blend;
+        right[i] += (m2 - right[i]) * blend;
+    }
+    meters.unit1 = meter;
 }
 
 // The plainest wiring: unit 1 alone on a linked pair, no topology fade, and no ramp moving but
@@ -199,183 +631,4 @@ Engine::SampleGains Engine::nextSampleGains (bool sideRampsRun) noexcept
     return g;
 }
 
-void Engine::processLinked (StripSet& s, const Routing& q, float& left, float& right, int numCh,
-                            const float* keyIn, const SampleGains& g, float lookaheadDb, bool metering) noexcept
-{
-    float keyPair[2];
-    const float* key = nullptr;
-    const bool encoded = enterWiring (q, left, right, numCh, keyIn, keyPair, key);
-    const float x = left, y = right;
-
-    // Linked in series, unit 2 applies the output level and unit 1 runs at unity.
-    wake (s.unit1, s.running[unit1Role]);
-    s.unit1.process (left, right, q.serial && q.unitsLinked ? 1.0f : g.K, key, lookaheadDb);
-    const float unit2Output = q.unitsLinked ? g.K : g.D;
-
-    if (q.serial)
-    {
-        left *= g.J;
-        right *= g.J;
-        wake (s.unit2, s.running[unit2Role]);
-        s.unit2.process (left, right, unit2Output, key, lookaheadDb);
-        if (metering)
-            gainReduction2Db = std::max (gainReduction2Db, s.unit2.gainReductionDb());
-    }
-    else if (q.parallel)
-    {
-        float p = x * g.J, r = y * g.J;
-        wake (s.unit2, s.running[unit2Role]);
-        s.unit2.process (p, r, unit2Output, key, lookaheadDb);
-        if (metering)
-            gainReduction2Db = std::max (gainReduction2Db, s.unit2.gainReductionDb());
-        left += (p - left) * g.e;
-        right += (r - right) * g.e;
-    }
-    else
-    {
-        s.running[unit2Role] = false;
-    }
-
-    if (g.I > 0.0f)
-    {
-        float m1 = x, m2 = y;   // the nuke layer hears the input, not unit 1
-        wake (s.nuke, s.running[nukeRole]);
-        s.nuke.process (m1, m2, g.K, key, lookaheadDb);
-        left += (m1 - left) * g.I;
-        right += (m2 - right) * g.I;
-        if (metering)
-            gainReduction1Db = std::max (gainReduction1Db, s.nuke.gainReductionDb() * g.I);
-    }
-    else
-    {
-        s.running[nukeRole] = false;
-    }
-
-    if (q.sidechainListen)
-    {
-        left = s.unit1.listenLeft();
-        right = s.unit1.listenRight();
-    }
-
-    if (encoded)
-        decodeMidSide (left, right);
-
-    if (metering)
-        gainReduction1Db = std::max ({ gainReduction1Db, lookaheadDb, s.unit1.gainReductionDb() });
-
-    s.running[unit1SideRole] = s.running[unit2SideRole] = s.running[nukeSideRole] = false;
-}
-
-void Engine::processSplitPair (StripSet& s, const Routing& q, float& left, float& right, int numCh,
-                               const float* keyIn, const SampleGains& g, float lookaheadDb, bool metering) noexcept
-{
-    float keyPair[2];
-    const float* key = nullptr;
-    const bool encoded = enterWiring (q, left, right, numCh, keyIn, keyPair, key);
-
-    // Split: each channel has its own strips; the second one its own input offset and levels.
-    const bool split = q.splitStereo && numCh == 2;
-    if (split)
-        right *= g.H;
-    const float x = left, y = right;
-    const float* keyA = key != nullptr ? &keyPair[0] : nullptr;
-    const float* keyB = key != nullptr ? &keyPair[1] : nullptr;
-
-    const bool unit2CarriesOutput = q.serial && q.unitsLinked;
-    const float unit1Output = unit2CarriesOutput ? 1.0f : g.K;
-    wake (s.unit1, s.running[unit1Role]);
-    if (split)
-    {
-        wake (s.unit1Side, s.running[unit1SideRole]);
-        UnitModel::processPair (s.unit1, s.unit1Side, left, right, unit1Output,
-                                unit2CarriesOutput ? g.G / g.K : g.G, keyA, keyB, lookaheadDb);
-    }
-    else
-    {
-        s.unit1.process (left, right, unit1Output, key, lookaheadDb);
-        s.running[unit1SideRole] = false;
-    }
-
-    const float outputA = q.unitsLinked ? g.K : g.D;
-    const float outputB = q.unitsLinked ? (q.serial ? g.K : g.G) : g.E;
-    const auto runUnit2 = [&] (float& p, float& r)
-    {
-        wake (s.unit2, s.running[unit2Role]);
-        if (split)
-        {
-            wake (s.unit2Side, s.running[unit2SideRole]);
-            UnitModel::processPair (s.unit2, s.unit2Side, p, r, outputA, outputB, keyA, keyB, lookaheadDb);
-            if (metering)
-                gainReduction2Db = std::max (gainReduction2Db, s.unit2Side.gainReductionDb());
-        }
-        else
-        {
-            s.unit2.process (p, r, outputA, key, lookaheadDb);
-            s.running[unit2SideRole] = false;
-        }
-        if (metering)
-            gainReduction2Db = std::max (gainReduction2Db, s.unit2.gainReductionDb());
-    };
-
-    if (q.serial)
-    {
-        left *= g.J;
-        right *= split ? g.Fs : g.J;
-        runUnit2 (left, right);
-    }
-    else if (q.parallel)
-    {
-        float p = x * g.J, r = y * (split ? g.Fs : g.J);
-        runUnit2 (p, r);
-        left += (p - left) * g.e;
-        right += (r - right) * g.e;
-    }
-    else
-    {
-        s.running[unit2Role] = s.running[unit2SideRole] = false;
-    }
-
-    if (g.I > 0.0f)
-    {
-        float m1 = x, m2 = y;
-        wake (s.nuke, s.running[nukeRole]);
-        if (split)
-        {
-            // The split nuke pair never hears the external side chain.
-            wake (s.nukeSide, s.running[nukeSideRole]);
-            UnitModel::processPair (s.nuke, s.nukeSide, m1, m2, g.K, g.G, nullptr, nullptr, lookaheadDb);
-            if (metering)
-                gainReduction1Db = std::max (gainReduction1Db, s.nukeSide.gainReductionDb() * g.I);
-        }
-        else
-        {
-            s.nuke.process (m1, m2, g.K, key, lookaheadDb);
-            s.running[nukeSideRole] = false;
-        }
-        left += (m1 - left) * g.I;
-        right += (m2 - right) * g.I;
-        if (metering)
-            gainReduction1Db = std::max (gainReduction1Db, s.nuke.gainReductionDb() * g.I);
-    }
-    else
-    {
-        s.running[nukeRole] = s.running[nukeSideRole] = false;
-    }
-
-    if (q.sidechainListen)
-    {
-        left = s.unit1.listenLeft();
-        right = split ? s.unit1Side.listenRight() : s.unit1.listenRight();
-    }
-
-    if (encoded)
-        decodeMidSide (left, right);
-
-    if (metering)
-    {
-        gainReduction1Db = std::max ({ gainReduction1Db, lookaheadDb, s.unit1.gainReductionDb() });
-        if (split)
-            gainReduction1Db = std::max (gainReduction1Db, s.unit1Side.gainReductionDb());
-    }
-}
 } // namespace tarvo

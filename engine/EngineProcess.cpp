@@ -196,7 +196,7 @@ void Engine::runOutputStage (float* const* channels, int numCh, int n) noexcept
 
     if (outputStageIsSteady (splitOutput, hissOn))
     {
-        runSteadyOutputStage (channels, numCh, n, dryFollowsMix);
+        runSteadyOutputStage (channels, numCh, n, dryFollowsMix, splitOutput, midSideSplit);
         return;
     }
 
@@ -207,6 +207,7 @@ void Engine::runOutputStage (float* const* channels, int numCh, int n) noexcept
     const float* dryIn[2] = { inputCopy.getReadPointer (0), inputCopy.getReadPointer (1) };
     float* padData[2] = { padRing.getWritePointer (0), padRing.getWritePointer (1) };
     float* dryData[2] = { dryRing.getWritePointer (0), dryRing.getWritePointer (1) };
+    const bool switchFading = switchFade.isFading();   // a fade only starts in update
 
     for (int i = 0; i < n; ++i)
     {
@@ -273,7 +274,7 @@ void Engine::runOutputStage (float* const* channels, int numCh, int n) noexcept
         }
         loudnessPower = power + (loudnessPower - power) * loudnessCoef;
 
-        const float fade = switchFade.nextGain();
+        const float fade = switchFading ? switchFade.nextGain() : 1.0f;
         for (int ch = 0; ch < numCh; ++ch)
         {
             if (hissOn)
@@ -287,46 +288,118 @@ void Engine::runOutputStage (float* const* channels, int numCh, int n) noexcept
     }
 }
 
-// Nothing moves: no ramp, no delta, no auto gain, no hiss, no switch fade, one mix for both
-// channels. The general loop would do the same, sample for sample.
+// Nothing moves: no ramp, no delta, no auto gain, no hiss, no switch fade. The general loop would
+// do the same, sample for sample.
 bool Engine::outputStageIsSteady (bool splitOutput, bool hissOn) const noexcept
 {
-    return ! splitOutput && ! hissOn && ! settings.delta && ! deltaRamp.isSmoothing() && deltaRamp.getCurrentValue() <= 0.0f
-           && ! mixRamp.isSmoothing() && ! dryGain.isSmoothing() && ! slotTrimGain.isSmoothing()
-           && ! liveAutoGain.isRunning (settings.autoGain) && ! switchFade.isFading();
+    return ! hissOn && ! settings.delta && ! deltaRamp.isSmoothing() && deltaRamp.getCurrentValue() <= 0.0f
+           && ! mixRamp.isSmoothing() && ! (splitOutput && sideMixRamp.isSmoothing()) && ! dryGain.isSmoothing()
+           && ! slotTrimGain.isSmoothing() && ! liveAutoGain.isRunning (settings.autoGain) && ! switchFade.isFading();
 }
 
-void Engine::runSteadyOutputStage (float* const* channels, int numCh, int n, bool dryFollowsMix) noexcept
+// The steady output stage a run at a time: each run records its wet and dry samples in the rings
+// and reads the aligned ones back as straight arrays. A run never wraps a ring position and is
+// never longer than the ring room past a delay, so its writes cannot overwrite a sample it still
+// has to read.
+void Engine::runSteadyOutputStage (float* const* channels, int numCh, int n, bool dryFollowsMix, bool splitOutput,
+                                   bool midSideSplit) noexcept
 {
-    const float mix = mixRamp.getTargetValue();
-    const bool shortcutToDry = mix <= 0.0f;
+    SteadyOutput o;
+    o.mix = mixRamp.getTargetValue();
+    o.sideMix = splitOutput ? sideMixRamp.getTargetValue() : o.mix;
     const float dry = dryGain.getTargetValue();
-    const float dryAdd = dryFollowsMix ? mix * dry : dry;
-    const float trim = slotTrimGain.getTargetValue();
+    o.dryAdd = dryFollowsMix ? o.mix * dry : dry;
+    o.sideDryAdd = dryFollowsMix ? o.sideMix * dry : dry;
+    o.trim = slotTrimGain.getTargetValue();
+    o.split = splitOutput;
+    o.midSide = midSideSplit;
 
-    const float* dryIn[2] = { inputCopy.getReadPointer (0), inputCopy.getReadPointer (1) };
-    float* padData[2] = { padRing.getWritePointer (0), padRing.getWritePointer (1) };
-    float* dryData[2] = { dryRing.getWritePointer (0), dryRing.getWritePointer (1) };
+    const int wetDelay = padDelay & kPadRingMask;
+    const int dryDelay = activeLatency & kPadRingMask;
+    float peak = 0.0f;
+    for (int done = 0; done < n;)
+    {
+        const int wetRead = (padWritePos - wetDelay) & kPadRingMask;
+        const int dryRead = (dryWritePos - dryDelay) & kPadRingMask;
+        const int length = std::min ({ n - done, kPadRingSize - padWritePos, kPadRingSize - dryWritePos,
+                                       kPadRingSize - wetRead, kPadRingSize - dryRead,
+                                       kPadRingSize - wetDelay, kPadRingSize - dryDelay });
+
+        const float* wet[2] {};
+        const float* d[2] {};
+        float* out[2] {};
+        for (int ch = 0; ch < numCh; ++ch)
+        {
+            float* pad = padRing.getWritePointer (ch);
+            float* dryLine = dryRing.getWritePointer (ch);
+            std::copy (channels[ch] + done, channels[ch] + done + length, pad + padWritePos);
+            const float* dryIn = inputCopy.getReadPointer (ch, done);
+            std::copy (dryIn, dryIn + length, dryLine + dryWritePos);
+            wet[ch] = pad + wetRead;
+            d[ch] = dryLine + dryRead;
+            out[ch] = channels[ch] + done;
+        }
+        peak = std::max (peak, mixSteadyRun (o, wet, d, out, numCh, length));
+        padWritePos = (padWritePos + length) & kPadRingMask;
+        dryWritePos = (dryWritePos + length) & kPadRingMask;
+        done += length;
+    }
+
     float power = loudnessPower;
-
     for (int i = 0; i < n; ++i)
     {
         float samplePower = 0.0f;
         for (int ch = 0; ch < numCh; ++ch)
-        {
-            padData[ch][padWritePos] = channels[ch][i];
-            const float wet = padData[ch][(padWritePos - padDelay) & kPadRingMask];
-            dryData[ch][dryWritePos] = dryIn[ch][i];
-            const float d = dryData[ch][(dryWritePos - activeLatency) & kPadRingMask];
-            const float out = mixChannel (d, wet, mix, shortcutToDry, dryAdd, 0.0f, 1.0f) * trim;
-            samplePower += out * out;
-            channels[ch][i] = outputSoftClip (out);
-        }
-        padWritePos = (padWritePos + 1) & kPadRingMask;
-        dryWritePos = (dryWritePos + 1) & kPadRingMask;
+            samplePower += channels[ch][i] * channels[ch][i];
         power = samplePower + (power - samplePower) * loudnessCoef;
     }
     loudnessPower = power;
+
+    if (peak > kOutputClipKnee)   // rare: only then is the soft clip more than the identity
+        for (int ch = 0; ch < numCh; ++ch)
+            for (int i = 0; i < n; ++i)
+                channels[ch][i] = outputSoftClip (channels[ch][i]);
+}
+
+// Mix, dry add and trim of one run; returns the largest magnitude written (the soft clip's test).
+float Engine::mixSteadyRun (const SteadyOutput& o, const float* const* wet, const float* const* d, float* const* out,
+                            int numCh, int n) noexcept
+{
+    float peak = 0.0f;
+    if (o.split)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            float d1 = d[0][i], d2 = d[1][i], w1 = wet[0][i], w2 = wet[1][i];
+            if (o.midSide)
+            {
+                encodeMidSide (d1, d2);
+                encodeMidSide (w1, w2);
+            }
+            float first = mixChannel (d1, w1, o.mix, false, o.dryAdd, 0.0f, 1.0f);
+            float second = mixChannel (d2, w2, o.sideMix, false, o.sideDryAdd, 0.0f, 1.0f);
+            if (o.midSide)
+                decodeMidSide (first, second);
+            out[0][i] = first * o.trim;
+            out[1][i] = second * o.trim;
+            peak = std::max ({ peak, std::fabs (out[0][i]), std::fabs (out[1][i]) });
+        }
+        return peak;
+    }
+
+    const bool shortcutToDry = o.mix <= 0.0f;
+    for (int ch = 0; ch < numCh; ++ch)
+    {
+        const float* dry = d[ch];
+        const float* wetIn = wet[ch];
+        float* x = out[ch];
+        for (int i = 0; i < n; ++i)
+        {
+            x[i] = mixChannel (dry[i], wetIn[i], o.mix, shortcutToDry, o.dryAdd, 0.0f, 1.0f) * o.trim;
+            peak = std::max (peak, std::fabs (x[i]));
+        }
+    }
+    return peak;
 }
 
 void Engine::updateLoudness() noexcept

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tarvo
 {
@@ -36,49 +37,102 @@ void Lookahead::prepare (double sampleRate, int maxBlockSize)
 void Lookahead::process (float* const* channels, int numCh, int n, const float* const* key,
                          const LookaheadCurve& curve) noexcept
 {
-    float* const ringData[2] = { ring.getWritePointer (0), ring.getWritePointer (1) };
-    float* const keyData[2] = { keyRing.getWritePointer (0), keyRing.getWritePointer (1) };
-
-    for (int i = 0; i < n; ++i)
+    // A run at a time: no ring position wraps inside a run, and a run is never longer than the
+    // ring room past the delay, so writing it first cannot overwrite a sample it still reads.
+    for (int done = 0; done < n;)
     {
-        const int32_t pos = writePos;
-        for (int k = 0; k < 2; ++k)
-            keyData[k][pos] = key != nullptr ? key[k][i] : 0.0f;
+        int length = std::min (n - done, kRingSize - writePos);
+        if (isActive())
+            length = std::min ({ length, kRingSize - samples, kRingSize - ((writePos - samples) & kRingMask),
+                                 kRingSize - ((writePos - samples + window) & kRingMask) });
+        record (channels, numCh, key, done, length);
+        if (isActive())
+            readDelayed (channels, numCh, key != nullptr, done, length);
+        writePos = (writePos + length) & kRingMask;
+        done += length;
+    }
 
-        if (samples < 1)
-        {
-            for (int ch = 0; ch < numCh; ++ch)
-                ringData[ch][pos] = channels[ch][i];
-            writePos = (pos + 1) & kRingMask;
-            continue;
-        }
+    if (isActive())
+        detectRun (n, curve);
+}
 
-        const int32_t delayedPos = (pos - samples) & kRingMask;
-        const int32_t aheadPos = (pos - samples + window) & kRingMask;
-        float peak = 0.0f;
-
-        for (int ch = 0; ch < numCh; ++ch)
-        {
-            ringData[ch][pos] = channels[ch][i];
-            peak = std::max (peak, std::fabs (ringData[ch][aheadPos]));
-            channels[ch][i] = ringData[ch][delayedPos];
-        }
-
+// Writes a run of the main signal and the key (silence without one) at writePos.
+void Lookahead::record (const float* const* channels, int numCh, const float* const* key, int start, int length) noexcept
+{
+    for (int ch = 0; ch < numCh; ++ch)
+        std::copy (channels[ch] + start, channels[ch] + start + length, ring.getWritePointer (ch, writePos));
+    for (int k = 0; k < 2; ++k)
+    {
+        float* keyData = keyRing.getWritePointer (k, writePos);
         if (key != nullptr)
-            peak = std::max (std::fabs (keyData[0][aheadPos]), std::fabs (keyData[1][aheadPos]));
-
-        writePos = (pos + 1) & kRingMask;
-        grDb[(size_t) i] = detect (peak, curve);
+            std::copy (key[k] + start, key[k] + start + length, keyData);
+        else
+            std::fill (keyData, keyData + length, 0.0f);
     }
 }
 
-float Lookahead::detect (float peak, const LookaheadCurve& curve) noexcept
+// Replaces a run of the signal by the delayed one and leaves the peak the detector sees a window
+// ahead of it in grDb, for detectRun.
+void Lookahead::readDelayed (float* const* channels, int numCh, bool keyed, int start, int length) noexcept
 {
-    const float levelDb = std::max (fastLog2 (peak + kLevelOffset) * kDbPerLog2, kLevelFloorDb);
-    const float gr = curve.compresses
-                       ? feedForwardGainReductionDb (levelDb, curve.thresholdDb, curve.ratio, curve.kneeDb)
-                       : 0.0f;
+    const int delayedPos = (writePos - samples) & kRingMask;
+    const int aheadPos = (writePos - samples + window) & kRingMask;
+    float* peaks = grDb.data() + start;
+    std::fill (peaks, peaks + length, 0.0f);
 
+    for (int ch = 0; ch < numCh; ++ch)
+    {
+        const float* delayed = ring.getReadPointer (ch, delayedPos);
+        const float* ahead = ring.getReadPointer (ch, aheadPos);
+        std::copy (delayed, delayed + length, channels[ch] + start);
+        if (! keyed)
+            for (int i = 0; i < length; ++i)
+                peaks[i] = std::max (peaks[i], std::fabs (ahead[i]));
+    }
+
+    if (keyed)
+    {
+        const float* first = keyRing.getReadPointer (0, aheadPos);
+        const float* second = keyRing.getReadPointer (1, aheadPos);
+        for (int i = 0; i < length; ++i)
+            peaks[i] = std::max (std::fabs (first[i]), std::fabs (second[i]));
+    }
+}
+
+// Turns the peaks in grDb[0..n) into the held gain reduction: the curve four samples at a time,
+// then the hold and release, which depend on the sample before.
+void Lookahead::detectRun (int n, const LookaheadCurve& curve) noexcept
+{
+    float* values = grDb.data();
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        Float4 four;
+        std::memcpy (four.v, values + i, sizeof (four.v));
+        reductionOf (Vec4::load (four), curve).store (four);
+        for (int k = 0; k < 4; ++k)
+            values[i + k] = hold (four.v[k]);
+    }
+    for (; i < n; ++i)
+    {
+        Float4 one { { values[i], 0.0f, 0.0f, 0.0f } };
+        reductionOf (Vec4::load (one), curve).store (one);
+        values[i] = hold (one.v[0]);
+    }
+}
+
+// The curve's gain reduction for four peak levels, lane by lane as the scalar curve computes it.
+Vec4 Lookahead::reductionOf (Vec4 peak, const LookaheadCurve& curve) noexcept
+{
+    if (! curve.compresses)
+        return Vec4::broadcast (0.0f);
+    const Vec4 levelDb = stdMax (fastLog2 (peak + Vec4::broadcast (kLevelOffset)) * Vec4::broadcast (kDbPerLog2),
+                                 Vec4::broadcast (kLevelFloorDb));
+    return gainReductionDb (levelDb, curve.thresholdDb, Vec4::broadcast (curve.ratio), curve.kneeDb, true);
+}
+
+float Lookahead::hold (float gr) noexcept
+{
     if (gr >= heldDb)
     {
         holdCount = window;

@@ -5,6 +5,8 @@
 // for that long and releases over 60 ms. The strips take the detector's value as a floor for
 // their own gain reduction, so a peak is already caught when it arrives. Host rate, audio thread.
 
+#include "engine/Vec4.h"
+
 #include <JuceHeader.h>
 
 #include <cstdint>
@@ -49,6 +51,10 @@ public:
     std::vector<float> grDb;            // detector output per host sample of the sub-block
 
 private:
-    float detect (float peak, const LookaheadCurve& curve) noexcept;
+    void record (const float* const* channels, int numCh, const float* const* key, int start, int length) noexcept;
+    void readDelayed (float* const* channels, int numCh, bool keyed, int start, int length) noexcept;
+    void detectRun (int n, const LookaheadCurve& curve) noexcept;
+    static Vec4 reductionOf (Vec4 peak, const LookaheadCurve& curve) noexcept;
+    float hold (float gr) noexcept;
 };
 } // namespace tarvo

@@ -129,8 +129,7 @@ struct alignas(16) UnitModel
                              float outputGainA, float outputGainB,
                              const float* keyA, const float* keyB, float lookaheadGrDb) noexcept;
 
-    // processPair over a run of samples, with the same result; writes each sample's gain
-    // reductions of a and b to grA and grB.
+    // processPair over a run of samples, with the same result.
     static void processPairRun (UnitModel& a, UnitModel& b, const PairRun& run, PairRunScratch& scratch) noexcept;
     // Two independent pairs at once (a with b on the first run, c with d on the second), with the
     // same results as two processPairRun calls.
@@ -279,6 +278,7 @@ private:
                            float lookaheadGrDb, Vec4& gains, Vec4& factors) noexcept;
     static bool pairStateFinite (const UnitModel& a, const UnitModel& b) noexcept;
     static void pairSampleByRun (UnitModel& a, UnitModel& b, const PairRun& run, int i) noexcept;
+    static void meterPair (const UnitModel& a, const UnitModel& b, const PairRun& run, int i) noexcept;
     static bool pairRunsInPasses (const UnitModel& a, const UnitModel& b) noexcept;
     static void pairChunkInPasses (UnitModel& a, UnitModel& b, const PairRun& run, PairRunScratch& scratch) noexcept;
     static void quadChunkInPasses (UnitModel& a, UnitModel& b, UnitModel& c, UnitModel& d, const PairRun& first,
@@ -307,20 +307,30 @@ private:
 
 static_assert (std::is_trivially_copyable_v<UnitModel>, "the engine copies strips with plain assignment");
 
-// One run of processPairRun: per sample the channel pair (in place), the output levels, the
-// interleaved key pairs (or null: feedback detectors) and the lookahead floor.
+// One run of processPairRun: the channel pair (in place), the output levels, the interleaved key
+// pairs (or null: feedback detectors), the lookahead floors, and the meter the run raises to its
+// strips' reductions (times meterScale) and, when meterLookahead, to the lookahead floors.
 struct PairRun
 {
-    int n;
-    float* left;
-    float* right;
-    const float* outputA;
-    const float* outputB;
-    const float* keys;
-    const float* lookaheadDb;
-    float* grA;
-    float* grB;
+    int n = 0;
+    float* left = nullptr;
+    float* right = nullptr;
+    float outputA = 1.0f;
+    float outputB = 1.0f;
+    const float* keys = nullptr;
+    const float* lookaheadDb = nullptr;   // one floor per host sample, or null for none
+    int lookaheadStart = 0;               // running-rate index of sample 0
+    int factorShift = 0;                  // running samples per host sample = 2^factorShift
+    float* meter = nullptr;
+    float meterScale = 1.0f;
+    bool meterLookahead = false;
 
+    float lookaheadAt (int i) const noexcept
+    {
+        return lookaheadDb != nullptr ? lookaheadDb[(lookaheadStart + i) >> factorShift] : 0.0f;
+    }
+    const float* keyA (int i) const noexcept { return keys != nullptr ? keys + 2 * i : nullptr; }
+    const float* keyB (int i) const noexcept { return keys != nullptr ? keys + 2 * i + 1 : nullptr; }
     PairRun slice (int start, int count) const noexcept;
 };
 

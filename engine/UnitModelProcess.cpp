@@ -780,22 +780,31 @@ void splitStates (const ColourStates& joined, ColourStates& low, ColourStates& h
     }
 }
 
-const float* keyA (const PairRun& run, int i) noexcept { return run.keys != nullptr ? run.keys + 2 * i : nullptr; }
-const float* keyB (const PairRun& run, int i) noexcept { return run.keys != nullptr ? run.keys + 2 * i + 1 : nullptr; }
 } // namespace
 
 PairRun PairRun::slice (int start, int count) const noexcept
 {
-    return { count, left + start, right + start, outputA + start, outputB + start,
-             keys != nullptr ? keys + 2 * start : nullptr, lookaheadDb + start, grA + start, grB + start };
+    PairRun part = *this;
+    part.n = count;
+    part.left = left + start;
+    part.right = right + start;
+    part.keys = keys != nullptr ? keys + 2 * start : nullptr;
+    part.lookaheadStart = lookaheadStart + start;
+    return part;
+}
+
+TARVO_FORCE_INLINE void UnitModel::meterPair (const UnitModel& a, const UnitModel& b, const PairRun& run, int i) noexcept
+{
+    float& m = *run.meter;
+    m = std::max ({ m, b.gainReductionDb() * run.meterScale, a.gainReductionDb() * run.meterScale });
+    if (run.meterLookahead)
+        m = std::max (m, run.lookaheadAt (i));
 }
 
 void UnitModel::pairSampleByRun (UnitModel& a, UnitModel& b, const PairRun& run, int i) noexcept
 {
-    processPair (a, b, run.left[i], run.right[i], run.outputA[i], run.outputB[i], keyA (run, i), keyB (run, i),
-                 run.lookaheadDb[i]);
-    run.grA[i] = a.gainReductionDb();
-    run.grB[i] = b.gainReductionDb();
+    processPair (a, b, run.left[i], run.right[i], run.outputA, run.outputB, run.keyA (i), run.keyB (i), run.lookaheadAt (i));
+    meterPair (a, b, run, i);
 }
 
 // A glide moves the colour stage's coefficients from one control tick to the next, so the two
@@ -844,6 +853,7 @@ void UnitModel::pairChunkInPasses (UnitModel& a, UnitModel& b, const PairRun& ru
 {
     scratch.saved[0] = a;
     scratch.saved[1] = b;
+    const float meterAtStart = *run.meter;
     std::copy (run.left, run.left + run.n, scratch.input[0]);
     std::copy (run.right, run.right + run.n, scratch.input[1]);
     bool finite = true;
@@ -852,22 +862,21 @@ void UnitModel::pairChunkInPasses (UnitModel& a, UnitModel& b, const PairRun& ru
     for (int i = 0; i < run.n; ++i)
     {
         Vec4 gains, factors;
-        pairGains (a, b, run.left[i], run.right[i], keyA (run, i), keyB (run, i), run.lookaheadDb[i], gains, factors);
+        pairGains (a, b, run.left[i], run.right[i], run.keyA (i), run.keyB (i), run.lookaheadAt (i), gains, factors);
         const FetResult fet = fetStage (a.colour, a.pairPacked, a.pairStageFlags, ClipTest::perLane,
                                         Vec4::pair (run.left[i], run.right[i]), gains);
         a.channel[0].lastFetOutput = fet.fetOutput.lane (0);
         a.channel[1].lastFetOutput = b.channel[0].lastFetOutput = b.channel[1].lastFetOutput = fet.fetOutput.lane (1);
         // Times the colour factor here; the output stage's own multiplication by one is then exact.
         (fet.stageOut * factors).store (scratch.stageOutput[i]);
-        run.grA[i] = a.gainReductionDb();
-        run.grB[i] = b.gainReductionDb();
+        meterPair (a, b, run, i);
         finite = finite && pairStateFinite (a, b);
     }
 
     for (int i = 0; i < run.n; ++i)
     {
         const Vec4 w = outputStage (a.colour, a.pairPacked, a.pairStageFlags, ClipTest::perLane,
-                                    Vec4::load (scratch.stageOutput[i]), Vec4::pair (run.outputA[i], run.outputB[i]),
+                                    Vec4::load (scratch.stageOutput[i]), Vec4::pair (run.outputA, run.outputB),
                                     Vec4::broadcast (1.0f));
         run.left[i] = w.lane (0);
         run.right[i] = w.lane (1);
@@ -880,6 +889,7 @@ void UnitModel::pairChunkInPasses (UnitModel& a, UnitModel& b, const PairRun& ru
         // sample from where it began.
         a = scratch.saved[0];
         b = scratch.saved[1];
+        *run.meter = meterAtStart;
         std::copy (scratch.input[0], scratch.input[0] + run.n, run.left);
         std::copy (scratch.input[1], scratch.input[1] + run.n, run.right);
         for (int i = 0; i < run.n; ++i)
@@ -901,6 +911,7 @@ void UnitModel::quadChunkInPasses (UnitModel& a, UnitModel& b, UnitModel& c, Uni
     scratch.saved[1] = b;
     scratch.saved[2] = c;
     scratch.saved[3] = d;
+    const float firstMeterAtStart = *first.meter, secondMeterAtStart = *second.meter;
     const int n = first.n;
     std::copy (first.left, first.left + n, scratch.input[0]);
     std::copy (first.right, first.right + n, scratch.input[1]);
@@ -909,14 +920,15 @@ void UnitModel::quadChunkInPasses (UnitModel& a, UnitModel& b, UnitModel& c, Uni
     joinRecords (a.pairPacked, c.pairPacked, scratch.quadPacked);
     joinRecords (a.colour, c.colour, scratch.quadColour);
     const int32_t flags = a.pairStageFlags;
+    const Vec4 levels = joinPairs (Vec4::pair (first.outputA, first.outputB), Vec4::pair (second.outputA, second.outputB));
     bool finite = true;
 
     using namespace colour_detail;
     for (int i = 0; i < n; ++i)
     {
         Vec4 gains1, factors1, gains2, factors2;
-        pairGains (a, b, first.left[i], first.right[i], keyA (first, i), keyB (first, i), first.lookaheadDb[i], gains1, factors1);
-        pairGains (c, d, second.left[i], second.right[i], keyA (second, i), keyB (second, i), second.lookaheadDb[i], gains2,
+        pairGains (a, b, first.left[i], first.right[i], first.keyA (i), first.keyB (i), first.lookaheadAt (i), gains1, factors1);
+        pairGains (c, d, second.left[i], second.right[i], second.keyA (i), second.keyB (i), second.lookaheadAt (i), gains2,
                    factors2);
         const Vec4 x = joinPairs (Vec4::pair (first.left[i], first.right[i]), Vec4::pair (second.left[i], second.right[i]));
         const FetResult fet = fetStage (scratch.quadColour, scratch.quadPacked, flags, ClipTest::perLaneOfFour, x,
@@ -926,17 +938,13 @@ void UnitModel::quadChunkInPasses (UnitModel& a, UnitModel& b, UnitModel& c, Uni
         c.channel[0].lastFetOutput = fet.fetOutput.lane (2);
         c.channel[1].lastFetOutput = d.channel[0].lastFetOutput = d.channel[1].lastFetOutput = fet.fetOutput.lane (3);
         (fet.stageOut * joinPairs (factors1, factors2)).store (scratch.stageOutput[i]);
-        first.grA[i] = a.gainReductionDb();
-        first.grB[i] = b.gainReductionDb();
-        second.grA[i] = c.gainReductionDb();
-        second.grB[i] = d.gainReductionDb();
+        meterPair (a, b, first, i);
+        meterPair (c, d, second, i);
         finite = finite && pairStateFinite (a, b) && pairStateFinite (c, d);
     }
 
     for (int i = 0; i < n; ++i)
     {
-        const Vec4 levels = joinPairs (Vec4::pair (first.outputA[i], first.outputB[i]),
-                                       Vec4::pair (second.outputA[i], second.outputB[i]));
         const Vec4 w = outputStage (scratch.quadColour, scratch.quadPacked, flags, ClipTest::perLaneOfFour,
                                     Vec4::load (scratch.stageOutput[i]), levels, Vec4::broadcast (1.0f));
         first.left[i] = w.lane (0);
@@ -954,6 +962,8 @@ void UnitModel::quadChunkInPasses (UnitModel& a, UnitModel& b, UnitModel& c, Uni
         b = scratch.saved[1];
         c = scratch.saved[2];
         d = scratch.saved[3];
+        *first.meter = firstMeterAtStart;
+        *second.meter = secondMeterAtStart;
         std::copy (scratch.input[0], scratch.input[0] + n, first.left);
         std::copy (scratch.input[1], scratch.input[1] + n, first.right);
         std::copy (scratch.input[2], scratch.input[2] + n, second.left);
