@@ -18,7 +18,34 @@ namespace tarvo
 inline constexpr int kNumOversamplingIndexes = 4;   // 1x, 2x, 4x, 8x
 inline constexpr int kPadRingSize = 2048;           // wet-path pad and dry alignment rings
 
-using Oversampler = juce::dsp::Oversampling<float>;
+// JUCE's two-channel half-band chain made to an integer latency. JUCE's own integer-latency
+// option adds a first-order Thiran allpass through a general delay line that takes two integer
+// divisions per sample and channel; this class applies the same allpass with the same
+// coefficient as a straight loop over the block, so the output is the same bit for bit at a
+// fraction of the cost. Audio thread for the processing calls; nothing there allocates.
+class Oversampler
+{
+public:
+    Oversampler (int index, int maxBlockSize);
+
+    juce::dsp::AudioBlock<float> processSamplesUp (const juce::dsp::AudioBlock<const float>& input) noexcept;
+    void processSamplesDown (juce::dsp::AudioBlock<float>& output) noexcept;
+    void reset() noexcept;
+
+    float getLatencyInSamples() const noexcept { return chain.getLatencyInSamples() + fractionalDelay; }
+    size_t getOversamplingFactor() const noexcept { return chain.getOversamplingFactor(); }
+
+private:
+    void setFractionalDelay() noexcept;
+
+    juce::dsp::Oversampling<float> chain { 2 };
+    float fractionalDelay = 0.0f;   // 0 when the chain's latency is whole already
+    int32_t delayInt = 0;           // 0 or 1: the allpass reads x[n - delayInt] and the sample before
+    float delayFrac = 0.0f;
+    float alpha = 0.0f;
+    float history[2][2] {};         // per channel: x[n-1], x[n-2]
+    float lastOutput[2] {};
+};
 
 // Latency of each index in host-rate samples (index 0: none).
 using OversamplingLatencies = std::array<int32_t, kNumOversamplingIndexes>;

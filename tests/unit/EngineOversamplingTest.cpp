@@ -136,6 +136,55 @@ TEST (EngineOversampling, PadDelayStaysInsideItsRing)
     EXPECT_EQ (c.padDelay, kPadRingSize - 1);
 }
 
+// JUCE's own integer-latency chain, built with our stage design: the reference our oversampler
+// must match sample for sample.
+std::unique_ptr<juce::dsp::Oversampling<float>> referenceChain (int index, int maxBlockSize)
+{
+    auto chain = std::make_unique<juce::dsp::Oversampling<float>> (2);
+    chain->clearOversamplingStages();
+    chain->setUsingIntegerLatency (true);
+    for (int stage = 0; stage < index; ++stage)
+        chain->addOversamplingStage (juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, stage == 0 ? 0.06f : 0.12f,
+                                     -70.0f + 8.0f * (float) stage, stage == 0 ? 0.075f : 0.15f, -60.0f + 8.0f * (float) stage);
+    chain->initProcessing ((size_t) maxBlockSize);
+    return chain;
+}
+
+TEST (EngineOversampling, MatchesTheFrameworksIntegerLatencyChainBitForBit)
+{
+    constexpr int kMaxBlock = 256;
+    juce::Random random (412);
+    for (int index = 1; index < kNumOversamplingIndexes; ++index)
+    {
+        auto ours = makeOversampler (index, kMaxBlock);
+        auto reference = referenceChain (index, kMaxBlock);
+        EXPECT_EQ (ours->getLatencyInSamples(), reference->getLatencyInSamples()) << "index " << index;
+
+        juce::AudioBuffer<float> a (2, kMaxBlock), b (2, kMaxBlock);
+        for (const int size : { 256, 1, 17, 100, 256, 3 })
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < size; ++i)
+                    a.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
+            b.makeCopyOf (a);
+            juce::dsp::AudioBlock<float> blockA (a.getArrayOfWritePointers(), 2, (size_t) size);
+            juce::dsp::AudioBlock<float> blockB (b.getArrayOfWritePointers(), 2, (size_t) size);
+            ours->processSamplesUp (blockA);
+            ours->processSamplesDown (blockA);
+            reference->processSamplesUp (blockB);
+            reference->processSamplesDown (blockB);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < size; ++i)
+                    ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i)) << "index " << index << ", block " << size;
+            if (size == 100)
+            {
+                ours->reset();
+                reference->reset();
+            }
+        }
+    }
+}
+
 TEST (EngineOversampling, OversamplerPassesAToneAtUnityGain)
 {
     // A 1 kHz tone through up- and down-sampling comes back at the same level, delayed.
