@@ -66,7 +66,8 @@ TARVO_FORCE_INLINE FetResult fetStage (ColourStates& st, const PackedCoefficient
     const Vec4 hp = X - coupled;
     const Vec4 t = smooth (st.splitState, hp, load (k.splitPole));
     const Vec4 y = cubicClip (st.transformerClip, t * load (k.transformerIn), antiAliased, clipTest);
-    const Vec4 C = (hp - t + load (k.transformerOut) * y) * G;
+    const Vec4 beforeGain = hp - t + load (k.transformerOut) * y;
+    const Vec4 C = beforeGain * G;
 
     // 4. FET stage: distortion grows with the gain reduction (none at unity gain).
     const Vec4 P = load (st.previousStageInput);
@@ -82,17 +83,25 @@ TARVO_FORCE_INLINE FetResult fetStage (ColourStates& st, const PackedCoefficient
         const Vec4 H = reduction * load (k.fetOddScaled);
         const Vec4 clampHi = load (k.fetClamp);
         const Vec4 clampLo = all (0.0f) - clampHi;
-        const Vec4 N = vclamp (C, clampLo, clampHi);
+        // C clamped: its magnitude |before| G (gains are never negative) held at clampHi, C's sign.
+        const Vec4 N = withSignOf (vmin (vabs (beforeGain) * G, clampHi), C);
         const Vec4 Pc = vclamp (P, clampLo, clampHi);
         const Vec4 s60 = smoothFromX (st.lowFetState, N, load (k.lowFetPole));
         const Vec4 C60 = C + load (k.lowFetScaled) * reduction * (s60 * s60);
 
         if ((flags & stage::fetCubic) != 0)
         {
-            const Vec4 Lf = smoothFromX (st.fetCubicState, N, load (k.fetCubicPole));
-            // (Pc N + N^2 + Pc^2) / 3
-            const Vec4 J = antiAliased ? ((Pc + N) * N + Pc * Pc) * oneThird : N * N;
-            h = C60 + J * (D + H * Lf);
+            // h = C60 + J (D + H Lf) with Lf = S p + N (1 - p) written out, so that N meets one
+            // multiplication on the way to the factor; the anti-aliased form's third sits there too.
+            const Vec4 pole = load (k.fetCubicPole);
+            const Vec4 S = load (st.fetCubicState);
+            smoothFromX (st.fetCubicState, N, pole);
+            const Vec4 third = antiAliased ? oneThird : one;
+            const Vec4 Dt = D * third, Ht = H * third;
+            const Vec4 factor = (Dt + Ht * (S * pole)) + (Ht * (one - pole)) * N;
+            const Vec4 threeJ = (Pc + N) * N + Pc * Pc;   // Pc N + N^2 + Pc^2
+            const Vec4 J = antiAliased ? threeJ * oneThird : N * N;
+            h = C60 + (antiAliased ? threeJ : J) * factor;
 
             if ((flags & stage::evenDc) != 0)
                 e = smooth (st.evenDcState, J, load (k.evenDcPole)) * D;
