@@ -48,18 +48,18 @@ struct UnitModel::LaneGainConstants
 {
     Vec4 threshold, ratio, attack, averageCoef;
     bool knee;
-    bool kneeBelowCap;        // the knee's reductions stay below kMaxGainReductionDb
-    Vec4 halfKnee, kneeScale; // kneeDb / 2, 1 / (2 kneeDb)
+    bool kneeBelowCap;        // the knee's reductions stay below kMaxGainReductionDb, the slope >= 0
+    Vec4 halfKnee, kneeScale; // kneeDb / 2, 1 / (2 kneeDb); 0 and 0 without a knee
     Vec4 own, share;          // link weights: own (1 - link/2) + other x link/2
 };
 
 TARVO_FORCE_INLINE UnitModel::LaneGainConstants UnitModel::laneGainConstants (float link) const noexcept
 {
-    const float knee = ratioRow.kneeDb;
+    const bool knee = ratioRow.kneeDb > 0.0f;
     // In the knee the reduction is at most knee x slope / 2, the slope at most 1.32 ratio.
     return { Vec4::broadcast (currentThresholdDb), Vec4::broadcast (ratioRow.ratio), Vec4::broadcast (attackCoef),
-             Vec4::broadcast (grAverageCoef), knee > 0.0f, knee * ratioRow.ratio < 300.0f,
-             Vec4::broadcast (knee / 2.0f), Vec4::broadcast (1.0f / (2.0f * knee)),
+             Vec4::broadcast (grAverageCoef), knee, ratioRow.ratio >= 1.0f && ratioRow.kneeDb * ratioRow.ratio < 300.0f,
+             Vec4::broadcast (knee ? ratioRow.kneeDb / 2.0f : 0.0f), Vec4::broadcast (knee ? 1.0f / (2.0f * ratioRow.kneeDb) : 0.0f),
              Vec4::broadcast (1.0f - 0.5f * link), Vec4::broadcast (0.5f * link) };
 }
 
@@ -429,14 +429,26 @@ TARVO_FORCE_INLINE Vec4 UnitModel::linkedLaneGains (Vec4 magnitude, bool keyed, 
     const Vec4 ratio = c.ratio * (one + Vec4::broadcast (kRatioGrowth) * stdMin (lane * Vec4::broadcast (kRatioGrowthPerDb), one));
     const Vec4 slope = keyed ? one - one / ratio : ratio - one;
     const Vec4 cap = Vec4::broadcast (kMaxGainReductionDb);
-    Vec4 T = vmin (vmax (slope * x, zero), cap);   // 0 at and below the threshold (and for NaN)
-    if (c.knee)
+    Vec4 T;   // never negative nor NaN
+    if (! guarded && c.kneeBelowCap)
     {
+        // For finite levels: the three regions of the curve are disjoint, so each masks its own
+        // value (none below the knee) and one OR joins them, a select's work off the chain.
         const Vec4 t = x + c.halfKnee;
-        Vec4 inKnee = (t * t) * (slope * c.kneeScale);
-        if (! c.kneeBelowCap)
-            inKnee = vmin (inKnee, cap);
-        T = select (lessEqual (vabs (x), c.halfKnee), inKnee, T);
+        const Vec4 inKnee = (t * t) * (slope * c.kneeScale);
+        T = (lessThan (c.halfKnee, x) & vmin (slope * x, cap)) | (lessEqual (vabs (x), c.halfKnee) & inKnee);
+    }
+    else
+    {
+        T = vmin (vmax (slope * x, zero), cap);   // 0 at and below the threshold (and for NaN)
+        if (c.knee)
+        {
+            const Vec4 t = x + c.halfKnee;
+            Vec4 inKnee = (t * t) * (slope * c.kneeScale);
+            if (! c.kneeBelowCap)
+                inKnee = vmin (inKnee, cap);
+            T = select (lessEqual (vabs (x), c.halfKnee), inKnee, T);
+        }
     }
     const Vec4 towardsT = lane - T;
     lane = T + select (lessThan (lane, T), towardsT * c.attack, towardsT * Vec4::loadPair (releaseCoef));
