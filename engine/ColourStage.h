@@ -135,15 +135,17 @@ TARVO_FORCE_INLINE Vec4 outputStage (ColourStates& st, const PackedCoefficients&
     const bool laterVoicing = (flags & stage::voicing2) != 0;
     const Vec4 one = all (1.0f);
 
-    // 5-7. Output stage around its bias; the bias's static output is removed exactly.
-    const Vec4 Y = stageOut * colourFactor * load (k.invHeadroom) * load (k.outputScale) + load (k.outputBias);
+    // 5-7. Output stage around its bias; the bias's static output is removed exactly. The scale
+    // factors are multiplied together first: the samples pass fewer operations (their overlap
+    // from sample to sample is what bounds this stage).
+    const Vec4 Y = stageOut * (colourFactor * load (k.invHeadroom) * load (k.outputScale)) + load (k.outputBias);
     const Vec4 Yp = load (st.outputClip.previousInput);
     Vec4 o = cubicClip (st.outputClip, Y, antiAliased, clipTest);
 
     if (antiAliased && laterVoicing)   // half a sample of slope: the anti-aliased form's delay
-        o = o + vmax (all (0.0f), one - Y * Y) * (Y - Yp) * all (0.5f);
+        o = o + vmax (all (0.0f), one - Y * Y) * ((Y - Yp) * all (0.5f));   // the half is exact either way
 
-    Vec4 Z = (o - load (k.biasClip)) * load (k.outputNorm) * load (k.headroomGain);
+    Vec4 Z = (o - load (k.biasClip)) * (load (k.outputNorm) * load (k.headroomGain));
 
     // 8. Soft limit towards 1/softLimitK: Z (1 + (K Z)^4)^(-1/4).
     if ((flags & stage::softLimit) != 0)
@@ -154,7 +156,7 @@ TARVO_FORCE_INLINE Vec4 outputStage (ColourStates& st, const PackedCoefficients&
     }
 
     // 9-10. Output level and output nonlinearity (absolute sample units), held at its turning point.
-    Vec4 W = outputGain * Z * load (k.toleranceLevel);
+    Vec4 W = Z * (outputGain * load (k.toleranceLevel));
 
     if ((flags & stage::outputCubic) != 0)
     {
