@@ -127,8 +127,8 @@ TARVO_FORCE_INLINE FetResult fetStage (ColourStates& st, const PackedCoefficient
     return { h, h - e };
 }
 
-// Steps 5-13, FET-stage output to the strip's output: short recurrences of their own only.
-TARVO_FORCE_INLINE Vec4 outputStage (ColourStates& st, const PackedCoefficients& k, int32_t flags, ClipTest clipTest,
+// Steps 5-9, FET-stage output to the output level: no recurrence but the clipper's last input.
+TARVO_FORCE_INLINE Vec4 outputLevel (ColourStates& st, const PackedCoefficients& k, int32_t flags, ClipTest clipTest,
                                      Vec4 stageOut, Vec4 outputGain, Vec4 colourFactor) noexcept
 {
     const bool antiAliased = (flags & stage::antiAliasing) != 0;
@@ -155,9 +155,14 @@ TARVO_FORCE_INLINE Vec4 outputStage (ColourStates& st, const PackedCoefficients&
         Z = Z * vsqrt (refinedRsqrt (one + kz2 * kz2));
     }
 
-    // 9-10. Output level and output nonlinearity (absolute sample units), held at its turning point.
-    Vec4 W = Z * (outputGain * load (k.toleranceLevel));
+    // 9. Output level (absolute sample units).
+    return Z * (outputGain * load (k.toleranceLevel));
+}
 
+// Steps 10-13, output level to the strip's output: short recurrences of their own only.
+TARVO_FORCE_INLINE Vec4 outputTail (ColourStates& st, const PackedCoefficients& k, int32_t flags, Vec4 W) noexcept
+{
+    // 10. Output nonlinearity, held at its turning point.
     if ((flags & stage::outputCubic) != 0)
     {
         const Vec4 turnHi = all (kOutputCubicTurn);
@@ -193,6 +198,13 @@ TARVO_FORCE_INLINE Vec4 outputStage (ColourStates& st, const PackedCoefficients&
     }
 
     return W;
+}
+
+// Steps 5-13, FET-stage output to the strip's output.
+TARVO_FORCE_INLINE Vec4 outputStage (ColourStates& st, const PackedCoefficients& k, int32_t flags, ClipTest clipTest,
+                                     Vec4 stageOut, Vec4 outputGain, Vec4 colourFactor) noexcept
+{
+    return outputTail (st, k, flags, outputLevel (st, k, flags, clipTest, stageOut, outputGain, colourFactor));
 }
 
 TARVO_FORCE_INLINE StageResult runChain (ColourStates& st, const PackedCoefficients& k, int32_t flags, ClipTest clipTest,

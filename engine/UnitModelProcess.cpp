@@ -273,18 +273,26 @@ float UnitModel::processLinkedChunk (float* left, float* right, int n, float out
     Float4 stageOut[kRunChunk];
     const LaneGainConstants constants = laneGainConstants (settings.link);
 
-    // The output stage trails the chain by kOutputLag samples: its work never waits for the chain
-    // and fills the time the chain's latency leaves.
-    for (int i = 0; i < n + kOutputLag; ++i)
+    // The output stage trails the chain in two parts, kOutputLag and 2 kOutputLag samples behind:
+    // their work never waits for the chain nor the first part for the second, and fills the time
+    // the chain's latency leaves.
+    for (int i = 0; i < n + 2 * kOutputLag; ++i)
     {
-        if (i >= kOutputLag)
+        if (i >= 2 * kOutputLag)
         {
-            const int j = i - kOutputLag;
-            const Vec4 out = colour_detail::outputStage (colour, packed, stageFlags, ClipTest::joint, Vec4::load (stageOut[j]),
-                                                         Vec4::broadcast (outputGain), Vec4::broadcast (1.0f));
+            const int j = i - 2 * kOutputLag;
+            const Vec4 out = colour_detail::outputTail (colour, packed, stageFlags, Vec4::load (stageOut[j]));
             left[j] = out.lane (0);
             right[j] = out.lane (1);
             checked = checked + out * zero;
+        }
+
+        if (i >= kOutputLag && i < n + kOutputLag)
+        {
+            const int j = i - kOutputLag;
+            colour_detail::outputLevel (colour, packed, stageFlags, ClipTest::joint, Vec4::load (stageOut[j]),
+                                        Vec4::broadcast (outputGain), Vec4::broadcast (1.0f))
+                .store (stageOut[j]);
         }
 
         if (i >= n)
