@@ -66,7 +66,8 @@ TARVO_FORCE_INLINE FetResult fetStage (ColourStates& st, const PackedCoefficient
     const Vec4 hp = X - coupled;
     const Vec4 t = smooth (st.splitState, hp, load (k.splitPole));
     const Vec4 y = cubicClip (st.transformerClip, t * load (k.transformerIn), antiAliased, clipTest);
-    const Vec4 C = (hp - t + load (k.transformerOut) * y) * G;
+    const Vec4 beforeGain = hp - t + load (k.transformerOut) * y;
+    const Vec4 C = beforeGain * G;
 
     // 4. FET stage: distortion grows with the gain reduction (none at unity gain).
     const Vec4 P = load (st.previousStageInput);
@@ -82,17 +83,25 @@ TARVO_FORCE_INLINE FetResult fetStage (ColourStates& st, const PackedCoefficient
         const Vec4 H = reduction * load (k.fetOddScaled);
         const Vec4 clampHi = load (k.fetClamp);
         const Vec4 clampLo = all (0.0f) - clampHi;
-        const Vec4 N = vclamp (C, clampLo, clampHi);
+        // C clamped: its magnitude |before| G (gains are never negative) held at clampHi, C's sign.
+        const Vec4 N = withSignOf (vmin (vabs (beforeGain) * G, clampHi), C);
         const Vec4 Pc = vclamp (P, clampLo, clampHi);
         const Vec4 s60 = smoothFromX (st.lowFetState, N, load (k.lowFetPole));
         const Vec4 C60 = C + load (k.lowFetScaled) * reduction * (s60 * s60);
 
         if ((flags & stage::fetCubic) != 0)
         {
-            const Vec4 Lf = smoothFromX (st.fetCubicState, N, load (k.fetCubicPole));
-            // (Pc N + N^2 + Pc^2) / 3
-            const Vec4 J = antiAliased ? ((Pc + N) * N + Pc * Pc) * oneThird : N * N;
-            h = C60 + J * (D + H * Lf);
+            // h = C60 + J (D + H Lf) with Lf = S p + N (1 - p) written out, so that N meets one
+            // multiplication on the way to the factor; the anti-aliased form's third sits there too.
+            const Vec4 pole = load (k.fetCubicPole);
+            const Vec4 S = load (st.fetCubicState);
+            smoothFromX (st.fetCubicState, N, pole);
+            const Vec4 third = antiAliased ? oneThird : one;
+            const Vec4 Dt = D * third, Ht = H * third;
+            const Vec4 factor = (Dt + Ht * (S * pole)) + (Ht * (one - pole)) * N;
+            const Vec4 threeJ = (Pc + N) * N + Pc * Pc;   // Pc N + N^2 + Pc^2
+            const Vec4 J = antiAliased ? threeJ * oneThird : N * N;
+            h = C60 + (antiAliased ? threeJ : J) * factor;
 
             if ((flags & stage::evenDc) != 0)
                 e = smooth (st.evenDcState, J, load (k.evenDcPole)) * D;
@@ -118,23 +127,25 @@ TARVO_FORCE_INLINE FetResult fetStage (ColourStates& st, const PackedCoefficient
     return { h, h - e };
 }
 
-// Steps 5-13, FET-stage output to the strip's output: short recurrences of their own only.
-TARVO_FORCE_INLINE Vec4 outputStage (ColourStates& st, const PackedCoefficients& k, int32_t flags, ClipTest clipTest,
+// Steps 5-9, FET-stage output to the output level: no recurrence but the clipper's last input.
+TARVO_FORCE_INLINE Vec4 outputLevel (ColourStates& st, const PackedCoefficients& k, int32_t flags, ClipTest clipTest,
                                      Vec4 stageOut, Vec4 outputGain, Vec4 colourFactor) noexcept
 {
     const bool antiAliased = (flags & stage::antiAliasing) != 0;
     const bool laterVoicing = (flags & stage::voicing2) != 0;
     const Vec4 one = all (1.0f);
 
-    // 5-7. Output stage around its bias; the bias's static output is removed exactly.
-    const Vec4 Y = stageOut * colourFactor * load (k.invHeadroom) * load (k.outputScale) + load (k.outputBias);
+    // 5-7. Output stage around its bias; the bias's static output is removed exactly. The scale
+    // factors are multiplied together first: the samples pass fewer operations (their overlap
+    // from sample to sample is what bounds this stage).
+    const Vec4 Y = stageOut * (colourFactor * load (k.invHeadroom) * load (k.outputScale)) + load (k.outputBias);
     const Vec4 Yp = load (st.outputClip.previousInput);
     Vec4 o = cubicClip (st.outputClip, Y, antiAliased, clipTest);
 
     if (antiAliased && laterVoicing)   // half a sample of slope: the anti-aliased form's delay
-        o = o + vmax (all (0.0f), one - Y * Y) * (Y - Yp) * all (0.5f);
+        o = o + vmax (all (0.0f), one - Y * Y) * ((Y - Yp) * all (0.5f));   // the half is exact either way
 
-    Vec4 Z = (o - load (k.biasClip)) * load (k.outputNorm) * load (k.headroomGain);
+    Vec4 Z = (o - load (k.biasClip)) * (load (k.outputNorm) * load (k.headroomGain));
 
     // 8. Soft limit towards 1/softLimitK: Z (1 + (K Z)^4)^(-1/4).
     if ((flags & stage::softLimit) != 0)
@@ -144,9 +155,14 @@ TARVO_FORCE_INLINE Vec4 outputStage (ColourStates& st, const PackedCoefficients&
         Z = Z * vsqrt (refinedRsqrt (one + kz2 * kz2));
     }
 
-    // 9-10. Output level and output nonlinearity (absolute sample units), held at its turning point.
-    Vec4 W = outputGain * Z * load (k.toleranceLevel);
+    // 9. Output level (absolute sample units).
+    return Z * (outputGain * load (k.toleranceLevel));
+}
 
+// Steps 10-13, output level to the strip's output: short recurrences of their own only.
+TARVO_FORCE_INLINE Vec4 outputTail (ColourStates& st, const PackedCoefficients& k, int32_t flags, Vec4 W) noexcept
+{
+    // 10. Output nonlinearity, held at its turning point.
     if ((flags & stage::outputCubic) != 0)
     {
         const Vec4 turnHi = all (kOutputCubicTurn);
@@ -182,6 +198,13 @@ TARVO_FORCE_INLINE Vec4 outputStage (ColourStates& st, const PackedCoefficients&
     }
 
     return W;
+}
+
+// Steps 5-13, FET-stage output to the strip's output.
+TARVO_FORCE_INLINE Vec4 outputStage (ColourStates& st, const PackedCoefficients& k, int32_t flags, ClipTest clipTest,
+                                     Vec4 stageOut, Vec4 outputGain, Vec4 colourFactor) noexcept
+{
+    return outputTail (st, k, flags, outputLevel (st, k, flags, clipTest, stageOut, outputGain, colourFactor));
 }
 
 TARVO_FORCE_INLINE StageResult runChain (ColourStates& st, const PackedCoefficients& k, int32_t flags, ClipTest clipTest,

@@ -156,7 +156,10 @@ inline Vec4 fastExp2 (Vec4 x) noexcept
 inline Vec4 fastLevelDbAbove (Vec4 magnitude, Vec4 referenceDb) noexcept
 {
     const __m128i bits = _mm_castps_si128 (magnitude.r);
-    const Vec4 e { _mm_cvtepi32_ps (_mm_sub_epi32 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (127))) };
+    // The biased exponent b as the float 2^23 + b (its low mantissa bits), less 2^23 + 127:
+    // exact, and quicker than converting the integer.
+    const __m128 exponentFloat = _mm_castsi128_ps (_mm_or_si128 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (0x4b000000)));
+    const Vec4 e = Vec4 { exponentFloat } - Vec4::broadcast (8388735.0f);   // 2^23 + 127
     const Vec4 m { _mm_castsi128_ps (_mm_or_si128 (_mm_and_si128 (bits, _mm_set1_epi32 (0x7fffff)), _mm_set1_epi32 (0x3f800000))) };
     const Vec4 constant = e * Vec4::broadcast (kDbPerLog2) - (Vec4::broadcast (2.1542463f * kDbPerLog2) + referenceDb);
     return (Vec4::broadcast (0.15824871f * kDbPerLog2) * m - Vec4::broadcast (1.051875f * kDbPerLog2)) * (m * m)
@@ -168,11 +171,16 @@ inline Vec4 fastLevelDbAbove (Vec4 magnitude, Vec4 referenceDb) noexcept
 // last step.
 inline Vec4 fastExp2InRange (Vec4 x) noexcept
 {
-    const __m128i truncated = _mm_cvttps_epi32 (x.r);
-    const __m128 whole = _mm_cvtepi32_ps (truncated);
-    const __m128 aboveX = _mm_cmplt_ps (x.r, whole);   // truncated upwards: the floor is one less
-    const __m128i i = _mm_add_epi32 (truncated, _mm_castps_si128 (aboveX));
-    // x - floor(x) = (x - trunc(x)) + 1 where trunc rounded up: both differences are exact.
+    // The adder rounds x to the nearest integer r when it adds 1.5 x 2^23 (r lands in the low
+    // mantissa bits): quicker than two conversions. The floor is r, or r - 1 where r > x.
+    const __m128 magic = _mm_set1_ps (12582912.0f);
+    const __m128 shifted = _mm_add_ps (x.r, magic);
+    const __m128 whole = _mm_sub_ps (shifted, magic);   // r, exact
+    const __m128 aboveX = _mm_cmplt_ps (x.r, whole);
+    const __m128i i = _mm_add_epi32 (_mm_sub_epi32 (_mm_castps_si128 (shifted), _mm_castps_si128 (magic)),
+                                     _mm_castps_si128 (aboveX));
+    // x - floor(x) = (x - r) + 1 where r > x: both differences are exact, and the sum rounds as
+    // it does with the truncated integer in place of r.
     const Vec4 f = Vec4 { _mm_sub_ps (x.r, whole) } + Vec4 { _mm_and_ps (aboveX, _mm_set1_ps (1.0f)) };
     const Vec4 power { _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (i, _mm_set1_epi32 (127)), 23)) };
     return (Vec4::broadcast (0.0794415399f) * f + Vec4::broadcast (0.227412358f)) * ((f * f) * power)

@@ -289,9 +289,12 @@ private:
     bool lanesRunTogether() const noexcept;
     void processGainLinkedLanes (float d0, float d1, bool keyed, float link, float& left, float& right,
                                  float outputGain, float lookaheadGrDb) noexcept;
-    Vec4 linkedLaneGains (Vec4 magnitude, bool keyed, float link, float lookaheadGrDb, bool guarded) noexcept;
+    struct LaneGainConstants;
+    LaneGainConstants laneGainConstants (float link) const noexcept;
+    Vec4 linkedLaneGains (Vec4 magnitude, bool keyed, const LaneGainConstants& c, float lookaheadGrDb, bool guarded) noexcept;
     // processRun's paths: sample by sample, or chunks of at most kRunChunk samples in two passes.
     static constexpr int kRunChunk = 64;
+    static constexpr int kOutputLag = 4;
     bool runsLinkedLanes() const noexcept;
     float processSamples (float* left, float* right, int n, float outputGain, const float* lookaheadGrDb, int first,
                           int factorShift, float meter) noexcept;

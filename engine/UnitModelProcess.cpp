@@ -42,6 +42,27 @@ TARVO_FORCE_INLINE float detectorLevelDb (float sample, float floor) noexcept
 //==================================================================================================
 // Steps
 
+// What linkedLaneGains needs of the settings, as vectors: formed once per chunk on a run (a
+// sample would otherwise rebuild them, the compiler cannot tell they stay put).
+struct UnitModel::LaneGainConstants
+{
+    Vec4 threshold, ratio, attack, averageCoef;
+    bool knee;
+    bool kneeBelowCap;        // the knee's reductions stay below kMaxGainReductionDb, the slope >= 0
+    Vec4 halfKnee, kneeScale; // kneeDb / 2, 1 / (2 kneeDb); 0 and 0 without a knee
+    Vec4 own, share;          // link weights: own (1 - link/2) + other x link/2
+};
+
+TARVO_FORCE_INLINE UnitModel::LaneGainConstants UnitModel::laneGainConstants (float link) const noexcept
+{
+    const bool knee = ratioRow.kneeDb > 0.0f;
+    // In the knee the reduction is at most knee x slope / 2, the slope at most 1.32 ratio.
+    return { Vec4::broadcast (currentThresholdDb), Vec4::broadcast (ratioRow.ratio), Vec4::broadcast (attackCoef),
+             Vec4::broadcast (grAverageCoef), knee, ratioRow.ratio >= 1.0f && ratioRow.kneeDb * ratioRow.ratio < 300.0f,
+             Vec4::broadcast (knee ? ratioRow.kneeDb / 2.0f : 0.0f), Vec4::broadcast (knee ? 1.0f / (2.0f * ratioRow.kneeDb) : 0.0f),
+             Vec4::broadcast (1.0f - 0.5f * link), Vec4::broadcast (0.5f * link) };
+}
+
 TARVO_FORCE_INLINE void UnitModel::punchFollowers (int lane, float magnitude) noexcept
 {
     const int i = lane;
@@ -250,16 +271,40 @@ float UnitModel::processLinkedChunk (float* left, float* right, int n, float out
     Vec4 reduction = zero;
     float lookaheadMeter = meter;
     Float4 stageOut[kRunChunk];
+    const LaneGainConstants constants = laneGainConstants (settings.link);
 
-    for (int i = 0; i < n; ++i)
+    // The output stage trails the chain in two parts, kOutputLag and 2 kOutputLag samples behind:
+    // their work never waits for the chain nor the first part for the second, and fills the time
+    // the chain's latency leaves.
+    for (int i = 0; i < n + 2 * kOutputLag; ++i)
     {
+        if (i >= 2 * kOutputLag)
+        {
+            const int j = i - 2 * kOutputLag;
+            const Vec4 out = colour_detail::outputTail (colour, packed, stageFlags, Vec4::load (stageOut[j]));
+            left[j] = out.lane (0);
+            right[j] = out.lane (1);
+            checked = checked + out * zero;
+        }
+
+        if (i >= kOutputLag && i < n + kOutputLag)
+        {
+            const int j = i - kOutputLag;
+            colour_detail::outputLevel (colour, packed, stageFlags, ClipTest::joint, Vec4::load (stageOut[j]),
+                                        Vec4::broadcast (outputGain), Vec4::broadcast (1.0f))
+                .store (stageOut[j]);
+        }
+
+        if (i >= n)
+            continue;
+
         const float lookaheadDb = lookaheadGrDb != nullptr ? lookaheadGrDb[(first + i) >> factorShift] : 0.0f;
         lookaheadMeter = std::max (lookaheadMeter, lookaheadDb);
         controlTick();
 
         const Vec4 d = fetOutput * (Vec4::loadPair (linkCorrection) * Vec4::loadPair (overshootCorrection));
         d.storePair (listen);
-        const Vec4 gain = linkedLaneGains (vabs (d), false, settings.link, lookaheadDb, false);
+        const Vec4 gain = linkedLaneGains (vabs (d), false, constants, lookaheadDb, false);
         const auto fet = colour_detail::fetStage (colour, packed, stageFlags, ClipTest::joint,
                                                    Vec4::pair (left[i], right[i]), gain);
         fet.stageOut.store (stageOut[i]);
@@ -272,15 +317,6 @@ float UnitModel::processLinkedChunk (float* left, float* right, int n, float out
 
     channel[0].lastFetOutput = fetOutput.lane (0);
     channel[1].lastFetOutput = fetOutput.lane (1);
-
-    for (int i = 0; i < n; ++i)
-    {
-        const Vec4 out = colour_detail::outputStage (colour, packed, stageFlags, ClipTest::joint, Vec4::load (stageOut[i]),
-                                                     Vec4::broadcast (outputGain), Vec4::broadcast (1.0f));
-        left[i] = out.lane (0);
-        right[i] = out.lane (1);
-        checked = checked + out * zero;
-    }
 
     if (! lowLanesFinite (checked))
     {
@@ -379,17 +415,18 @@ TARVO_FORCE_INLINE void UnitModel::processGainLinkedLanes (float d0, float d1, b
                                                            float& right, float outputGain, float lookaheadGrDb) noexcept
 {
     const Vec4 magnitude = stdMax (vabs (Vec4::pair (d0, d1)), Vec4::pair (keyFilter[0].floor, keyFilter[1].floor));
-    colourStage (*this, left, right, linkedLaneGains (magnitude, keyed, link, lookaheadGrDb, true), outputGain, 1.0f);
+    colourStage (*this, left, right, linkedLaneGains (magnitude, keyed, laneGainConstants (link), lookaheadGrDb, true),
+                 outputGain, 1.0f);
 }
 
 // The gain computer, ballistics and link of processGainLinkedLanes on the detector's magnitudes;
 // the lane gains in lanes 0 and 1. Unguarded, it leaves out the guards that only a NaN or an
 // infinite value would pass (the caller checks for those and replays such samples).
-TARVO_FORCE_INLINE Vec4 UnitModel::linkedLaneGains (Vec4 magnitude, bool keyed, float link, float lookaheadGrDb,
-                                                    bool guarded) noexcept
+TARVO_FORCE_INLINE Vec4 UnitModel::linkedLaneGains (Vec4 magnitude, bool keyed, const LaneGainConstants& c,
+                                                    float lookaheadGrDb, bool guarded) noexcept
 {
     const Vec4 zero = Vec4::broadcast (0.0f), one = Vec4::broadcast (1.0f);
-    const Vec4 x = fastLevelDbAbove (magnitude + Vec4::broadcast (kLevelOffset), Vec4::broadcast (currentThresholdDb));
+    const Vec4 x = fastLevelDbAbove (magnitude + Vec4::broadcast (kLevelOffset), c.threshold);
 
     // Gain computer (the ratio, never below the table's > 1 here, grows with each lane's own
     // reduction) and ballistics (no hold, no attack delay).
@@ -397,32 +434,43 @@ TARVO_FORCE_INLINE Vec4 UnitModel::linkedLaneGains (Vec4 magnitude, bool keyed, 
     for (int i = 0; i < 2; ++i)
         idleCount[i] = laneGrDb[i] < kIdleBelowDb ? std::min (idleCount[i] + 1, kMaxIdleCount) : 0;
 
-    const Vec4 ratio = Vec4::broadcast (ratioRow.ratio)
-                       * (one + Vec4::broadcast (kRatioGrowth) * stdMin (lane * Vec4::broadcast (kRatioGrowthPerDb), one));
+    const Vec4 ratio = c.ratio * (one + Vec4::broadcast (kRatioGrowth) * stdMin (lane * Vec4::broadcast (kRatioGrowthPerDb), one));
     const Vec4 slope = keyed ? one - one / ratio : ratio - one;
-    Vec4 target = Vec4 { vmax (slope * x, zero) };   // 0 at and below the threshold (and for NaN)
-    if (ratioRow.kneeDb > 0.0f)
+    const Vec4 cap = Vec4::broadcast (kMaxGainReductionDb);
+    Vec4 T;   // never negative nor NaN
+    if (! guarded && c.kneeBelowCap)
     {
-        const Vec4 halfKnee = Vec4::broadcast (ratioRow.kneeDb / 2.0f);
-        const Vec4 t = x + halfKnee;
-        target = select (lessEqual (vabs (x), halfKnee), (t * t) * (slope * Vec4::broadcast (1.0f / (2.0f * ratioRow.kneeDb))),
-                         target);
+        // For finite levels: the three regions of the curve are disjoint, so each masks its own
+        // value (none below the knee) and one OR joins them, a select's work off the chain.
+        const Vec4 t = x + c.halfKnee;
+        const Vec4 inKnee = (t * t) * (slope * c.kneeScale);
+        T = (lessThan (c.halfKnee, x) & vmin (slope * x, cap)) | (lessEqual (vabs (x), c.halfKnee) & inKnee);
     }
-    const Vec4 T = vmin (target, Vec4::broadcast (kMaxGainReductionDb));   // the target is never negative nor NaN
+    else
+    {
+        T = vmin (vmax (slope * x, zero), cap);   // 0 at and below the threshold (and for NaN)
+        if (c.knee)
+        {
+            const Vec4 t = x + c.halfKnee;
+            Vec4 inKnee = (t * t) * (slope * c.kneeScale);
+            if (! c.kneeBelowCap)
+                inKnee = vmin (inKnee, cap);
+            T = select (lessEqual (vabs (x), c.halfKnee), inKnee, T);
+        }
+    }
     const Vec4 towardsT = lane - T;
-    lane = T + select (lessThan (lane, T), towardsT * Vec4::broadcast (attackCoef), towardsT * Vec4::loadPair (releaseCoef));
+    lane = T + select (lessThan (lane, T), towardsT * c.attack, towardsT * Vec4::loadPair (releaseCoef));
     lane.storePair (laneGrDb);
     lane.storePair (stageA);
     zero.storePair (stageB);
     const Vec4 average = Vec4::loadPair (grAverageDb);
-    (lane + (average - lane) * Vec4::broadcast (grAverageCoef)).storePair (grAverageDb);
+    (lane + (average - lane) * c.averageCoef).storePair (grAverageDb);
 
-    // Link: own + (mean - own) x link, i.e. own (1 - link/2) + other x link/2. The exp2 arguments:
-    // -G in lanes 0 and 1 for the gains, G - unlinked in 2 and 3 for the link corrections.
-    const Vec4 own = Vec4::broadcast (1.0f - 0.5f * link), share = Vec4::broadcast (0.5f * link);
+    // Link. The exp2 arguments: -G in lanes 0 and 1 for the gains, G - unlinked in 2 and 3 for
+    // the link corrections.
     const Vec4 toLog2 = Vec4::broadcast (kLog2PerDb), toMinusLog2 = Vec4::broadcast (-kLog2PerDb);
     const Vec4 other = lane.swappedPair();
-    Vec4 G = lane * own + other * share;
+    Vec4 G = lane * c.own + other * c.share;
     Vec4 unlinked = lane;
     Vec4 arguments;
 
@@ -430,7 +478,8 @@ TARVO_FORCE_INLINE Vec4 UnitModel::linkedLaneGains (Vec4 magnitude, bool keyed, 
     {
         // No lookahead floor (so G >= 0): the arguments straight from the lanes, the dB scale in
         // the weights, a few operations less between the lanes and the gains.
-        arguments = joinPairs (lane * (own * toMinusLog2) + other * (share * toMinusLog2), (other - lane) * (share * toLog2));
+        arguments = joinPairs (lane * (c.own * toMinusLog2) + other * (c.share * toMinusLog2),
+                               (other - lane) * (c.share * toLog2));
     }
     else
     {

@@ -89,6 +89,9 @@ inline Mask4 lessEqual (Vec4 a, Vec4 b) noexcept { return { _mm_cmple_ps (a.r, b
 inline Mask4 greaterEqual (Vec4 a, Vec4 b) noexcept { return { _mm_cmpge_ps (a.r, b.r) }; }
 inline Mask4 equal (Vec4 a, Vec4 b) noexcept { return { _mm_cmpeq_ps (a.r, b.r) }; }
 inline Mask4 operator& (Mask4 a, Mask4 b) noexcept { return { _mm_and_ps (a.m, b.m) }; }
+// v where m is set, +0 elsewhere; | joins such values of disjoint masks (bit by bit).
+inline Vec4 operator& (Mask4 m, Vec4 v) noexcept { return { _mm_and_ps (m.m, v.r) }; }
+inline Vec4 operator| (Vec4 a, Vec4 b) noexcept { return { _mm_or_ps (a.r, b.r) }; }
 inline Vec4 select (Mask4 m, Vec4 ifTrue, Vec4 ifFalse) noexcept
 {
     return { _mm_or_ps (_mm_and_ps (m.m, ifTrue.r), _mm_andnot_ps (m.m, ifFalse.r)) };
@@ -170,6 +173,23 @@ inline Mask4 equal (Vec4 a, Vec4 b) noexcept
 inline Mask4 operator& (Mask4 a, Mask4 b) noexcept
 {
     return { { a.m[0] && b.m[0], a.m[1] && b.m[1], a.m[2] && b.m[2], a.m[3] && b.m[3] } };
+}
+inline Vec4 operator& (Mask4 m, Vec4 v) noexcept
+{
+    return { { m.m[0] ? v.r[0] : 0.0f, m.m[1] ? v.r[1] : 0.0f, m.m[2] ? v.r[2] : 0.0f, m.m[3] ? v.r[3] : 0.0f } };
+}
+inline Vec4 operator| (Vec4 a, Vec4 b) noexcept
+{
+    Vec4 out;
+    for (int i = 0; i < 4; ++i)
+    {
+        uint32_t x, y;
+        std::memcpy (&x, &a.r[i], sizeof (x));
+        std::memcpy (&y, &b.r[i], sizeof (y));
+        x |= y;
+        std::memcpy (&out.r[i], &x, sizeof (x));
+    }
+    return out;
 }
 inline Vec4 select (Mask4 m, Vec4 ifTrue, Vec4 ifFalse) noexcept
 {
