@@ -276,7 +276,7 @@ private:
     };
     void runSteadyOutputStage (float* const* channels, int numCh, int n, bool dryFollowsMix, bool splitOutput,
                                bool midSideSplit) noexcept;
-    static float mixSteadyRun (const SteadyOutput& o, const float* const* wet, const float* const* d, float* const* out,
+    static void mixSteadyRun (const SteadyOutput& o, const float* const* wet, const float* const* d, float* const* out,
                                int numCh, int n) noexcept;
     void updateLoudness() noexcept;
     WetPathGains currentWetPathGains() const noexcept;

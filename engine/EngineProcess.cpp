@@ -4,10 +4,12 @@
 #include "engine/Engine.h"
 
 #include "engine/MidSide.h"
+#include "engine/NonFiniteCheck.h"
 #include "engine/OutputClipper.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tarvo
 {
@@ -32,10 +34,28 @@ float mixChannel (float d, float wet, float mix, bool shortcutToDry, float dryAd
     return out;
 }
 
+// Whether any |x[i]| exceeds limit (positive and finite). Magnitudes order like their bit
+// patterns, so this runs as vector integer operations; a NaN counts as above.
+bool anyAbove (const float* x, int n, float limit) noexcept
+{
+    uint32_t limitBits;
+    std::memcpy (&limitBits, &limit, sizeof (limitBits));
+    uint32_t borrows = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        uint32_t bits;
+        std::memcpy (&bits, x + i, sizeof (bits));
+        borrows |= limitBits - (bits & 0x7fffffffu);   // wraps past bit 31 only when above
+    }
+    return (borrows & 0x80000000u) != 0;
+}
+
 // A broken upstream (NaN or infinity) must reach neither the strips, the rings, the measurements
 // nor the output: such a sample counts as silence.
 void zeroNonFinite (float* x, int n) noexcept
 {
+    if (! anyNonFinite (x, n))
+        return;
     for (int i = 0; i < n; ++i)
         x[i] = std::isfinite (x[i]) ? x[i] : 0.0f;
 }
@@ -316,7 +336,6 @@ void Engine::runSteadyOutputStage (float* const* channels, int numCh, int n, boo
 
     const int wetDelay = padDelay & kPadRingMask;
     const int dryDelay = activeLatency & kPadRingMask;
-    float peak = 0.0f;
     for (int done = 0; done < n;)
     {
         const int wetRead = (padWritePos - wetDelay) & kPadRingMask;
@@ -339,7 +358,7 @@ void Engine::runSteadyOutputStage (float* const* channels, int numCh, int n, boo
             d[ch] = dryLine + dryRead;
             out[ch] = channels[ch] + done;
         }
-        peak = std::max (peak, mixSteadyRun (o, wet, d, out, numCh, length));
+        mixSteadyRun (o, wet, d, out, numCh, length);
         padWritePos = (padWritePos + length) & kPadRingMask;
         dryWritePos = (dryWritePos + length) & kPadRingMask;
         done += length;
@@ -355,17 +374,16 @@ void Engine::runSteadyOutputStage (float* const* channels, int numCh, int n, boo
     }
     loudnessPower = power;
 
-    if (peak > kOutputClipKnee)   // rare: only then is the soft clip more than the identity
-        for (int ch = 0; ch < numCh; ++ch)
+    for (int ch = 0; ch < numCh; ++ch)
+        if (anyAbove (channels[ch], n, kOutputClipKnee))   // rare: only then is the clip more than the identity
             for (int i = 0; i < n; ++i)
                 channels[ch][i] = outputSoftClip (channels[ch][i]);
 }
 
-// Mix, dry add and trim of one run; returns the largest magnitude written (the soft clip's test).
-float Engine::mixSteadyRun (const SteadyOutput& o, const float* const* wet, const float* const* d, float* const* out,
-                            int numCh, int n) noexcept
+// Mix, dry add and trim of one run.
+void Engine::mixSteadyRun (const SteadyOutput& o, const float* const* wet, const float* const* d, float* const* out,
+                           int numCh, int n) noexcept
 {
-    float peak = 0.0f;
     if (o.split)
     {
         for (int i = 0; i < n; ++i)
@@ -382,9 +400,8 @@ float Engine::mixSteadyRun (const SteadyOutput& o, const float* const* wet, cons
                 decodeMidSide (first, second);
             out[0][i] = first * o.trim;
             out[1][i] = second * o.trim;
-            peak = std::max ({ peak, std::fabs (out[0][i]), std::fabs (out[1][i]) });
         }
-        return peak;
+        return;
     }
 
     const bool shortcutToDry = o.mix <= 0.0f;
@@ -394,12 +411,8 @@ float Engine::mixSteadyRun (const SteadyOutput& o, const float* const* wet, cons
         const float* wetIn = wet[ch];
         float* x = out[ch];
         for (int i = 0; i < n; ++i)
-        {
             x[i] = mixChannel (dry[i], wetIn[i], o.mix, shortcutToDry, o.dryAdd, 0.0f, 1.0f) * o.trim;
-            peak = std::max (peak, std::fabs (x[i]));
-        }
     }
-    return peak;
 }
 
 void Engine::updateLoudness() noexcept
