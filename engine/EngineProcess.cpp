@@ -380,38 +380,47 @@ void Engine::runSteadyOutputStage (float* const* channels, int numCh, int n, boo
                 channels[ch][i] = outputSoftClip (channels[ch][i]);
 }
 
-// Mix, dry add and trim of one run.
+// Mix, dry add and trim of one run. Every value in a local, so the loops vectorise (a store
+// through out could otherwise change o).
 void Engine::mixSteadyRun (const SteadyOutput& o, const float* const* wet, const float* const* d, float* const* out,
                            int numCh, int n) noexcept
 {
+    const float mix = o.mix, sideMix = o.sideMix, dryAdd = o.dryAdd, sideDryAdd = o.sideDryAdd, trim = o.trim;
     if (o.split)
     {
+        const bool midSide = o.midSide;
+        const float* const dryFirst = d[0];
+        const float* const drySecond = d[1];
+        const float* const wetFirst = wet[0];
+        const float* const wetSecond = wet[1];
+        float* const outFirst = out[0];
+        float* const outSecond = out[1];
         for (int i = 0; i < n; ++i)
         {
-            float d1 = d[0][i], d2 = d[1][i], w1 = wet[0][i], w2 = wet[1][i];
-            if (o.midSide)
+            float d1 = dryFirst[i], d2 = drySecond[i], w1 = wetFirst[i], w2 = wetSecond[i];
+            if (midSide)
             {
                 encodeMidSide (d1, d2);
                 encodeMidSide (w1, w2);
             }
-            float first = mixChannel (d1, w1, o.mix, false, o.dryAdd, 0.0f, 1.0f);
-            float second = mixChannel (d2, w2, o.sideMix, false, o.sideDryAdd, 0.0f, 1.0f);
-            if (o.midSide)
+            float first = mixChannel (d1, w1, mix, false, dryAdd, 0.0f, 1.0f);
+            float second = mixChannel (d2, w2, sideMix, false, sideDryAdd, 0.0f, 1.0f);
+            if (midSide)
                 decodeMidSide (first, second);
-            out[0][i] = first * o.trim;
-            out[1][i] = second * o.trim;
+            outFirst[i] = first * trim;
+            outSecond[i] = second * trim;
         }
         return;
     }
 
-    const bool shortcutToDry = o.mix <= 0.0f;
+    const bool shortcutToDry = mix <= 0.0f;
     for (int ch = 0; ch < numCh; ++ch)
     {
-        const float* dry = d[ch];
-        const float* wetIn = wet[ch];
-        float* x = out[ch];
+        const float* const dry = d[ch];
+        const float* const wetIn = wet[ch];
+        float* const x = out[ch];
         for (int i = 0; i < n; ++i)
-            x[i] = mixChannel (dry[i], wetIn[i], o.mix, shortcutToDry, o.dryAdd, 0.0f, 1.0f) * o.trim;
+            x[i] = mixChannel (dry[i], wetIn[i], mix, shortcutToDry, dryAdd, 0.0f, 1.0f) * trim;
     }
 }
 
