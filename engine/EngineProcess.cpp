@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace tarvo
 {
@@ -388,28 +389,29 @@ void Engine::mixSteadyRun (const SteadyOutput& o, const float* const* wet, const
     const float mix = o.mix, sideMix = o.sideMix, dryAdd = o.dryAdd, sideDryAdd = o.sideDryAdd, trim = o.trim;
     if (o.split)
     {
-        const bool midSide = o.midSide;
-        const float* const dryFirst = d[0];
-        const float* const drySecond = d[1];
-        const float* const wetFirst = wet[0];
-        const float* const wetSecond = wet[1];
-        float* const outFirst = out[0];
-        float* const outSecond = out[1];
-        for (int i = 0; i < n; ++i)
+        // Per channel of the pair, each with its own mix; in M-S the pair is encoded first.
+        const auto mixPair = [=] (auto encoded)
         {
-            float d1 = dryFirst[i], d2 = drySecond[i], w1 = wetFirst[i], w2 = wetSecond[i];
-            if (midSide)
+            for (int i = 0; i < n; ++i)
             {
-                encodeMidSide (d1, d2);
-                encodeMidSide (w1, w2);
+                float d1 = d[0][i], d2 = d[1][i], w1 = wet[0][i], w2 = wet[1][i];
+                if constexpr (decltype (encoded)::value)
+                {
+                    encodeMidSide (d1, d2);
+                    encodeMidSide (w1, w2);
+                }
+                float first = mixChannel (d1, w1, mix, false, dryAdd, 0.0f, 1.0f);
+                float second = mixChannel (d2, w2, sideMix, false, sideDryAdd, 0.0f, 1.0f);
+                if constexpr (decltype (encoded)::value)
+                    decodeMidSide (first, second);
+                out[0][i] = first * trim;
+                out[1][i] = second * trim;
             }
-            float first = mixChannel (d1, w1, mix, false, dryAdd, 0.0f, 1.0f);
-            float second = mixChannel (d2, w2, sideMix, false, sideDryAdd, 0.0f, 1.0f);
-            if (midSide)
-                decodeMidSide (first, second);
-            outFirst[i] = first * trim;
-            outSecond[i] = second * trim;
-        }
+        };
+        if (o.midSide)
+            mixPair (std::true_type {});
+        else
+            mixPair (std::false_type {});
         return;
     }
 
