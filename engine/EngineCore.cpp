@@ -189,6 +189,7 @@ TARVO_FORCE_INLINE void Engine::runWiring (StripSet& s, const Wiring& w, float& 
             meters->unit1 = std::max (meters->unit1, s.unit1Side.gainReductionDb());
     }
 }
+
 void Engine::processCore (float* const* channels, int numCh, int n, const float* const* key) noexcept
 {
     const int factorShift = std::max (oversamplingIndex, 0);

@@ -228,7 +228,7 @@ void Engine::runOutputStage (float* const* channels, int numCh, int n) noexcept
     const float* dryIn[2] = { inputCopy.getReadPointer (0), inputCopy.getReadPointer (1) };
     float* padData[2] = { padRing.getWritePointer (0), padRing.getWritePointer (1) };
     float* dryData[2] = { dryRing.getWritePointer (0), dryRing.getWritePointer (1) };
-    const bool switchFading = switchFade.isFading();   // a fade only starts in update
+    const bool switchFading = switchFade.isFading();   // a fade never starts inside a sub-block
 
     for (int i = 0; i < n; ++i)
     {
