@@ -170,8 +170,11 @@ public:
     juce::AudioBuffer<float> sidechainCopy;    // the sub-block's external side chain
     juce::AudioBuffer<float> monoPartner;      // silent second channel for a mono block's oversampler
     juce::AudioBuffer<float> padRing, dryRing;
+    int32_t padWritePos = 0, dryWritePos = 0;
 
-    // Running-rate scratch of the steady wiring (up to 8x the block size).
+    // Running-rate scratch of the steady wiring, up to 8x the block size: a mono block's second
+    // lane, the input that unit 2 in parallel and the nuke layer hear, the side-chain listen
+    // samples, the key as pairs, and the split nuke layer's and unit 2's channels.
     struct WiringScratch
     {
         std::vector<float> monoRight, inputLeft, inputRight, listenLeft, listenRight, keyPairs, nukeLeft, nukeRight,
@@ -179,7 +182,6 @@ public:
     };
     WiringScratch wiringScratch;
     PairRunScratch pairRunScratch;   // the split pairs' runs
-    int32_t padWritePos = 0, dryWritePos = 0;
 
     LiveAutoGain liveAutoGain;
 
@@ -251,6 +253,13 @@ private:
         const float* keyPairAt (int i) const noexcept { return keyPairs != nullptr ? keyPairs + 2 * i : nullptr; }
     };
 
+    // The output stage's values while nothing moves.
+    struct SteadyOutput
+    {
+        float mix, sideMix, dryAdd, sideDryAdd, trim;
+        bool split, midSide;
+    };
+
     // update
     void startTopologyFade() noexcept;
     void setRampTargets (const RampTargets& t) noexcept;
@@ -270,15 +279,9 @@ private:
     void runStrips (float* const* channels, int numCh, int n, bool sidechainInUse) noexcept;
     void runOutputStage (float* const* channels, int numCh, int n) noexcept;
     bool outputStageIsSteady (bool splitOutput, bool hissOn) const noexcept;
-    // The output stage's values while nothing moves.
-    struct SteadyOutput
-    {
-        float mix, sideMix, dryAdd, sideDryAdd, trim;
-        bool split, midSide;
-    };
     void runSteadyOutputStage (float* const* channels, int numCh, int n, bool dryFollowsMix, bool splitOutput,
                                bool midSideSplit) noexcept;
-    static float mixSteadyRun (const SteadyOutput& o, const float* const* wet, const float* const* d, float* const* out,
+    static void mixSteadyRun (const SteadyOutput& o, const float* const* wet, const float* const* d, float* const* out,
                                int numCh, int n) noexcept;
     void updateLoudness() noexcept;
     WetPathGains currentWetPathGains() const noexcept;

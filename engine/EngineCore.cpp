@@ -189,6 +189,7 @@ TARVO_FORCE_INLINE void Engine::runWiring (StripSet& s, const Wiring& w, float& 
             meters->unit1 = std::max (meters->unit1, s.unit1Side.gainReductionDb());
     }
 }
+
 void Engine::processCore (float* const* channels, int numCh, int n, const float* const* key) noexcept
 {
     const int factorShift = std::max (oversamplingIndex, 0);
@@ -315,23 +316,23 @@ void Engine::processSteadyWiring (float* const* channels, int numCh, int n, cons
 void Engine::enterSteadyRun (SteadyRun& run, const Wiring& w, const float* const* key) noexcept
 {
     const int n = run.n;
+    const bool encoded = w.encoded;
     if (key != nullptr)
     {
-        run.keyPairs = wiringScratch.keyPairs.data();
+        float* const pairs = wiringScratch.keyPairs.data();
         for (int i = 0; i < n; ++i)
         {
-            run.keyPairs[2 * i] = key[0][i];
-            run.keyPairs[2 * i + 1] = key[1][i];
+            float first = key[0][i], second = key[1][i];
+            if (encoded)
+                encodeMidSide (first, second);
+            pairs[2 * i] = first;
+            pairs[2 * i + 1] = second;
         }
+        run.keyPairs = pairs;
     }
-    if (w.encoded)
-    {
+    if (encoded)
         for (int i = 0; i < n; ++i)
             encodeMidSide (run.left[i], run.right[i]);
-        if (run.keyPairs != nullptr)
-            for (int i = 0; i < n; ++i)
-                encodeMidSide (run.keyPairs[2 * i], run.keyPairs[2 * i + 1]);
-    }
     if (w.split)
         for (int i = 0; i < n; ++i)
             run.right[i] *= w.sideInput;

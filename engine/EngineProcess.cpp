@@ -4,10 +4,13 @@
 #include "engine/Engine.h"
 
 #include "engine/MidSide.h"
+#include "engine/NonFiniteCheck.h"
 #include "engine/OutputClipper.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace tarvo
 {
@@ -32,10 +35,28 @@ float mixChannel (float d, float wet, float mix, bool shortcutToDry, float dryAd
     return out;
 }
 
+// Whether any |x[i]| exceeds limit (positive and finite). Magnitudes order like their bit
+// patterns, so this runs as vector integer operations; a NaN counts as above.
+bool anyAbove (const float* x, int n, float limit) noexcept
+{
+    uint32_t limitBits;
+    std::memcpy (&limitBits, &limit, sizeof (limitBits));
+    uint32_t borrows = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        uint32_t bits;
+        std::memcpy (&bits, x + i, sizeof (bits));
+        borrows |= limitBits - (bits & 0x7fffffffu);   // wraps past bit 31 only when above
+    }
+    return (borrows & 0x80000000u) != 0;
+}
+
 // A broken upstream (NaN or infinity) must reach neither the strips, the rings, the measurements
 // nor the output: such a sample counts as silence.
 void zeroNonFinite (float* x, int n) noexcept
 {
+    if (! anyNonFinite (x, n))
+        return;
     for (int i = 0; i < n; ++i)
         x[i] = std::isfinite (x[i]) ? x[i] : 0.0f;
 }
@@ -207,7 +228,7 @@ void Engine::runOutputStage (float* const* channels, int numCh, int n) noexcept
     const float* dryIn[2] = { inputCopy.getReadPointer (0), inputCopy.getReadPointer (1) };
     float* padData[2] = { padRing.getWritePointer (0), padRing.getWritePointer (1) };
     float* dryData[2] = { dryRing.getWritePointer (0), dryRing.getWritePointer (1) };
-    const bool switchFading = switchFade.isFading();   // a fade only starts in update
+    const bool switchFading = switchFade.isFading();   // a fade never starts inside a sub-block
 
     for (int i = 0; i < n; ++i)
     {
@@ -316,7 +337,6 @@ void Engine::runSteadyOutputStage (float* const* channels, int numCh, int n, boo
 
     const int wetDelay = padDelay & kPadRingMask;
     const int dryDelay = activeLatency & kPadRingMask;
-    float peak = 0.0f;
     for (int done = 0; done < n;)
     {
         const int wetRead = (padWritePos - wetDelay) & kPadRingMask;
@@ -339,7 +359,7 @@ void Engine::runSteadyOutputStage (float* const* channels, int numCh, int n, boo
             d[ch] = dryLine + dryRead;
             out[ch] = channels[ch] + done;
         }
-        peak = std::max (peak, mixSteadyRun (o, wet, d, out, numCh, length));
+        mixSteadyRun (o, wet, d, out, numCh, length);
         padWritePos = (padWritePos + length) & kPadRingMask;
         dryWritePos = (dryWritePos + length) & kPadRingMask;
         done += length;
@@ -355,51 +375,55 @@ void Engine::runSteadyOutputStage (float* const* channels, int numCh, int n, boo
     }
     loudnessPower = power;
 
-    if (peak > kOutputClipKnee)   // rare: only then is the soft clip more than the identity
-        for (int ch = 0; ch < numCh; ++ch)
+    for (int ch = 0; ch < numCh; ++ch)
+        if (anyAbove (channels[ch], n, kOutputClipKnee))   // rare: only then is the clip more than the identity
             for (int i = 0; i < n; ++i)
                 channels[ch][i] = outputSoftClip (channels[ch][i]);
 }
 
-// Mix, dry add and trim of one run; returns the largest magnitude written (the soft clip's test).
-float Engine::mixSteadyRun (const SteadyOutput& o, const float* const* wet, const float* const* d, float* const* out,
-                            int numCh, int n) noexcept
+// Mix, dry add and trim of one run. Every value in a local, so the loops vectorise (a store
+// through out could otherwise change o).
+void Engine::mixSteadyRun (const SteadyOutput& o, const float* const* wet, const float* const* d, float* const* out,
+                           int numCh, int n) noexcept
 {
-    float peak = 0.0f;
+    const float mix = o.mix, sideMix = o.sideMix, dryAdd = o.dryAdd, sideDryAdd = o.sideDryAdd, trim = o.trim;
     if (o.split)
     {
-        for (int i = 0; i < n; ++i)
+        // Per channel of the pair, each with its own mix; in M-S the pair is encoded first.
+        const auto mixPair = [=] (auto encoded)
         {
-            float d1 = d[0][i], d2 = d[1][i], w1 = wet[0][i], w2 = wet[1][i];
-            if (o.midSide)
+            for (int i = 0; i < n; ++i)
             {
-                encodeMidSide (d1, d2);
-                encodeMidSide (w1, w2);
+                float d1 = d[0][i], d2 = d[1][i], w1 = wet[0][i], w2 = wet[1][i];
+                if constexpr (decltype (encoded)::value)
+                {
+                    encodeMidSide (d1, d2);
+                    encodeMidSide (w1, w2);
+                }
+                float first = mixChannel (d1, w1, mix, false, dryAdd, 0.0f, 1.0f);
+                float second = mixChannel (d2, w2, sideMix, false, sideDryAdd, 0.0f, 1.0f);
+                if constexpr (decltype (encoded)::value)
+                    decodeMidSide (first, second);
+                out[0][i] = first * trim;
+                out[1][i] = second * trim;
             }
-            float first = mixChannel (d1, w1, o.mix, false, o.dryAdd, 0.0f, 1.0f);
-            float second = mixChannel (d2, w2, o.sideMix, false, o.sideDryAdd, 0.0f, 1.0f);
-            if (o.midSide)
-                decodeMidSide (first, second);
-            out[0][i] = first * o.trim;
-            out[1][i] = second * o.trim;
-            peak = std::max ({ peak, std::fabs (out[0][i]), std::fabs (out[1][i]) });
-        }
-        return peak;
+        };
+        if (o.midSide)
+            mixPair (std::true_type {});
+        else
+            mixPair (std::false_type {});
+        return;
     }
 
-    const bool shortcutToDry = o.mix <= 0.0f;
+    const bool shortcutToDry = mix <= 0.0f;
     for (int ch = 0; ch < numCh; ++ch)
     {
-        const float* dry = d[ch];
-        const float* wetIn = wet[ch];
-        float* x = out[ch];
+        const float* const dry = d[ch];
+        const float* const wetIn = wet[ch];
+        float* const x = out[ch];
         for (int i = 0; i < n; ++i)
-        {
-            x[i] = mixChannel (dry[i], wetIn[i], o.mix, shortcutToDry, o.dryAdd, 0.0f, 1.0f) * o.trim;
-            peak = std::max (peak, std::fabs (x[i]));
-        }
+            x[i] = mixChannel (dry[i], wetIn[i], mix, shortcutToDry, dryAdd, 0.0f, 1.0f) * trim;
     }
-    return peak;
 }
 
 void Engine::updateLoudness() noexcept

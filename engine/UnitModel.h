@@ -344,7 +344,7 @@ struct PairRunScratch
 {
     static constexpr int size = 256;
     UnitModel saved[4];
-    Float4 stageOutput[size];
+    Float4 stageOutput[size], factors[size];   // FET-stage output less the even DC; colour-only level factors
     float input[4][size];
     PackedCoefficients quadPacked;   // two pairs' sets in one (processQuadRun)
     ColourStates quadColour;

@@ -916,8 +916,8 @@ void UnitModel::pairChunkInPasses (UnitModel& a, UnitModel& b, const PairRun& ru
                                         Vec4::pair (run.left[i], run.right[i]), gains);
         a.channel[0].lastFetOutput = fet.fetOutput.lane (0);
         a.channel[1].lastFetOutput = b.channel[0].lastFetOutput = b.channel[1].lastFetOutput = fet.fetOutput.lane (1);
-        // Times the colour factor here; the output stage's own multiplication by one is then exact.
-        (fet.stageOut * factors).store (scratch.stageOutput[i]);
+        fet.stageOut.store (scratch.stageOutput[i]);
+        factors.store (scratch.factors[i]);
         meterPair (a, b, run, i);
         finite = finite && pairStateFinite (a, b);
     }
@@ -926,7 +926,7 @@ void UnitModel::pairChunkInPasses (UnitModel& a, UnitModel& b, const PairRun& ru
     {
         const Vec4 w = outputStage (a.colour, a.pairPacked, a.pairStageFlags, ClipTest::perLane,
                                     Vec4::load (scratch.stageOutput[i]), Vec4::pair (run.outputA, run.outputB),
-                                    Vec4::broadcast (1.0f));
+                                    Vec4::load (scratch.factors[i]));
         run.left[i] = w.lane (0);
         run.right[i] = w.lane (1);
         finite = finite && lowLanesFinite (w);
@@ -986,7 +986,8 @@ void UnitModel::quadChunkInPasses (UnitModel& a, UnitModel& b, UnitModel& c, Uni
         a.channel[1].lastFetOutput = b.channel[0].lastFetOutput = b.channel[1].lastFetOutput = fet.fetOutput.lane (1);
         c.channel[0].lastFetOutput = fet.fetOutput.lane (2);
         c.channel[1].lastFetOutput = d.channel[0].lastFetOutput = d.channel[1].lastFetOutput = fet.fetOutput.lane (3);
-        (fet.stageOut * joinPairs (factors1, factors2)).store (scratch.stageOutput[i]);
+        fet.stageOut.store (scratch.stageOutput[i]);
+        joinPairs (factors1, factors2).store (scratch.factors[i]);
         meterPair (a, b, first, i);
         meterPair (c, d, second, i);
         finite = finite && pairStateFinite (a, b) && pairStateFinite (c, d);
@@ -995,7 +996,7 @@ void UnitModel::quadChunkInPasses (UnitModel& a, UnitModel& b, UnitModel& c, Uni
     for (int i = 0; i < n; ++i)
     {
         const Vec4 w = outputStage (scratch.quadColour, scratch.quadPacked, flags, ClipTest::perLaneOfFour,
-                                    Vec4::load (scratch.stageOutput[i]), levels, Vec4::broadcast (1.0f));
+                                    Vec4::load (scratch.stageOutput[i]), levels, Vec4::load (scratch.factors[i]));
         first.left[i] = w.lane (0);
         first.right[i] = w.lane (1);
         second.left[i] = w.lane (2);

@@ -1,7 +1,8 @@
 #include "processor/NonFiniteSamples.h"
 
+#include "engine/NonFiniteCheck.h"
+
 #include <cmath>
-#include <limits>
 
 namespace tarvo
 {
@@ -12,13 +13,7 @@ void zeroNonFiniteSamples (juce::AudioBuffer<float>& buffer)
     const auto n = buffer.getNumSamples();
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
     {
-        // One pass without an early exit, so it runs as vector compares: |x| <= FLT_MAX is false
-        // for infinities and NaN alike.
-        const auto* in = buffer.getReadPointer (ch);
-        bool broken = false;
-        for (int i = 0; i < n; ++i)
-            broken |= ! (std::fabs (in[i]) <= std::numeric_limits<float>::max());
-        if (! broken)
+        if (! anyNonFinite (buffer.getReadPointer (ch), n))
             continue;
 
         auto* x = buffer.getWritePointer (ch); // only now: keeps a clear buffer marked clear
