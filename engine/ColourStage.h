@@ -127,9 +127,10 @@ TARVO_FORCE_INLINE FetResult fetStage (ColourStates& st, const PackedCoefficient
     return { h, h - e };
 }
 
-// Steps 5-9, FET-stage output to the output level: no recurrence but the clipper's last input.
-TARVO_FORCE_INLINE Vec4 outputLevel (ColourStates& st, const PackedCoefficients& k, int32_t flags, ClipTest clipTest,
-                                     Vec4 stageOut, Vec4 outputGain, Vec4 colourFactor) noexcept
+// Steps 5-7, FET-stage output to the clipped output stage: no recurrence but the clipper's last
+// input.
+TARVO_FORCE_INLINE Vec4 outputClipping (ColourStates& st, const PackedCoefficients& k, int32_t flags, ClipTest clipTest,
+                                        Vec4 stageOut, Vec4 colourFactor) noexcept
 {
     const bool antiAliased = (flags & stage::antiAliasing) != 0;
     const bool laterVoicing = (flags & stage::voicing2) != 0;
@@ -145,7 +146,13 @@ TARVO_FORCE_INLINE Vec4 outputLevel (ColourStates& st, const PackedCoefficients&
     if (antiAliased && laterVoicing)   // half a sample of slope: the anti-aliased form's delay
         o = o + vmax (all (0.0f), one - Y * Y) * ((Y - Yp) * all (0.5f));   // the half is exact either way
 
-    Vec4 Z = (o - load (k.biasClip)) * (load (k.outputNorm) * load (k.headroomGain));
+    return (o - load (k.biasClip)) * (load (k.outputNorm) * load (k.headroomGain));
+}
+
+// Steps 8-9, the clipped output stage to the output level: no recurrence.
+TARVO_FORCE_INLINE Vec4 outputLevel (const PackedCoefficients& k, int32_t flags, Vec4 Z, Vec4 outputGain) noexcept
+{
+    const Vec4 one = all (1.0f);
 
     // 8. Soft limit towards 1/softLimitK: Z (1 + (K Z)^4)^(-1/4).
     if ((flags & stage::softLimit) != 0)
@@ -204,7 +211,8 @@ TARVO_FORCE_INLINE Vec4 outputTail (ColourStates& st, const PackedCoefficients& 
 TARVO_FORCE_INLINE Vec4 outputStage (ColourStates& st, const PackedCoefficients& k, int32_t flags, ClipTest clipTest,
                                      Vec4 stageOut, Vec4 outputGain, Vec4 colourFactor) noexcept
 {
-    return outputTail (st, k, flags, outputLevel (st, k, flags, clipTest, stageOut, outputGain, colourFactor));
+    const Vec4 Z = outputClipping (st, k, flags, clipTest, stageOut, colourFactor);
+    return outputTail (st, k, flags, outputLevel (k, flags, Z, outputGain));
 }
 
 TARVO_FORCE_INLINE StageResult runChain (ColourStates& st, const PackedCoefficients& k, int32_t flags, ClipTest clipTest,

@@ -292,9 +292,10 @@ private:
     struct LaneGainConstants;
     LaneGainConstants laneGainConstants (float link) const noexcept;
     Vec4 linkedLaneGains (Vec4 magnitude, bool keyed, const LaneGainConstants& c, float lookaheadGrDb, bool guarded) noexcept;
-    // processRun's paths: sample by sample, or chunks of at most kRunChunk samples in two passes.
-    static constexpr int kRunChunk = 64;
-    static constexpr int kOutputLag = 4;
+    // processRun's paths: sample by sample, or chunks of at most kRunChunk samples with the output
+    // stage kOutputLag samples behind the feedback chain.
+    static constexpr int kRunChunk = 128;
+    static constexpr int kOutputLag = 2;
     bool runsLinkedLanes() const noexcept;
     float processSamples (float* left, float* right, int n, float outputGain, const float* lookaheadGrDb, int first,
                           int factorShift, float meter) noexcept;

@@ -249,11 +249,11 @@ TARVO_FORCE_INLINE bool UnitModel::runsLinkedLanes() const noexcept
            && lanesRunTogether() && ! rampActive && plainDetector (keyFilter[0]) && plainDetector (keyFilter[1]);
 }
 
-// processSamples over a chunk in two passes: the feedback chain (detector, gain, FET stage) for
-// every sample first, then the output stage, which the chain never hears. The chain is bound by
-// its latency, so the output stage's work no longer queues behind it. A non-finite value anywhere
-// replays the chunk sample by sample from its start, where processSample recovers at the very
-// sample it appears.
+// processSamples over a chunk, arranged around the feedback chain (detector, gain, FET stage),
+// which is bound by its latency: the output stage, which the chain never hears, runs behind it in
+// the same loop, so its work fills the time the chain leaves. A non-finite value anywhere replays
+// the chunk sample by sample from its start, where processSample recovers at the very sample it
+// appears.
 float UnitModel::processLinkedChunk (float* left, float* right, int n, float outputGain, const float* lookaheadGrDb,
                                      int first, int factorShift, float meter) noexcept
 {
@@ -273,25 +273,33 @@ float UnitModel::processLinkedChunk (float* left, float* right, int n, float out
     Float4 stageOut[kRunChunk];
     const LaneGainConstants constants = laneGainConstants (settings.link);
 
-    // The output stage trails the chain in two parts, kOutputLag and 2 kOutputLag samples behind:
-    // their work never waits for the chain nor the first part for the second, and fills the time
-    // the chain's latency leaves.
-    for (int i = 0; i < n + 2 * kOutputLag; ++i)
+    // The output stage trails the chain in three parts, one, two and three times kOutputLag
+    // samples behind: when a part is issued its input is ready, so little of its work waits in
+    // the scheduler (a part issued right behind the chain would wait for it, and fill the
+    // scheduler). stageOut carries each sample from part to part.
+    for (int i = 0; i < n + 3 * kOutputLag; ++i)
     {
-        if (i >= 2 * kOutputLag)
+        if (i >= 3 * kOutputLag)
         {
-            const int j = i - 2 * kOutputLag;
+            const int j = i - 3 * kOutputLag;
             const Vec4 out = colour_detail::outputTail (colour, packed, stageFlags, Vec4::load (stageOut[j]));
             left[j] = out.lane (0);
             right[j] = out.lane (1);
             checked = checked + out * zero;
         }
 
+        if (i >= 2 * kOutputLag && i < n + 2 * kOutputLag)
+        {
+            const int j = i - 2 * kOutputLag;
+            colour_detail::outputLevel (packed, stageFlags, Vec4::load (stageOut[j]), Vec4::broadcast (outputGain))
+                .store (stageOut[j]);
+        }
+
         if (i >= kOutputLag && i < n + kOutputLag)
         {
             const int j = i - kOutputLag;
-            colour_detail::outputLevel (colour, packed, stageFlags, ClipTest::joint, Vec4::load (stageOut[j]),
-                                        Vec4::broadcast (outputGain), Vec4::broadcast (1.0f))
+            colour_detail::outputClipping (colour, packed, stageFlags, ClipTest::joint, Vec4::load (stageOut[j]),
+                                           Vec4::broadcast (1.0f))
                 .store (stageOut[j]);
         }
 

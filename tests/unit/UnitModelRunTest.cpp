@@ -50,6 +50,7 @@ TEST (UnitModelRun, MatchesTheSameSamplesOneByOne)
         { "no anti-aliasing", plain, false, false, {} },
         { "lookahead", plain, true, true, {} },
         { "voicing 4, half link, all buttons", with (plain, [] (UnitSettings& s) { s.voicing = 4; s.link = 0.5f; s.ratioMask = 15; }), true, false, {} },
+        { "AE, all buttons", with (plain, [] (UnitSettings& s) { s.era = 3; s.ratioMask = 15; }), true, false, {} },
         { "punch (sample by sample)", with (plain, [] (UnitSettings& s) { s.punch = 0.4f; }), true, false, {} },
         { "voicing 3", with (plain, [] (UnitSettings& s) { s.voicing = 3; }), true, false, {} },
         { "non-finite input", plain, true, false, { { 100, nan }, { 101, 0.5f }, { 230, inf }, { 700, -inf } } },
