@@ -294,6 +294,7 @@ private:
     void enterSteadyRun (SteadyRun& run, const Wiring& w, const float* const* key) noexcept;
     PairRun pairRunOf (const SteadyRun& run, float* left, float* right, float outputA, float outputB, bool keyed,
                        float& meter, float meterScale, bool meterLookahead) const noexcept;
+    static bool runsPairRuns (const Wiring& w) noexcept;
     bool runSplitUnitOne (StripSet& s, const Wiring& w, const SteadyRun& run, GainMeters& meters) noexcept;
     void runUnitOne (StripSet& s, const Wiring& w, const SteadyRun& run, GainMeters& meters) noexcept;
     void runUnitTwo (StripSet& s, const Wiring& w, const SteadyRun& run, GainMeters& meters) noexcept;

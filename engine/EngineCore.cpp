@@ -365,9 +365,15 @@ PairRun Engine::pairRunOf (const SteadyRun& run, float* left, float* right, floa
 // Split without side-chain listen: unit 1's pair runs on its own, or together with the nuke
 // layer's pair (both hear the wiring's input) in one four-lane colour stage; the nuke layer's
 // output waits in the scratch until runNuke blends it in.
+// Side-chain listen reads unit 1's detector sample by sample, so it keeps the per-sample loops.
+bool Engine::runsPairRuns (const Wiring& w) noexcept
+{
+    return w.split && ! w.listen;
+}
+
 bool Engine::runSplitUnitOne (StripSet& s, const Wiring& w, const SteadyRun& run, GainMeters& meters) noexcept
 {
-    if (! w.split || w.listen)
+    if (! runsPairRuns (w))
         return false;
 
     const PairRun unit1Run = pairRunOf (run, run.left, run.right, w.unit1Output, w.unit1SideOutput, true, meters.unit1, 1.0f, true);
@@ -449,61 +455,39 @@ void Engine::runUnitTwo (StripSet& s, const Wiring& w, const SteadyRun& run, Gai
     const float output = w.unit2Output, sideOutput = w.unit2SideOutput;
     float meter = meters.unit2;
 
+    float* const p = wiringScratch.unit2Left.data();
+    float* const r = wiringScratch.unit2Right.data();
+    for (int i = 0; i < run.n; ++i)
+    {
+        p[i] = heardLeft[i] * input;
+        r[i] = heardRight[i] * sideInput;
+    }
+
     if (split)
     {
-        float* const p = wiringScratch.unit2Left.data();
-        float* const r = wiringScratch.unit2Right.data();
-        for (int i = 0; i < run.n; ++i)
-        {
-            p[i] = heardLeft[i] * input;
-            r[i] = heardRight[i] * sideInput;
-        }
         UnitModel::processPairRun (s.unit2, s.unit2Side, pairRunOf (run, p, r, output, sideOutput, true, meter, 1.0f, false),
                                    pairRunScratch);
+    }
+    else
+    {
         for (int i = 0; i < run.n; ++i)
         {
-            if (serial)
-            {
-                left[i] = p[i];
-                right[i] = r[i];
-            }
-            else
-            {
-                left[i] += (p[i] - left[i]) * blend;
-                right[i] += (r[i] - right[i]) * blend;
-            }
+            s.unit2.process (p[i], r[i], output, run.keyPairAt (i), run.lookaheadAt (i));
+            meter = std::max (meter, s.unit2.gainReductionDb());
         }
-        meters.unit2 = meter;
-        return;
     }
 
     for (int i = 0; i < run.n; ++i)
     {
-        float p = heardLeft[i] * input;
-        float r = heardRight[i] * sideInput;
-        const float lookaheadDb = run.lookaheadAt (i);
-        const float* key = run.keyPairAt (i);
-        if (split)
-        {
-            UnitModel::processPair (s.unit2, s.unit2Side, p, r, output, sideOutput, key, key != nullptr ? key + 1 : nullptr,
-                                    lookaheadDb);
-            meter = std::max ({ meter, s.unit2Side.gainReductionDb(), s.unit2.gainReductionDb() });
-        }
-        else
-        {
-            s.unit2.process (p, r, output, key, lookaheadDb);
-            meter = std::max (meter, s.unit2.gainReductionDb());
-        }
-
         if (serial)
         {
-            left[i] = p;
-            right[i] = r;
+            left[i] = p[i];
+            right[i] = r[i];
         }
         else
         {
-            left[i] += (p - left[i]) * blend;
-            right[i] += (r - right[i]) * blend;
+            left[i] += (p[i] - left[i]) * blend;
+            right[i] += (r[i] - right[i]) * blend;
         }
     }
     meters.unit2 = meter;
@@ -521,7 +505,7 @@ void Engine::runNuke (StripSet& s, const Wiring& w, const SteadyRun& run, GainMe
     const bool split = w.split;
     float meter = meters.unit1;
 
-    if (split && ! w.listen)
+    if (runsPairRuns (w))
     {
         // Already run together with unit 1 (runSplitUnitOne).
         const float* const nukeLeft = wiringScratch.nukeLeft.data();

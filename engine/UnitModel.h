@@ -303,7 +303,8 @@ private:
                               int factorShift, float meter) noexcept;
     void processLevelLinked (float d0, float d1, bool keyed, float link, float& left, float& right,
                              float outputGain, float lookaheadGrDb) noexcept;
-    void buildPairSet (const UnitModel& other) noexcept;
+    // Rebuilds pairPacked when the partner or either model's coefficients changed.
+    void refreshPairSet (const UnitModel& other) noexcept;
     void storeSettings (const UnitSettings& s) noexcept;
     void clearGainState() noexcept;
     void recoverFromNonFinite() noexcept;
@@ -345,10 +346,15 @@ struct PairRunScratch
 {
     static constexpr int size = 256;
     UnitModel saved[4];
+    float meterAtStart[2];
     Float4 stageOutput[size], factors[size];   // FET-stage output less the even DC; colour-only level factors
     float input[4][size];
     PackedCoefficients quadPacked;   // two pairs' sets in one (processQuadRun)
     ColourStates quadColour;
+
+    // Slot 0 or 1: a run's pair, meter and input as the run found them, and back.
+    void keep (int slot, const UnitModel& a, const UnitModel& b, const PairRun& run) noexcept;
+    void restore (int slot, UnitModel& a, UnitModel& b, const PairRun& run) const noexcept;
 };
 static_assert (alignof (UnitModel) == 16);
 } // namespace tarvo

@@ -725,8 +725,11 @@ TARVO_FORCE_INLINE Vec4 UnitModel::pairLaneGains (UnitModel& a, UnitModel& b, co
     return gain;
 }
 
-void UnitModel::buildPairSet (const UnitModel& other) noexcept
+void UnitModel::refreshPairSet (const UnitModel& other) noexcept
 {
+    if (partner == &other && pairVersionOwn == coefficientVersion && pairVersionPartner == other.coefficientVersion)
+        return;
+
     constexpr int count = (int) (sizeof (PackedCoefficients) / sizeof (Float4));
     static_assert (sizeof (PackedCoefficients) == count * sizeof (Float4));
     const auto* own = reinterpret_cast<const Float4*> (&packed);
@@ -765,8 +768,7 @@ TARVO_FORCE_INLINE void UnitModel::pairGains (UnitModel& a, UnitModel& b, float 
         factors = Vec4::pair (factorA, factorB);
     }
 
-    if (a.partner != &b || a.pairVersionOwn != a.coefficientVersion || a.pairVersionPartner != b.coefficientVersion)
-        a.buildPairSet (b);
+    a.refreshPairSet (b);
 }
 
 TARVO_FORCE_INLINE bool UnitModel::pairStateFinite (const UnitModel& a, const UnitModel& b) noexcept
@@ -850,6 +852,24 @@ PairRun PairRun::slice (int start, int count) const noexcept
     return part;
 }
 
+void PairRunScratch::keep (int slot, const UnitModel& a, const UnitModel& b, const PairRun& run) noexcept
+{
+    saved[2 * slot] = a;
+    saved[2 * slot + 1] = b;
+    meterAtStart[slot] = *run.meter;
+    std::copy (run.left, run.left + run.n, input[2 * slot]);
+    std::copy (run.right, run.right + run.n, input[2 * slot + 1]);
+}
+
+void PairRunScratch::restore (int slot, UnitModel& a, UnitModel& b, const PairRun& run) const noexcept
+{
+    a = saved[2 * slot];
+    b = saved[2 * slot + 1];
+    *run.meter = meterAtStart[slot];
+    std::copy (input[2 * slot], input[2 * slot] + run.n, run.left);
+    std::copy (input[2 * slot + 1], input[2 * slot + 1] + run.n, run.right);
+}
+
 TARVO_FORCE_INLINE void UnitModel::meterPair (const UnitModel& a, const UnitModel& b, const PairRun& run, int i) noexcept
 {
     float& m = *run.meter;
@@ -908,11 +928,7 @@ void UnitModel::processQuadRun (UnitModel& a, UnitModel& b, UnitModel& c, UnitMo
 // detector waits for; pass 2 the output stage, whose samples no longer wait on each other.
 void UnitModel::pairChunkInPasses (UnitModel& a, UnitModel& b, const PairRun& run, PairRunScratch& scratch) noexcept
 {
-    scratch.saved[0] = a;
-    scratch.saved[1] = b;
-    const float meterAtStart = *run.meter;
-    std::copy (run.left, run.left + run.n, scratch.input[0]);
-    std::copy (run.right, run.right + run.n, scratch.input[1]);
+    scratch.keep (0, a, b, run);
     bool finite = true;
 
     using namespace colour_detail;
@@ -944,11 +960,7 @@ void UnitModel::pairChunkInPasses (UnitModel& a, UnitModel& b, const PairRun& ru
     {
         // A broken sample resets the strips where it happened: run the stretch again sample by
         // sample from where it began.
-        a = scratch.saved[0];
-        b = scratch.saved[1];
-        *run.meter = meterAtStart;
-        std::copy (scratch.input[0], scratch.input[0] + run.n, run.left);
-        std::copy (scratch.input[1], scratch.input[1] + run.n, run.right);
+        scratch.restore (0, a, b, run);
         for (int i = 0; i < run.n; ++i)
             pairSampleByRun (a, b, run, i);
     }
@@ -959,21 +971,11 @@ void UnitModel::pairChunkInPasses (UnitModel& a, UnitModel& b, const PairRun& ru
 void UnitModel::quadChunkInPasses (UnitModel& a, UnitModel& b, UnitModel& c, UnitModel& d, const PairRun& first,
                                    const PairRun& second, PairRunScratch& scratch) noexcept
 {
-    for (auto [m, partnerOf] : { std::pair<UnitModel*, UnitModel*> { &a, &b }, { &c, &d } })
-        if (m->partner != partnerOf || m->pairVersionOwn != m->coefficientVersion
-            || m->pairVersionPartner != partnerOf->coefficientVersion)
-            m->buildPairSet (*partnerOf);
-
-    scratch.saved[0] = a;
-    scratch.saved[1] = b;
-    scratch.saved[2] = c;
-    scratch.saved[3] = d;
-    const float firstMeterAtStart = *first.meter, secondMeterAtStart = *second.meter;
+    a.refreshPairSet (b);
+    c.refreshPairSet (d);
+    scratch.keep (0, a, b, first);
+    scratch.keep (1, c, d, second);
     const int n = first.n;
-    std::copy (first.left, first.left + n, scratch.input[0]);
-    std::copy (first.right, first.right + n, scratch.input[1]);
-    std::copy (second.left, second.left + n, scratch.input[2]);
-    std::copy (second.right, second.right + n, scratch.input[3]);
     joinRecords (a.pairPacked, c.pairPacked, scratch.quadPacked);
     joinRecords (a.colour, c.colour, scratch.quadColour);
     const int32_t flags = a.pairStageFlags;
@@ -1016,16 +1018,9 @@ void UnitModel::quadChunkInPasses (UnitModel& a, UnitModel& b, UnitModel& c, Uni
 
     if (! finite)
     {
-        a = scratch.saved[0];
-        b = scratch.saved[1];
-        c = scratch.saved[2];
-        d = scratch.saved[3];
-        *first.meter = firstMeterAtStart;
-        *second.meter = secondMeterAtStart;
-        std::copy (scratch.input[0], scratch.input[0] + n, first.left);
-        std::copy (scratch.input[1], scratch.input[1] + n, first.right);
-        std::copy (scratch.input[2], scratch.input[2] + n, second.left);
-        std::copy (scratch.input[3], scratch.input[3] + n, second.right);
+        // Restored in the reverse order of keeping: the two runs may share one meter.
+        scratch.restore (1, c, d, second);
+        scratch.restore (0, a, b, first);
         for (int i = 0; i < n; ++i)
         {
             pairSampleByRun (a, b, first, i);
