@@ -40,8 +40,8 @@ std::optional<UpdateInfo> readUpdateFeed (const juce::var& document)
 
     const auto member = [object] (const char* name) { return object->getProperty (name); };
 
-    const auto product = boundedString (member ("product"), kMaxVersionLength);
-    if (! product || *product != kFeedProduct)
+    const auto product = member ("product");
+    if (! product.isString() || product.toString() != kFeedProduct) // exact, case-sensitive
         return std::nullopt;
 
     const auto latest = boundedString (member ("latest"), kMaxVersionLength);
