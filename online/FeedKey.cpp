@@ -1,6 +1,11 @@
 #include "online/FeedKey.h"
 
+// A build with TARVO_FEED_TEST_KEY=ON compiles in its own throw-away key instead.
+#ifdef TARVO_FEED_KEY_DATA
+#include TARVO_FEED_KEY_DATA
+#else
 #include "online/FeedKeyData.h"
+#endif
 
 namespace tarvo::online
 {

@@ -1,6 +1,7 @@
 // The stored feed key: keystream, masking and unmasking, and the key compiled into the library.
 #include "online/FeedKey.h"
-#include "online/FeedKeyData.h"
+#include "online/SignedFeed.h"
+#include "tests/support/FeedSigning.h"
 
 #include <gtest/gtest.h>
 
@@ -37,17 +38,26 @@ TEST (FeedKeyTest, UnmaskReversesMaskAndDropsThePadding)
     EXPECT_FALSE (online::isUsableFeedKey (online::unmaskKey (masked, "wrong seed")));
 }
 
-TEST (FeedKeyTest, TheShippedKeyIsStoredIn515BytesAndIsUsable)
+TEST (FeedKeyTest, TheBuiltInKeyFillsThe515StoredBytesAndIsUsable)
 {
-    EXPECT_EQ (juce::String (online::kMaskedFeedKey).length(), 1030);
-    EXPECT_EQ (juce::String (online::kFeedKeySeed).length(), 24);
     const auto key = online::loadFeedKey();
     EXPECT_TRUE (online::isUsableFeedKey (key));
     EXPECT_EQ (online::feedKeyModulus (key).getHighestBit() + 1, 2048);
 
     // Cut short, the stored text gives a key that verifies nothing.
-    const auto cut = juce::String (online::kMaskedFeedKey).dropLastCharacters (8);
-    EXPECT_FALSE (online::isUsableFeedKey (online::unmaskKey (cut, online::kFeedKeySeed)));
+    EXPECT_EQ (key.toString().length(), 515); // "11," and 512 digits fill the stored bytes
 }
+
+#ifdef TARVO_FEED_TEST_PRIVATE_KEY
+// Only in a TARVO_FEED_TEST_KEY build: the built-in key is the build tree's throw-away pair.
+TEST (FeedKeyTest, TheBuiltInTestKeyAcceptsFeedsSignedWithItsPrivateHalf)
+{
+    TestFeedKey builtIn;
+    builtIn.privateKey = juce::File (TARVO_FEED_TEST_PRIVATE_KEY);
+    const auto signedFeed = signFeed (kSampleFeed, builtIn);
+    EXPECT_TRUE (online::parseSignedJson (signedFeed, online::loadFeedKey()).isObject());
+    EXPECT_FALSE (online::parseSignedJson (signFeed (kSampleFeed, testFeedKey()), online::loadFeedKey()).isObject());
+}
+#endif
 } // namespace
 } // namespace tarvo::test

@@ -176,6 +176,10 @@ TEST_F (SignedFeedTest, OnlyTheMatchingUsableKeyVerifies)
     EXPECT_FALSE (online::isUsableFeedKey (smallKey.key()));
     EXPECT_FALSE (parseSignedJson (smallSigned, smallKey.key()).isObject());
 
+    // The stored form cut short: the modulus loses digits and the key is too small.
+    const auto cut = online::unmaskKey (testFeedKey().masked.dropLastCharacters (8), testFeedKey().seed);
+    EXPECT_FALSE (parseSignedJson (signedFeed, cut).isObject());
+
     // Empty keys and a key whose exponent is 1 (which would accept the digest as its own signature).
     EXPECT_FALSE (parseSignedJson (signedFeed, juce::RSAKey()).isObject());
     const auto unitExponent = juce::RSAKey ("1," + testFeedKey().publicText.fromFirstOccurrenceOf (",", false, false));
