@@ -63,6 +63,8 @@ void UpdateChecker::startCheck (bool forced)
 {
     {
         const std::lock_guard<std::mutex> lock (answerMutex);
+        if (checkRunning && ! hasRunningJob())
+            checkRunning = answerWanted = false; // its thread was ended forcibly and never finished
         if (checkRunning)
         {
             // The running check answers this request too; none of its own is made.

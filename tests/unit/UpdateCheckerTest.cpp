@@ -85,7 +85,7 @@ class UpdateCheckerTest : public testing::Test
 protected:
     void SetUp() override
     {
-        for (const auto* key : { "lastUpdateCheck", "checkForUpdates", "updateUrl" })
+        for (const auto* key : { "lastUpdateCheck", "checkForUpdates", "updateUrl", "criticalShown_1.0.8", "criticalShown_1.0.9" })
             settings::removeValue (key);
         settings::setValue ("updateUrl", server.feedUrl());
         makeChecker();
