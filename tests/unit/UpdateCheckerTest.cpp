@@ -104,7 +104,7 @@ protected:
     {
         if (checker != nullptr)
             checker->removeChangeListener (&messages);
-        checker = std::make_unique<UpdateChecker> (testFeedKey().key(), [this] { return now.load(); });
+        checker = std::make_unique<UpdateChecker> (testFeedKey().key(), [this] { return readClock(); });
         messages.checker = checker.get();
         checker->addChangeListener (&messages);
     }
@@ -122,8 +122,19 @@ protected:
         finishJob();
     }
 
+    // The faked clock. While holdClock is set, a check that reads it waits there (on the job
+    // thread) until the test clears it: a way to act while a check is known to be running.
+    juce::int64 readClock()
+    {
+        clockEntered = true;
+        for (int waited = 0; holdClock && waited < kWaitLimitMs; waited += 2)
+            juce::Thread::sleep (2);
+        return now.load();
+    }
+
     LocalFeedServer server;
     std::atomic<juce::int64> now { kNow };
+    std::atomic<bool> holdClock { false }, clockEntered { false };
     MessageCounter messages;
     std::unique_ptr<UpdateChecker> checker;
 };
@@ -335,6 +346,23 @@ TEST_F (UpdateCheckerTest, CheckNowDuringTheAutomaticCheckGetsThatChecksAnswerOn
     // No stale answer afterwards, even when the next check is a quiet automatic one.
     flushMessages();
     EXPECT_EQ (messages.count, 1);
+}
+
+TEST_F (UpdateCheckerTest, CheckNowDuringAnAutomaticCheckThatTheDailyRuleSkipsStillChecks)
+{
+    server.setReply (answer (signedFeed ("1.0.7")));
+    settings::setValue ("lastUpdateCheck", juce::String (kNow - kHourMs));
+    holdClock = true;
+
+    checker->checkIfDue();
+    ASSERT_TRUE (pumpUntil ([this] { return clockEntered.load(); }));
+    checker->checkNow();
+    holdClock = false;
+    finishJob();
+
+    EXPECT_EQ (server.requestCount(), 1);
+    EXPECT_EQ (messages.count, 1);
+    EXPECT_EQ (messages.stateSeen, UpdateChecker::upToDate);
 }
 
 TEST_F (UpdateCheckerTest, StoppingCancelsAHangingRequestWithoutKillingTheThread)
