@@ -3,6 +3,7 @@
 #include "ui/EraTint.h"
 #include "ui/ImageCache.h"
 #include "ui/MinimalStandardRandom.h"
+#include "ui/PanelLight.h"
 #include "ui/ProceduralMaps.h"
 
 #include <algorithm>
@@ -15,9 +16,9 @@ namespace tarvo::ui
 {
 namespace
 {
-// The panel light, in panel coordinates (the same light the paint primitives cast shadows from).
-constexpr double lightX = 330.0;
-constexpr double lightY = -70.0;
+// The panel light, the same one the paint primitives cast shadows from.
+const double lightX = panelLightPosition.x;
+const double lightY = panelLightPosition.y;
 
 // Seeds cover 1..seedRange, so the generator never starts at zero or below.
 constexpr long long seedRange = 2147483000;
