@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/TypefaceTable.h"
+
 #include <JuceHeader.h>
 
 // The eight embedded typefaces, parsed once per process, and the one accessor every painter uses.
@@ -14,9 +16,6 @@
 namespace tarvo::ui
 {
 constexpr int numTypefaces = 8;
-
-// The typeface of the built-in file with that file name ("Barlow-Bold.ttf"); null when none.
-juce::Typeface::Ptr loadEmbeddedTypeface (const char* fileName);
 
 // Typeface index 0..7 (null when its file is missing). The table is built on the first call.
 juce::Typeface::Ptr typeface (int index);

@@ -4,6 +4,7 @@
 #include "tests/support/ui/UiTestSupport.h"
 #include "ui/Fonts.h"
 #include "ui/Juce8Compat.h"
+#include "processor/LogWriter.h"
 #include "ui/TextLine.h"
 
 #include <ft2build.h>
@@ -153,4 +154,26 @@ TEST (Typefaces, LineWidthMatchesWhatIsDrawn)
             if (image.getPixelAt (x, y).getAlpha() > 128)
                 rightmost = juce::jmax (rightmost, x);
     EXPECT_NEAR ((float) rightmost, 10.0f + width - 30.0f * 0.1f, 4.0f);
+}
+
+TEST (Typefaces, AMissingFileFallsBackToALoadedFaceAndIsLoggedOnce)
+{
+    const ui::TypefaceTable table ({ "Missing-Face.ttf", "Barlow-Bold.ttf" });
+    EXPECT_EQ (table.typeface (0), nullptr);
+    ASSERT_NE (table.typeface (1), nullptr);
+
+    const auto first = table.font (0, 12.0f, 0.12f);
+    const auto second = table.font (0, 20.0f, 0.0f);
+    EXPECT_EQ (first.getTypefacePtr().get(), table.typeface (1).get());
+    EXPECT_NEAR (second.getHeight(), 24.0f, 0.01f) << "the stand-in's own metrics give the size";
+    EXPECT_NEAR (first.getExtraKerningFactor() * first.getHeight(), 1.44f, 1.0e-4f);
+
+    const auto log = tarvo::logFile().loadFileAsString();
+    int lines = 0;
+    for (const auto& line : juce::StringArray::fromLines (log))
+        lines += line.contains ("fonts: typeface 0 (Missing-Face.ttf) is not in the built-in data") ? 1 : 0;
+    EXPECT_EQ (lines, 1);
+
+    const ui::TypefaceTable empty ({ "Missing-Face.ttf" });
+    EXPECT_GT (empty.font (0, 10.0f, 0.0f).getHeight(), 0.0f) << "no typeface at all still gives a font";
 }

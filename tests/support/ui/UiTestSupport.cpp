@@ -42,7 +42,7 @@ DesktopWindow::DesktopWindow (juce::Component& component, juce::Point<int> topLe
 {
     shown.setTopLeftPosition (topLeft);
     shown.setWantsKeyboardFocus (true);
-    shown.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    shown.addToDesktop (0); // a plain top-level window, as a host gives an editor
     shown.setVisible (true);
     shown.toFront (true);
     for (int i = 0; i < 40 && ! shown.isShowing(); ++i)
