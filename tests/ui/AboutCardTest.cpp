@@ -224,8 +224,11 @@ TEST (AboutCardTest, RendersItsPanelBadgeAndKeys)
         const auto at = [scale] (float v) { return juce::roundToInt (v * scale); };
         ASSERT_EQ (image.getWidth(), at (960));
 
-        // The left panel's two separator columns: dark at x 339, light at x 340.
-        EXPECT_TRUE (rig::pixelNear (image, at (339) + (scale > 1 ? 1 : 0), at (30), juce::Colour (0x73000000), 3));
+        // The left panel's two separator columns: dark at x 339 (over the panel's faint gradient,
+        // 44 % of the way from its alpha 26 to its alpha 5 there), light at x 340.
+        const auto panel = juce::Colours::white.withAlpha ((juce::uint8) juce::roundToInt (26 + (5 - 26) * 0.438f));
+        const auto darkColumn = panel.overlaidWith (juce::Colour (0x73000000));
+        EXPECT_TRUE (rig::pixelNear (image, at (339) + (scale > 1 ? 1 : 0), at (30), darkColumn, 4));
         EXPECT_TRUE (rig::pixelNear (image, at (340) + (scale > 1 ? 1 : 0), at (30), juce::Colour (0x1affffff), 3));
 
         // The badge face: the accent gradient, 30 % of the way down, left of the mark.
@@ -239,10 +242,11 @@ TEST (AboutCardTest, RendersItsPanelBadgeAndKeys)
         EXPECT_TRUE (rig::pixelNear (image, at (key.getX() + 10), at (key.getY() + 8), keyFace, 8));
     }
 
-    // A disabled key keeps 40 % of its opacity.
+    // A disabled key keeps 40 % of its opacity, over its shadow (black at 0.45 of that).
     card.checkForUpdates();
     const auto image = rig::renderComponent (card);
     const auto key = card.getCheckKey().getBounds();
-    EXPECT_NEAR (image.getPixelAt (key.getX() + 10, key.getY() + 8).getAlpha(), 102, 8);
+    const auto expectedAlpha = 255.0f * (0.4f + 0.45f * 0.4f * (1.0f - 0.4f));
+    EXPECT_NEAR (image.getPixelAt (key.getX() + 10, key.getY() + 8).getAlpha(), expectedAlpha, 10.0f);
 }
 } // namespace

@@ -70,7 +70,7 @@ TARVO_GALLERY_PAGE (brand_logo, "brand-logo", 620, 250)
     }
 }
 
-TARVO_GALLERY_PAGE (brand_wordmark, "brand-wordmark", 460, 130)
+TARVO_GALLERY_PAGE (brand_wordmark, "brand-wordmark", 540, 130)
 {
     g.fillAll (juce::Colour (0xffc9c2ad));
     float y = 12.0f;
