@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/TypefaceTable.h"
-
 #include <JuceHeader.h>
 
 // The eight embedded typefaces, parsed once per process, and the one accessor every painter uses.

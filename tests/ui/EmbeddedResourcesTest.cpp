@@ -1,7 +1,7 @@
 // The built-in resource lookups: by resource name (hash, then name), by file name, and the
 // typeface loader's file-name lookup.
 #include "resources/BinaryData.h"
-#include "ui/Fonts.h"
+#include "ui/TypefaceTable.h"
 
 #include <gtest/gtest.h>
 

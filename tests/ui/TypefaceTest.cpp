@@ -6,6 +6,7 @@
 #include "ui/Juce8Compat.h"
 #include "processor/LogWriter.h"
 #include "ui/TextLine.h"
+#include "ui/TypefaceTable.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
