@@ -82,4 +82,24 @@ TEST_F (ClapParameterRanges, DownwardParametersCarryTheKnobPositionIntoTheState)
     }
     EXPECT_NEAR (clap->getParameter ("attack"), 20.0f, 1.0e-3f) << "the right end is the fastest attack";
 }
+
+// The plug-in's own changes reach the host in the same convention: turning Dual Unit on gives
+// unit 2 a copy of unit 1's attack on the next timer tick.
+TEST_F (ClapParameterRanges, ThePluginsOwnChangesUseTheSameConvention)
+{
+    ASSERT_TRUE (clap->setClapValue ("attack", 0.5));
+    ASSERT_TRUE (clap->setParameter ("dualUnit", 1.0f));
+
+    std::vector<host::ParameterEdit> attack2Values;
+    for (int turn = 0; turn < 250 && attack2Values.empty(); ++turn) // however slowly the timer comes
+    {
+        clap->pumpMessages (20);
+        for (const auto& edit : clap->takeParameterEdits())
+            if (edit.id == "attack2" && edit.kind == host::ParameterEdit::Kind::value)
+                attack2Values.push_back (edit);
+    }
+    ASSERT_FALSE (attack2Values.empty());
+    EXPECT_NEAR (attack2Values.back().plainValue, host::plainFromNormalised ("attack2", 0.5f), 1.0e-3f);
+    EXPECT_NEAR (clap->clapValue ("attack2"), 0.5, 1.0e-6);
+}
 } // namespace tarvo::test
