@@ -442,4 +442,29 @@ TEST (LatencyReporting, TheProcessorsTimerReportsIt)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (p.getLatencySamples(), latency);
 }
+
+// The editor reads the meters and the host bypass under these names.
+TEST (BlockProcessing, TheEditorsNamesReadTheAudioThreadsValues)
+{
+    TarvoProcessor p;
+    prepare (p, 48000.0, 480);
+    juce::MidiBuffer midi;
+
+    auto loud = processBuffer (p, 480);
+    for (int i = 0; i < 480; ++i)
+        loud.setSample (0, i, i % 2 == 0 ? 0.5f : -0.5f);
+    p.processBlock (loud, midi);
+    EXPECT_GT (p.outputRms.load(), 0.0f);
+    EXPECT_EQ (p.outputRms.load(), p.rmsLevel.load());
+    EXPECT_GT (p.outputPeak.exchange (0.0f), 0.0f);
+    EXPECT_EQ (p.peakHold.load(), 0.0f) << "taking the peak takes the held value";
+    EXPECT_FALSE (p.hostBypassed.load());
+
+    auto bypassed = processBuffer (p, 480);
+    p.processBlockBypassed (bypassed, midi);
+    EXPECT_TRUE (p.hostBypassed.load());
+    auto playing = processBuffer (p, 480);
+    p.processBlock (playing, midi);
+    EXPECT_FALSE (p.hostBypassed.load());
+}
 } // namespace tarvo::test
