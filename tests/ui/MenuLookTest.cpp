@@ -266,7 +266,36 @@ TEST (MenuLook, TipRowDrawsAndSizesLikeAPlainRow)
     tipRow->setLookAndFeel (nullptr);
 }
 
-TEST (MenuLook, TipRowInARealMenuHasItsRowHeightAndTriggersItsItem)
+namespace
+{
+void pumpUntil (const std::function<bool()>& done)
+{
+    for (int i = 0; i < 100 && ! done(); ++i)
+        test::ui::pumpMessages (20);
+}
+
+std::vector<ui::TipRow*> tipRowsIn (juce::Component& parent)
+{
+    std::vector<ui::TipRow*> rows;
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* r = dynamic_cast<ui::TipRow*> (child))
+            rows.push_back (r);
+        for (auto* r : tipRowsIn (*child))
+            rows.push_back (r);
+    }
+    return rows;
+}
+
+bool invoke (ui::TipRow& row, juce::AccessibilityActionType action)
+{
+    // The menu's own item component around the row takes the keyboard and screen-reader actions.
+    auto* handler = row.getParentComponent()->getAccessibilityHandler();
+    return handler != nullptr && handler->getActions().invoke (action);
+}
+} // namespace
+
+TEST (MenuLook, TipRowsInARealMenu)
 {
     ui::A1MenuLookAndFeel look;
     juce::Component target;
@@ -276,32 +305,37 @@ TEST (MenuLook, TipRowInARealMenuHasItsRowHeightAndTriggersItsItem)
     juce::PopupMenu menu;
     menu.setLookAndFeel (&look);
     menu.addItem (ui::makeTipItem (row ("Tip row"), "A tooltip"));
+    auto disabled = row ("Disabled tip row", false);
+    disabled.itemID = 9;
+    menu.addItem (ui::makeTipItem (disabled, "Another tooltip"));
     int chosen = -1;
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target),
                         [&] (int result) { chosen = result; });
-    test::ui::pumpMessages (100);
 
-    juce::Component* menuWindow = nullptr;
-    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-        if (auto* c = juce::Desktop::getInstance().getComponent (i); c != &target && c->isShowing())
-            menuWindow = c;
-    ASSERT_NE (menuWindow, nullptr);
+    std::vector<ui::TipRow*> rows;
+    pumpUntil ([&] {
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* c = juce::Desktop::getInstance().getComponent (i); c != &target)
+                rows = tipRowsIn (*c);
+        return rows.size() == 2;
+    });
+    ASSERT_EQ (rows.size(), 2u);
+    for (auto* r : rows)
+        EXPECT_EQ (r->getHeight(), 21) << "the row height of the look";
 
-    auto* tipRow = [&]() -> ui::TipRow* {
-        for (auto* c : menuWindow->getChildren())
-            for (auto* inner : c->getChildren())
-                if (auto* r = dynamic_cast<ui::TipRow*> (inner))
-                    return r;
-        return nullptr;
-    }();
-    ASSERT_NE (tipRow, nullptr);
-    EXPECT_EQ (tipRow->getHeight(), 21);
+    // Highlighted through the menu itself: the enabled row shows the highlight, the disabled one not.
+    const auto highlightShown = [&] (ui::TipRow& r) {
+        EXPECT_TRUE (invoke (r, juce::AccessibilityActionType::focus));
+        test::ui::pumpMessages (20);
+        return pixelNear (test::ui::renderComponent (r), r.getWidth() - 12, 1, juce::Colour (0x0dffffff), 2);
+    };
+    EXPECT_TRUE (highlightShown (*rows[0]));
+    EXPECT_TRUE (rows[0]->isItemHighlighted());
+    EXPECT_FALSE (highlightShown (*rows[1]));
 
-    // Pressed as a screen reader or keyboard user would: the row's menu item is triggered.
-    auto* handler = tipRow->getParentComponent()->getAccessibilityHandler();
-    ASSERT_NE (handler, nullptr);
-    EXPECT_TRUE (handler->getActions().invoke (juce::AccessibilityActionType::press));
-    test::ui::pumpMessages (100);
+    // Pressed: the row's own item is triggered, as a plain row's would be.
+    EXPECT_TRUE (invoke (*rows[0], juce::AccessibilityActionType::press));
+    pumpUntil ([&] { return chosen != -1; });
     EXPECT_EQ (chosen, 7);
 }
 
