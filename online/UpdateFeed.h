@@ -1,0 +1,28 @@
+#pragma once
+
+#include "online/UpdateInfo.h"
+
+#include <optional>
+
+namespace tarvo::online
+{
+// Bounds on a verified feed's members, in characters (notes: entries). Far above what a release
+// needs; they keep the toolbar banner and the update plate within reason.
+constexpr int kMaxVersionLength = 32;
+constexpr int kMaxReleasedLength = 64;
+constexpr int kMaxDownloadUrlLength = 2048;
+constexpr int kMaxNotes = 32;
+constexpr int kMaxNoteLength = 300;
+
+// The product a feed must name, exactly.
+inline constexpr const char* kFeedProduct = "TARVO-20";
+
+// The update named by a verified feed document, or nothing when the document is not this
+// product's feed or any member is missing, of the wrong type or too long: "product", "latest",
+// "released" (strings), "critical" (boolean), "download" (object with the string "win"), "notes"
+// (array of strings). An empty "latest" is allowed and means nothing newer.
+std::optional<UpdateInfo> readUpdateFeed (const juce::var& document);
+
+// True when the feed's latest version is not empty and later than the running one.
+bool isNewerRelease (const juce::String& latest, const juce::String& currentVersion);
+} // namespace tarvo::online

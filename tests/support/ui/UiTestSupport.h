@@ -1,0 +1,48 @@
+#pragma once
+
+#include <JuceHeader.h>
+#include <gtest/gtest.h>
+
+// Test support for the UI: render a component to an image and sample pixels with tolerances, and
+// drive a component on a real (headless X) desktop window with real mouse and key events through
+// its window peer, as the operating system would.
+namespace tarvo::test::ui
+{
+// The component and its children as an ARGB image of its size times scale.
+juce::Image renderComponent (juce::Component& component, float scale = 1.0f);
+
+// A picture painted by paint into a transparent ARGB image of width x height logical pixels.
+juce::Image renderPainter (int width, int height, const std::function<void (juce::Graphics&)>& paint,
+                           float scale = 1.0f);
+
+// Passes when every channel (alpha included) of pixel (x, y) is within tolerance of expected.
+testing::AssertionResult pixelNear (const juce::Image& image, int x, int y, juce::Colour expected,
+                                    int tolerance);
+
+// Runs the message loop for about the given time, so posted messages and repaints are delivered.
+void pumpMessages (int milliseconds = 50);
+
+// Shows a component in its own top-level window on the desktop for the object's life.
+class DesktopWindow
+{
+public:
+    explicit DesktopWindow (juce::Component& component, juce::Point<int> topLeft = { 40, 40 });
+    ~DesktopWindow();
+
+    juce::ComponentPeer& peer() const;
+
+    // A left click (or with other modifiers, e.g. right button) at position in the component.
+    void click (juce::Point<float> position, juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier);
+    // Press at from, move in steps to to, release there.
+    void drag (juce::Point<float> from, juce::Point<float> to, int steps = 8);
+    void moveTo (juce::Point<float> position);
+    // The key goes to the component that has the keyboard focus (the shown one gets it first).
+    bool pressKey (const juce::KeyPress& key);
+
+private:
+    void mouseEvent (juce::Point<float> position, juce::ModifierKeys mods);
+
+    juce::Component& shown;
+    juce::int64 eventTime = 0;
+};
+} // namespace tarvo::test::ui

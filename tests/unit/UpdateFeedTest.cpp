@@ -1,0 +1,155 @@
+// Reading a verified feed into an update record, and the version comparison it relies on.
+#include "online/UpdateFeed.h"
+#include "online/VersionCompare.h"
+#include "tests/support/FeedSigning.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tarvo::test
+{
+namespace
+{
+using online::compareVersions;
+
+TEST (VersionCompareTest, ComparesDottedVersionsPartByPart)
+{
+    struct Case { const char* a; const char* b; int expected; };
+    const Case cases[] {
+        { "1.0.8", "1.0.7", 1 },     { "1.0.7.1", "1.0.7", 1 },  { "1.0.7", "1.0.7", 0 },
+        { "1.0.07", "1.0.7", 0 },    { "1.0.7.0", "1.0.7", 0 },  { "1.0", "1.0.7", -1 },
+        { "beta.2", "1.0.7", -1 },   { "1.1", "1.0.99", 1 },     { "1.10", "1.9", 1 },
+        { "2", "1.99.99", 1 },       { "", "1.0.7", -1 },        { "", "", 0 },
+        { "", "0.0", 0 },            { " 1.0.8 \n", "1.0.8", 0 }, { "1..2", "1.0.2", 0 },
+        { "1.0.7-rc1", "1.0.7", 0 }, { "1.0.7rc", "1.0.7", 0 },  { "1.-1", "1.0", -1 },
+        { "1.+2", "1.2", 0 },        { "1. 3", "1.3", 0 },       { "v2", "1", -1 },
+        // Parts beyond the int64 range saturate rather than wrap round to small or negative.
+        { "1.99999999999999999999999", "1.9223372036854775806", 1 },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (compareVersions (c.a, c.b), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ (compareVersions (c.b, c.a), -c.expected) << c.b << " vs " << c.a;
+    }
+}
+
+TEST (VersionCompareTest, LeadingIntegerReadsOnlyTheLeadingDigits)
+{
+    EXPECT_EQ (online::leadingInteger ("  -42abc"), -42);
+    EXPECT_EQ (online::leadingInteger ("+7"), 7);
+    EXPECT_EQ (online::leadingInteger ("abc"), 0);
+    EXPECT_EQ (online::leadingInteger (""), 0);
+    EXPECT_EQ (online::leadingInteger ("1765000000000"), 1765000000000);
+    EXPECT_EQ (online::leadingInteger ("99999999999999999999"), std::numeric_limits<juce::int64>::max());
+}
+
+TEST (VersionCompareTest, NewerMeansANonEmptyLaterVersion)
+{
+    EXPECT_TRUE (online::isNewerRelease ("1.0.8", "1.0.7"));
+    EXPECT_FALSE (online::isNewerRelease ("1.0.7.0", "1.0.7"));
+    EXPECT_FALSE (online::isNewerRelease ("1.0.6", "1.0.7"));
+    EXPECT_FALSE (online::isNewerRelease ("", "1.0.7"));
+    EXPECT_FALSE (online::isNewerRelease ("", ""));
+}
+
+TEST (UpdateFeedTest, AVerifiedFeedFillsTheRecord)
+{
+    auto info = online::readUpdateFeed (juce::JSON::parse (kSampleFeed));
+    ASSERT_TRUE (info.has_value());
+    EXPECT_EQ (info->latest, "1.0.8");
+    EXPECT_EQ (info->released, "2026-12-01");
+    EXPECT_EQ (info->downloadUrl, "https://halvikdsp.example/download/TARVO-20-1.0.8.exe");
+    EXPECT_EQ (info->notes, (juce::StringArray { "Faster preset browser",
+                                                juce::String::fromUTF8 ("Fixes a crash \xe2\x80\x94 \"quoted\" notes/with slash") }));
+    EXPECT_FALSE (info->critical);
+
+    online::UpdateInfo empty;
+    swap (empty, *info);
+    EXPECT_EQ (empty.latest, "1.0.8");
+    EXPECT_TRUE (info->latest.isEmpty() && info->notes.isEmpty() && ! info->critical);
+}
+
+TEST (UpdateFeedTest, EmptyLatestAndExtraMembersAreAccepted)
+{
+    auto feed = juce::JSON::parse (kSampleFeed);
+    feed.getDynamicObject()->setProperty ("latest", "");
+    feed.getDynamicObject()->setProperty ("channel", "stable");
+    feed.getDynamicObject()->setProperty ("notes", juce::Array<juce::var>());
+    const auto info = online::readUpdateFeed (feed);
+    ASSERT_TRUE (info.has_value());
+    EXPECT_TRUE (info->latest.isEmpty());
+    EXPECT_TRUE (info->notes.isEmpty());
+}
+
+TEST (UpdateFeedTest, MissingMistypedOrOverlongMembersRejectTheFeed)
+{
+    using Edit = std::function<void (juce::DynamicObject&)>;
+    const auto set = [] (const char* name, juce::var value) -> Edit
+    {
+        return [name, value] (juce::DynamicObject& o) { o.setProperty (name, value); };
+    };
+    const auto drop = [] (const char* name) -> Edit
+    {
+        return [name] (juce::DynamicObject& o) { o.removeProperty (name); };
+    };
+    const auto chars = [] (int count) { return juce::String::repeatedString ("x", count); };
+    const auto notes = [] (int count, int length)
+    {
+        juce::Array<juce::var> list;
+        for (int i = 0; i < count; ++i)
+            list.add (juce::String::repeatedString ("n", length));
+        return juce::var (list);
+    };
+    const auto download = [] (const juce::var& win)
+    {
+        auto* object = new juce::DynamicObject();
+        object->setProperty ("win", win);
+        return juce::var (object);
+    };
+
+    const std::vector<std::pair<const char*, Edit>> rejected {
+        { "product in lower case", set ("product", "tarvo-20") },
+        { "product missing", drop ("product") },
+        { "latest missing", drop ("latest") },
+        { "released missing", drop ("released") },
+        { "critical missing", drop ("critical") },
+        { "download missing", drop ("download") },
+        { "notes missing", drop ("notes") },
+        { "latest a number", set ("latest", 2) },
+        { "critical as text", set ("critical", "true") },
+        { "critical as 1", set ("critical", 1) },
+        { "download a string", set ("download", "https://halvikdsp.example/") },
+        { "download without win", set ("download", juce::var (new juce::DynamicObject())) },
+        { "win not a string", set ("download", download (7)) },
+        { "notes a string", set ("notes", "one note") },
+        { "a note not a string", set ("notes", juce::Array<juce::var> { "ok", 3 }) },
+        { "latest too long", set ("latest", "1." + chars (online::kMaxVersionLength - 1)) },
+        { "released too long", set ("released", chars (online::kMaxReleasedLength + 1)) },
+        { "address too long", set ("download", download ("https://" + chars (online::kMaxDownloadUrlLength))) },
+        { "too many notes", set ("notes", notes (online::kMaxNotes + 1, 10)) },
+        { "a note too long", set ("notes", notes (1, online::kMaxNoteLength + 1)) },
+    };
+    for (const auto& [name, edit] : rejected)
+    {
+        auto feed = juce::JSON::parse (kSampleFeed);
+        edit (*feed.getDynamicObject());
+        EXPECT_FALSE (online::readUpdateFeed (feed).has_value()) << name;
+    }
+
+    const std::vector<std::pair<const char*, Edit>> atTheLimits {
+        { "latest at its limit", set ("latest", "1." + chars (online::kMaxVersionLength - 2)) },
+        { "released at its limit", set ("released", chars (online::kMaxReleasedLength)) },
+        { "address at its limit", set ("download", download ("https://" + chars (online::kMaxDownloadUrlLength - 8))) },
+        { "notes at their limits", set ("notes", notes (online::kMaxNotes, online::kMaxNoteLength)) },
+    };
+    for (const auto& [name, edit] : atTheLimits)
+    {
+        auto feed = juce::JSON::parse (kSampleFeed);
+        edit (*feed.getDynamicObject());
+        EXPECT_TRUE (online::readUpdateFeed (feed).has_value()) << name;
+    }
+    EXPECT_FALSE (online::readUpdateFeed (juce::var ("TARVO-20")).has_value());
+}
+} // namespace
+} // namespace tarvo::test

@@ -1,0 +1,123 @@
+#include "ui/TextLine.h"
+
+#include "ui/Fonts.h"
+#include "ui/Juce8Compat.h"
+
+#include <cmath>
+
+namespace tarvo::ui
+{
+namespace
+{
+constexpr juce::juce_wchar middleDot = 0x00b7;
+constexpr juce::juce_wchar smallRightTriangle = 0x25b8;
+constexpr juce::juce_wchar infinity = 0x221e;
+
+// Symbols are sized by the font's ascent a; their middle sits at a third of a above the baseline,
+// about the middle of the lower-case letters.
+SymbolGlyph triangle (float a)
+{
+    SymbolGlyph glyph;
+    glyph.outline.addTriangle (0.1f * a, -0.62f * a, 0.56f * a, -0.36f * a, 0.1f * a, -0.1f * a);
+    glyph.advance = 0.66f * a;
+    return glyph;
+}
+
+SymbolGlyph lemniscate (float a)
+{
+    const auto centreX = 0.46f * a, centreY = -0.34f * a, halfWidth = 0.38f * a;
+    juce::Path curve;
+    constexpr int steps = 72;
+    for (int i = 0; i <= steps; ++i)
+    {
+        const auto t = juce::MathConstants<float>::twoPi * (float) i / (float) steps;
+        const auto d = 1.0f + std::sin (t) * std::sin (t);
+        const juce::Point<float> p (centreX + halfWidth * std::cos (t) / d,
+                                    centreY + 1.2f * halfWidth * std::sin (t) * std::cos (t) / d);
+        if (i == 0)
+            curve.startNewSubPath (p);
+        else
+            curve.lineTo (p);
+    }
+    curve.closeSubPath();
+    SymbolGlyph glyph;
+    juce::PathStrokeType (0.085f * a).createStrokedPath (glyph.outline, curve);
+    glyph.advance = 0.92f * a;
+    return glyph;
+}
+
+SymbolGlyph dot (float a)
+{
+    SymbolGlyph glyph;
+    glyph.outline.addEllipse (0.07f * a, -0.44f * a, 0.16f * a, 0.16f * a);
+    glyph.advance = 0.3f * a;
+    return glyph;
+}
+
+// Characters the font draws itself up to the next one it must leave to a symbol path.
+bool drawnAsSymbol (const juce::Font& font, juce::juce_wchar c)
+{
+    return ! compat::hasGlyphFallback && ! fontHasGlyph (font, c) && symbolGlyph (c, font).has_value();
+}
+
+// Calls run (text piece) for each stretch of plain text and symbol (glyph) for each drawn symbol.
+template <typename Run, typename Symbol>
+void walkLine (const juce::Font& font, const juce::String& text, Run&& run, Symbol&& symbol)
+{
+    auto start = text.getCharPointer();
+    for (auto p = start; ! p.isEmpty();)
+    {
+        const auto here = p;
+        const auto c = p.getAndAdvance();
+        if (! drawnAsSymbol (font, c))
+            continue;
+        if (here != start)
+            run (juce::String (start, here));
+        symbol (*symbolGlyph (c, font));
+        start = p;
+    }
+    if (! start.isEmpty())
+        run (juce::String (start));
+}
+
+float extraSpacing (const juce::Font& font) { return font.getExtraKerningFactor() * font.getHeight(); }
+} // namespace
+
+std::optional<SymbolGlyph> symbolGlyph (juce::juce_wchar c, const juce::Font& font)
+{
+    const auto a = font.getAscent();
+    switch (c)
+    {
+        case smallRightTriangle: return triangle (a);
+        case infinity: return lemniscate (a);
+        case middleDot: return dot (a);
+        default: return std::nullopt;
+    }
+}
+
+float textLineWidth (const juce::Font& font, const juce::String& text)
+{
+    float width = 0.0f;
+    walkLine (font, text,
+              [&] (const juce::String& piece) { width += compat::stringWidth (font, piece); },
+              [&] (const SymbolGlyph& glyph) { width += glyph.advance + extraSpacing (font); });
+    return width;
+}
+
+void drawTextLine (juce::Graphics& g, const juce::Font& font, const juce::String& text, float x,
+                   float baseline)
+{
+    auto pen = x;
+    walkLine (font, text,
+              [&] (const juce::String& piece) {
+                  juce::GlyphArrangement glyphs;
+                  glyphs.addLineOfText (font, piece, pen, baseline);
+                  glyphs.draw (g);
+                  pen += compat::stringWidth (font, piece);
+              },
+              [&] (const SymbolGlyph& glyph) {
+                  g.fillPath (glyph.outline, juce::AffineTransform::translation (pen, baseline));
+                  pen += glyph.advance + extraSpacing (font);
+              });
+}
+} // namespace tarvo::ui
