@@ -10,6 +10,8 @@
 #include "processor/SettingsStore.h"
 #include "tests/support/FeedSigning.h"
 #include "tests/support/LocalFeedServer.h"
+#include "tests/support/RecordingOpener.h"
+#include "tests/support/ScopedHome.h"
 
 #include <gtest/gtest.h>
 
@@ -522,7 +524,7 @@ TEST (DownloadLinkTest, OnlyPlainHttpsAddressesAreOffered)
         EXPECT_EQ (info.hasDownloadUrl(), c.offered) << c.url;
     }
 
-    // Refused before any opener starts.
+    const RecordingOpener opener (currentHome().getChildFile ("download-link"));
     for (const auto* refused : { "http://halvikdsp.example/x.exe", "https://halvikdsp.example/x.exe\n--help",
                                  "https://halvikdsp.example/a b", "$(touch /tmp/x)" })
     {
@@ -530,6 +532,15 @@ TEST (DownloadLinkTest, OnlyPlainHttpsAddressesAreOffered)
         info.downloadUrl = refused;
         EXPECT_FALSE (online::openDownloadPage (info)) << refused;
     }
+    EXPECT_FALSE (opener.opened());
+
+    // An accepted address reaches the opener whole, as its one argument.
+    online::UpdateInfo info;
+    info.downloadUrl = "https://halvikdsp.example/get?file=TARVO-20 1.0.8.exe;x=$(id)";
+    EXPECT_FALSE (online::openDownloadPage (info)); // white space: refused
+    info.downloadUrl = "https://halvikdsp.example/get?file=TARVO-20-1.0.8.exe&x=$(id)`id`";
+    EXPECT_TRUE (online::openDownloadPage (info));
+    EXPECT_EQ (opener.waitForArguments(), juce::StringArray (juce::String ("1"), info.downloadUrl));
 }
 } // namespace
 } // namespace tarvo::test
