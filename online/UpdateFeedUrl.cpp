@@ -26,15 +26,15 @@ bool isLoopbackHost (const juce::String& host)
 {
     return host == "127.0.0.1" || host.equalsIgnoreCase ("localhost") || host == "[::1]";
 }
+} // namespace
 
-bool hasUnsafeCharacters (const juce::String& url)
+bool hasUnsafeCharacters (const juce::String& address)
 {
-    for (const auto c : url)
+    for (const auto c : address)
         if (c <= 0x20 || c == 0x7f)
             return true;
     return false;
 }
-} // namespace
 
 bool isAcceptedFeedUrl (const juce::String& url)
 {

@@ -14,6 +14,9 @@ inline constexpr const char* kDefaultUpdateUrl = "https://updates.example.com/up
 // white space or control characters are refused.
 bool isAcceptedFeedUrl (const juce::String& url);
 
+// True when the text holds white space or a control character, which no address we open may have.
+bool hasUnsafeCharacters (const juce::String& address);
+
 // The "updateUrl" setting when it is accepted, else kDefaultUpdateUrl; a set but refused value
 // writes one log line (without the value, which might carry credentials).
 juce::String updateFeedUrl();

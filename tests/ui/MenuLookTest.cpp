@@ -15,6 +15,7 @@ using test::ui::renderPainter;
 
 namespace
 {
+using tarvo::test::ui::sameImage;
 const juce::PopupMenu::Options noOptions;
 
 juce::PopupMenu::Item row (const juce::String& text, bool enabled = true, bool ticked = false,
@@ -55,16 +56,6 @@ int pixelsNear (const juce::Image& image, int x0, int x1, juce::Colour colour, i
     return count;
 }
 
-bool sameImage (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
-}
 } // namespace
 
 TEST (MenuLook, ColoursFontAndSizes)

@@ -18,6 +18,7 @@ using test::ui::renderPainter;
 
 namespace
 {
+using tarvo::test::ui::sameImage;
 // The bounds of every pixel with alpha above threshold (empty when none).
 juce::Rectangle<int> inkBounds (const juce::Image& image, int threshold = 24)
 {
@@ -43,14 +44,6 @@ bool inkNear (const juce::Image& image, juce::Point<float> p, int reach, int thr
     return false;
 }
 
-bool sameImage (const juce::Image& a, const juce::Image& b)
-{
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
-}
 } // namespace
 
 TEST (TextPainters, DrawTextKeepsToItsBoxAtEachAnchor)

@@ -105,4 +105,15 @@ bool DesktopWindow::pressKey (const juce::KeyPress& key)
     pumpMessages (5);
     return handled;
 }
+
+bool sameImage (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
 } // namespace tarvo::test::ui

@@ -19,6 +19,9 @@ juce::Image renderPainter (int width, int height, const std::function<void (juce
 testing::AssertionResult pixelNear (const juce::Image& image, int x, int y, juce::Colour expected,
                                     int tolerance);
 
+// True when both images have the same size and every pixel is identical.
+bool sameImage (const juce::Image& a, const juce::Image& b);
+
 // Runs the message loop for about the given time, so posted messages and repaints are delivered.
 void pumpMessages (int milliseconds = 50);
 
