@@ -1,11 +1,13 @@
 #include "presets/PresetDocument.h"
 
+#include "presets/OutsideText.h"
+
 namespace tarvo
 {
 namespace
 {
 // The bytes of the file as text (UTF-8, or UTF-16 with a byte-order mark); false when the file
-// cannot be opened or is larger than the limit.
+// cannot be opened, is larger than the limit or is not valid text.
 bool readBoundedText (const juce::File& file, juce::String& text)
 {
     if (! file.existsAsFile() || file.getSize() > maxPresetFileBytes)
@@ -21,8 +23,10 @@ bool readBoundedText (const juce::File& file, juce::String& text)
     if (static_cast<juce::int64> (bytes.getSize()) > maxPresetFileBytes)
         return false;
 
-    juce::MemoryInputStream memory (bytes, false);
-    text = memory.readEntireStreamAsString();
+    const auto decoded = textFromOutsideBytes (bytes);
+    if (! decoded.has_value())
+        return false;
+    text = *decoded;
     return true;
 }
 } // namespace
@@ -33,8 +37,8 @@ std::unique_ptr<juce::XmlElement> parsePresetFileXml (const juce::File& file)
     if (! readBoundedText (file, text))
         return nullptr;
 
-    // A DOCTYPE can declare entities that name other files; preset files never need one.
-    if (text.containsIgnoreCase ("<!DOCTYPE"))
+    // (a DOCTYPE, for one, can declare entities that name other files; preset files never need one)
+    if (! isParsableXml (text))
         return nullptr;
 
     return juce::parseXML (text);

@@ -12,8 +12,9 @@ namespace tarvo
 constexpr juce::int64 maxPresetFileBytes = 1024 * 1024;
 
 // The file's XML element, or nullptr when it is missing, a folder, larger than
-// maxPresetFileBytes, holds a DOCTYPE (no DTD or external entity is ever resolved) or is not
-// well-formed XML. The text is parsed from memory, never with the file as the parser's source.
+// maxPresetFileBytes, is not text that JUCE's parser takes safely (see presets/OutsideText.h: no
+// DOCTYPE, so no DTD or external entity is ever resolved) or is not well-formed XML. The text is
+// parsed from memory, never with the file as the parser's source.
 std::unique_ptr<juce::XmlElement> parsePresetFileXml (const juce::File& file);
 
 // True when the element is a preset document's root, "TARVO20PRESET" in any letter case.

@@ -1,6 +1,7 @@
 #include "processor/SettingsStore.h"
 
 #include "presets/LegacyFolders.h"
+#include "presets/OutsideText.h"
 #include "processor/LogWriter.h"
 
 #include <memory>
@@ -29,11 +30,44 @@ Store& store()
     return instance;
 }
 
+void logUnreadable (const juce::File& onDisk)
+{
+    writeLog ("settings: could not read \"" + onDisk.getFileName() + "\": using the defaults until a setting changes");
+}
+
 void logIfUnreadable (const juce::PropertiesFile& properties)
 {
     const auto& onDisk = properties.getFile();
     if (onDisk.exists() && ! properties.isValidFile())
-        writeLog ("settings: could not read \"" + onDisk.getFileName() + "\": using the defaults until a setting changes");
+        logUnreadable (onDisk);
+}
+
+bool isSafeToRead (const juce::File& settingsFile)
+{
+    juce::MemoryBlock bytes;
+    if (! settingsFile.existsAsFile() || ! settingsFile.loadFileAsData (bytes))
+        return true; // nothing JUCE could read either
+    const auto text = textFromOutsideBytes (bytes);
+    return text.has_value() && isParsableXml (*text);
+}
+
+// JUCE's properties file reads its file itself. A file its parser cannot take safely (see
+// presets/OutsideText.h) counts as unreadable: it is out of the way while the object is made, so
+// the store starts empty, and then goes back unchanged, to be replaced by the first change like any
+// unreadable file. Where it cannot be moved, the store lives in memory only.
+std::unique_ptr<juce::PropertiesFile> openSettingsFile (const juce::File& settingsFile)
+{
+    if (isSafeToRead (settingsFile))
+        return std::make_unique<juce::PropertiesFile> (settingsFile, options());
+
+    logUnreadable (settingsFile);
+    const auto aside = settingsFile.getSiblingFile ("settings.unreadable.xml");
+    if (! settingsFile.moveFileTo (aside))
+        return std::make_unique<juce::PropertiesFile> (juce::File(), options());
+
+    auto properties = std::make_unique<juce::PropertiesFile> (settingsFile, options());
+    aside.moveFileTo (settingsFile);
+    return properties;
 }
 
 // Caller holds the store's lock.
@@ -42,7 +76,7 @@ juce::PropertiesFile& lockedFile (Store& s)
     if (s.file == nullptr)
     {
         migrateLegacyFoldersOnce();
-        s.file = std::make_unique<juce::PropertiesFile> (file(), options());
+        s.file = openSettingsFile (file());
         logIfUnreadable (*s.file);
     }
 

@@ -4,6 +4,7 @@
 #include "processor/TarvoProcessor.h"
 
 #include "presets/FactoryPreset.h"
+#include "presets/OutsideText.h"
 #include "processor/LogWriter.h"
 #include "processor/StateIds.h"
 #include "processor/StateMigration.h"
@@ -80,6 +81,29 @@ void replaceChild (juce::ValueTree& tree, const juce::Identifier& type, const ju
 
 // ---------------------------------------------------------------------------------------------
 // Reading
+
+// An element with a repeated attribute (not well-formed, but JUCE's parser keeps both) would be read
+// with the first value and written back with the last one, so that a saved PARAM could name
+// another parameter: only the first of each name is kept, as the reader sees it.
+void dropRepeatedProperties (juce::ValueTree& tree)
+{
+    juce::NamedValueSet firstOfEach;
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+    {
+        const auto name = tree.getPropertyName (i);
+        if (! firstOfEach.contains (name))
+            firstOfEach.set (name, tree[name]);
+    }
+    if (firstOfEach.size() != tree.getNumProperties())
+    {
+        tree.removeAllProperties (nullptr);
+        for (const auto& property : firstOfEach)
+            tree.setProperty (property.name, property.value, nullptr);
+    }
+
+    for (auto child : tree)
+        dropRepeatedProperties (child);
+}
 
 // A value that is no finite number counts as absent: the parameter keeps what it has.
 void dropUnreadableParameterValues (juce::ValueTree& tree)
@@ -185,6 +209,23 @@ bool isCutShort (const void* data, int sizeInBytes)
     return declaredTextBytes > sizeInBytes - headerBytes;
 }
 
+// getXmlFromBinary, for text that JUCE's parser takes safely only (see presets/OutsideText.h).
+std::unique_ptr<juce::XmlElement> xmlFromChunk (const void* data, int sizeInBytes)
+{
+    constexpr int headerBytes = 8; // magic number, then the text's length in bytes
+    if (data == nullptr || sizeInBytes <= headerBytes)
+        return nullptr;
+
+    const auto declaredLength = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+    const auto textBytes = juce::jmin (sizeInBytes - headerBytes, declaredLength);
+    const auto* text = static_cast<const char*> (data) + headerBytes;
+    if (textBytes > 0 && (! tarvo::isValidUtf8 (text, static_cast<size_t> (textBytes))
+                          || ! tarvo::isParsableXml (juce::String::fromUTF8 (text, textBytes))))
+        return nullptr;
+
+    return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+}
+
 juce::String couldNotReadLine (int sizeInBytes)
 {
     return "state: could not read a saved state (" + juce::String (sizeInBytes) + " bytes): kept the current settings";
@@ -258,7 +299,7 @@ bool TarvoProcessor::restoreState (const void* data, int sizeInBytes)
     cancelPendingUpdate();
     pendingProgram.store (-1);
 
-    const auto xml = isCutShort (data, sizeInBytes) ? nullptr : getXmlFromBinary (data, sizeInBytes);
+    const auto xml = isCutShort (data, sizeInBytes) ? nullptr : xmlFromChunk (data, sizeInBytes);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (ids::stateRootId.toString()))
     {
         tarvo::writeLog (couldNotReadLine (sizeInBytes));
@@ -267,6 +308,7 @@ bool TarvoProcessor::restoreState (const void* data, int sizeInBytes)
     xml->setTagName (ids::stateRootId); // "tarvo" is accepted but written back as "TARVO"
 
     auto tree = juce::ValueTree::fromXml (*xml);
+    dropRepeatedProperties (tree);
     const auto version = tarvo::readStoredInt (tree[ids::stateVersion]);
     tarvo::writeLog ("state: restored (" + juce::String (sizeInBytes) + " bytes, state version "
                      + (version.has_value() ? tree[ids::stateVersion].toString() : juce::String ("1")) + ")");

@@ -24,7 +24,8 @@ juce::String cpuBrand()
 {
 #if JUCE_INTEL
     unsigned int regs[12] = {};
-    if (__get_cpuid_max (0x80000000u, nullptr) < 0x80000004u)
+    // (int with clang's cpuid.h, unsigned with gcc's)
+    if (static_cast<unsigned int> (__get_cpuid_max (0x80000000u, nullptr)) < 0x80000004u)
         return {};
     for (unsigned int leaf = 0; leaf < 3; ++leaf)
         __get_cpuid (0x80000002u + leaf, &regs[leaf * 4], &regs[leaf * 4 + 1], &regs[leaf * 4 + 2], &regs[leaf * 4 + 3]);

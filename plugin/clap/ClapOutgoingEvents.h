@@ -16,7 +16,7 @@ class ClapOutgoingEvents
 public:
     // Any thread but the audio thread; producers are serialised among themselves.
     void pushValue (clap_id id, double plain) { push ({ CLAP_EVENT_PARAM_VALUE, id, plain }); }
-    void pushGesture (clap_id id, bool begins) { push ({ begins ? CLAP_EVENT_PARAM_GESTURE_BEGIN : CLAP_EVENT_PARAM_GESTURE_END, id, 0.0 }); }
+    void pushGesture (clap_id id, bool begins) { push ({ static_cast<uint16_t> (begins ? CLAP_EVENT_PARAM_GESTURE_BEGIN : CLAP_EVENT_PARAM_GESTURE_END), id, 0.0 }); }
 
     // The thread in process() or flush(); events that the host does not take are dropped.
     void drainTo (const clap_output_events_t*);

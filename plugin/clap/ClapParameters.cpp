@@ -90,8 +90,10 @@ bool ClapParameters::describe (uint32_t index, clap_param_info_t& info) const
     info.flags = (isStepped (e) ? uint32_t { CLAP_PARAM_IS_STEPPED } : 0u)
                | (e.parameter->isAutomatable() ? uint32_t { CLAP_PARAM_IS_AUTOMATABLE } : 0u);
     e.parameter->getName (CLAP_NAME_SIZE - 1).copyToUTF8 (info.name, sizeof (info.name));
-    info.min_value = plainFrom (e, 0.0f);
-    info.max_value = plainFrom (e, 1.0f);
+    // A range may run downwards (attack: position 0 is 800 us); CLAP wants the lower end as minimum.
+    const auto atStart = plainFrom (e, 0.0f), atEnd = plainFrom (e, 1.0f);
+    info.min_value = std::min (atStart, atEnd);
+    info.max_value = std::max (atStart, atEnd);
     info.default_value = plainFrom (e, e.parameter->getDefaultValue());
     return true;
 }

@@ -243,6 +243,24 @@ TEST_F (ClapAdapter, DescribesPlainRangesStepsAndTheBypass)
     EXPECT_NE (bypassInfo.flags & CLAP_PARAM_IS_BYPASS, 0u);
 }
 
+// Hosts clamp to [min_value, max_value]: a knob whose range runs downwards (like the attack times,
+// position 0 = 800 us) still reports its lower end as the minimum.
+TEST (ClapParameterInfo, ARangeRunningDownwardsReportsItsLowerEndAsMinimum)
+{
+    host::BareProcessor processor;
+    const juce::NormalisableRange<float> downwards (
+        20.0f, 800.0f, [] (float start, float end, float p) { return end - p * (end - start); },
+        [] (float start, float end, float v) { return (end - v) / (end - start); });
+    processor.addParameter (new juce::AudioParameterFloat (juce::ParameterID { "time", 1 }, "Time", downwards, 250.0f));
+
+    clap::ClapParameters parameters (processor);
+    clap_param_info_t info {};
+    ASSERT_TRUE (parameters.describe (0, info));
+    EXPECT_EQ (info.min_value, 20.0);
+    EXPECT_EQ (info.max_value, 800.0);
+    EXPECT_NEAR (info.default_value, 250.0, 1.0e-3);
+}
+
 TEST_F (ClapAdapter, TextConversionsUseTheParametersOwnFunctions)
 {
     char text[64] {};

@@ -54,6 +54,21 @@ const std::vector<HostileFile>& hostileFiles()
         { "HostState.tarvo20",
           [] (const juce::File& f) { f.replaceWithText ("<TARVO input=\"30\" uiScale=\"1.0\"/>"); },
           "preset: could not read \"HostState.tarvo20\" (not a TARVO-20 preset)" },
+        { "BrokenUtf8.tarvo20",
+          [] (const juce::File& f)
+          {
+              // Not UTF-8 (a Latin-1 byte): such text can make JUCE's parser read past its end.
+              const char text[] = "<TARVO20PRESET input=\"30\" presetDescription=\"caf\xe9\"/>";
+              writeBytes (f, text, sizeof (text) - 1);
+          },
+          "preset: could not read \"BrokenUtf8.tarvo20\" (not a TARVO-20 preset)" },
+        { "Instruction.tarvo20",
+          [] (const juce::File& f)
+          {
+              // A processing instruction followed by text inside an element: JUCE's parser would loop.
+              f.replaceWithText ("<?xml version=\"1.0\"?>\n<TARVO20PRESET input=\"30\"><?x?>text</TARVO20PRESET>\n");
+          },
+          "preset: could not read \"Instruction.tarvo20\" (not a TARVO-20 preset)" },
         { "Empty.tarvo20", [] (const juce::File& f) { f.replaceWithText (""); },
           "preset: could not read \"Empty.tarvo20\" (not a TARVO-20 preset)" },
         { "Folder.tarvo20", [] (const juce::File& f) { f.createDirectory(); },

@@ -173,6 +173,13 @@ TEST (SettingsStore, AnUnusableFileGivesDefaultsAndOneLogLineAndIsKeptUntilASett
         { "not XML", [] (const juce::File& f) { f.replaceWithText ("checkForUpdates=0 <<< not xml"); } },
         { "empty", [] (const juce::File& f) { f.replaceWithText ({}); } },
         { "XML of another kind", [] (const juce::File& f) { f.replaceWithText ("<?xml version=\"1.0\"?>\n<PRESET a=\"1\"/>\n"); } },
+        // Text JUCE's parser cannot take safely: it would loop for ever on the first and can read
+        // past the end of the second (not UTF-8: a Latin-1 byte).
+        { "processing instruction in an element", [] (const juce::File& f) {
+              f.replaceWithText ("<?xml version=\"1.0\"?>\n<PROPERTIES><?x?>text</PROPERTIES>\n"); } },
+        { "not UTF-8", [] (const juce::File& f) {
+              const char text[] = "<PROPERTIES><VALUE name=\"checkForUpdates\" val=\"caf\xe9\"/></PROPERTIES>";
+              f.replaceWithData (text, sizeof (text) - 1); } },
         { "a folder", [] (const juce::File& f) { f.createDirectory(); } },
     };
     if (geteuid() != 0) // root reads any file

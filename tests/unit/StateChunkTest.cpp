@@ -205,6 +205,11 @@ TEST_F (StateChunk, RefusedChunksKeepEverythingAndLogTheirSize)
         { "not XML", framed ("this is not a saved state") },
         { "truncated", juce::MemoryBlock (valid.getData(), valid.getSize() / 2) },
         { "cut inside its closing tag", juce::MemoryBlock (valid.getData(), valid.getSize() - 5) }, // still parses
+
+        // Text JUCE's parser cannot take safely: text that is not UTF-8 (here a Latin-1 byte) can
+        // make it read past the end, and the instruction makes it loop for ever.
+        { "not UTF-8", framed (juce::String::fromUTF8 ("<TARVO stateVersion=\"3\" presetName=\"caf\xe9\"/>")) },
+        { "processing instruction in an element", framed ("<TARVO stateVersion=\"3\"><?x?>text</TARVO>") },
     };
 
     const auto before = parameterTexts (processor);
@@ -379,6 +384,23 @@ TEST_F (StateChunk, RestoringTheSameChunkTwiceSetsNothingTheSecondTime)
 
     for (int i = 0; i < processor.getParameters().size(); ++i)
         processor.getParameters()[i]->removeListener (counters[static_cast<size_t> (i)].get());
+}
+
+// JUCE's parser keeps both attributes of a repeated name; the reader takes the first, and a saved
+// state must not let the element name the other parameter.
+TEST_F (StateChunk, ARepeatedAttributeCountsWithItsFirstValueAlsoWhenSavedAgain)
+{
+    restore (processor, "<TARVO stateVersion=\"3\"><PARAM id=\"input\" id=\"output\" value=\"5\"/>"
+                        + param ("output", "-3") + "</TARVO>");
+    EXPECT_FLOAT_EQ (plainOf ("input"), 5.0f);
+    EXPECT_FLOAT_EQ (plainOf ("output"), -3.0f);
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    TarvoProcessor reopened;
+    restore (reopened, saved);
+    EXPECT_FLOAT_EQ (reopened.parameters.getRawParameterValue ("input")->load(), 5.0f);
+    EXPECT_FLOAT_EQ (reopened.parameters.getRawParameterValue ("output")->load(), -3.0f);
 }
 
 TEST_F (StateChunk, ARootInAnotherLetterCaseIsReadAndWrittenBackAsTARVO)
