@@ -50,8 +50,10 @@ bool containsDigit (const juce::String& text)
             return true;
     return false;
 }
-} // namespace
 
+// Whether typed text names a value of the parameter: it holds a digit, or it is a word the
+// parameter reads back as the same word (such as "Off" on a filter that shows "Off"). A text
+// reader that turns any other word into 0 would otherwise set the lowest value.
 bool typedTextNamesValue (const juce::RangedAudioParameter& parameter, const juce::String& text)
 {
     if (containsDigit (text))
@@ -59,6 +61,7 @@ bool typedTextNamesValue (const juce::RangedAudioParameter& parameter, const juc
     const auto read = juce::jlimit (0.0f, 1.0f, parameter.getValueForText (text));
     return parameter.getText (read, 1024).trim().equalsIgnoreCase (text.trim());
 }
+} // namespace
 
 ValueBubble::ValueBubble()
 {

@@ -50,8 +50,4 @@ private:
     std::unique_ptr<juce::TextEditor> editor;
     juce::RangedAudioParameter* typedParam = nullptr;
 };
-
-// Whether typed text names a value of the parameter: it holds a digit, or it is a word the
-// parameter reads back as the same word (such as "Off" on a filter that shows "Off").
-bool typedTextNamesValue (const juce::RangedAudioParameter& parameter, const juce::String& text);
 } // namespace tarvo::ui

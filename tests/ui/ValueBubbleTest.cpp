@@ -59,6 +59,23 @@ TEST_F (ValueBubble, StaysInsideItsParentNearTheEdges)
     EXPECT_EQ (bubble.getRight(), content.getWidth() - 2);
 }
 
+TEST_F (ValueBubble, FadesOutAfterATouchAndComesBackWithTheNext)
+{
+    bind ("input");
+    wheel (1.0f);
+    EXPECT_TRUE (bubble.isVisible());
+    for (int i = 0; i < 500 && bubble.isVisible(); ++i) // held 700 ms, then six fade ticks
+        pumpMessages (10);
+    EXPECT_FALSE (bubble.isVisible());
+    EXPECT_EQ (bubble.getFadeLevel(), 0.0f);
+
+    wheel (1.0f);
+    EXPECT_TRUE (bubble.isVisible());
+    waitForFullBubble();
+    EXPECT_EQ (bubble.getFadeLevel(), 1.0f);
+    EXPECT_EQ (bubble.getValueText(), parameter ("input").getCurrentValueAsText());
+}
+
 TEST_F (ValueBubble, PaintsItsBodyAndPointerAtFullLevel)
 {
     bind ("input");
@@ -123,6 +140,28 @@ TEST_F (ValueBubble, AWordTheParameterKnowsIsAValue)
     typeValue ("off", returnKey);
     EXPECT_EQ (plain ("scHpf"), 0.0f);
     EXPECT_EQ (bubble.getValueText(), "Off");
+}
+
+// JUCE's own reader makes 0 of any word; the bubble does not let that through.
+TEST_F (ValueBubble, AnUnknownWordLeavesAParameterWithJucesReaderAlone)
+{
+    juce::AudioParameterFloat level (juce::ParameterID { "level", 1 }, "Level",
+                                     juce::NormalisableRange<float> (0.0f, 10.0f), 5.0f);
+    ASSERT_EQ (static_cast<juce::RangedAudioParameter&> (level).getValueForText ("off"), 0.0f);
+    tarvo::ui::Knob k (level, nullptr, 26.0f);
+    k.bubble = &bubble;
+    k.setCentrePosition (100, 100);
+    content.addAndMakeVisible (k);
+    window = std::make_unique<DesktopWindow> (content);
+
+    window->click ({ 100.0f, 100.0f }, ctrl.withFlags (juce::ModifierKeys::leftButtonModifier));
+    ASSERT_TRUE (bubble.isTyping());
+    window->typeText ("off");
+    window->pressKey (returnKey);
+    pumpMessages (10);
+    EXPECT_FALSE (bubble.isTyping());
+    EXPECT_EQ (level.get(), 5.0f);
+    window.reset();
 }
 
 TEST_F (ValueBubble, EscapeAndASecondTypeInNeverCommit)
