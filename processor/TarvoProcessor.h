@@ -111,6 +111,11 @@ public:
     static bool newInstancesUseRandomSerial();
     static void setNewInstancesUseRandomSerial (bool random);
 
+    // Diagnostics (SupportReport.cpp), message thread. The support report of this instance, with
+    // its live unit serial, voicing and plug-in format filled in; the format is "VST3" or "CLAP".
+    juce::String systemInfoText() const;
+    juce::String wrapperName() const;
+
     // MIDI learn (message thread). The next controller message binds the learned parameter.
     void startMidiLearn (const juce::String& parameterId);
     juce::String getMidiLearnParameterId() const;
@@ -184,6 +189,12 @@ public:
     std::atomic<float> rmsLevel { 0.0f }; // linear
     std::atomic<float> grDb { 0.0f };     // unit-1 gain reduction, positive dB
     std::atomic<bool> bypassActive { false };
+
+    // The same three values under the names the editor reads them by: the held output peak (taken
+    // with an exchange against 0), the last block's output RMS, and whether the host bypasses us.
+    std::atomic<float>& outputPeak { peakHold };
+    std::atomic<float>& outputRms { rmsLevel };
+    std::atomic<bool>& hostBypassed { bypassActive };
 
 private:
     std::atomic<int> pendingLatency { -1 }; // samples, handed from the audio thread to the timer

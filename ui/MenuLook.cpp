@@ -24,7 +24,7 @@ const juce::Colour sectionText { 0xffc9c3b0 };
 const juce::Colour rightText { 0x8cc9c3b0 };
 const juce::Colour rightTextOn { 0xffffd9a0 };
 
-// r moved in by `left` at the left and right, width and height kept at 0 or above.
+// r moved in by inset at the left and the right, width and height kept at 0 or above.
 juce::Rectangle<float> insetRow (juce::Rectangle<float> r, float inset)
 {
     return { r.getX() + inset, r.getY(), juce::jmax (0.0f, r.getWidth() - 2.0f * inset),

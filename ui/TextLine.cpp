@@ -168,11 +168,10 @@ void drawTextInBox (juce::Graphics& g, const juce::Font& font, const juce::Strin
         line = shortened (font, line, box.getWidth());
     const auto width = textLineWidth (font, line);
 
-    float x = box.getX();
-    if (justification.testFlags (juce::Justification::horizontallyCentred))
-        x = box.getCentreX() - 0.5f * width;
-    else if (justification.testFlags (juce::Justification::right))
-        x = box.getRight() - width;
+    const auto anchorX = justification.testFlags (juce::Justification::horizontallyCentred) ? box.getCentreX()
+                         : justification.testFlags (juce::Justification::right)            ? box.getRight()
+                                                                                             : box.getX();
+    const auto x = penStart (anchorX, width, justification);
 
     const auto lineHeight = font.getAscent() + font.getDescent();
     float top = box.getY();

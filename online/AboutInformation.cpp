@@ -1,0 +1,129 @@
+#include "online/AboutInformation.h"
+
+#include "ui/BrandMarks.h"
+#include "ui/Fonts.h"
+#include "ui/HardwareDetails.h"
+#include "ui/Palette.h"
+#include "ui/Shadows.h"
+
+namespace tarvo::ui::brand
+{
+namespace
+{
+constexpr const char* productName = "TARVO-20";
+constexpr juce::uint32 accentColour = 0xffcd5238;
+
+// The badge and the name's hourglass share the product's red: light at the top, deep at the bottom.
+constexpr juce::uint32 badgeTop = 0xffcd5238;
+constexpr juce::uint32 badgeBottom = 0xffa3361f;
+constexpr juce::uint32 badgeBase = 0xff6e1e10;
+constexpr juce::uint32 nameMarkTop = 0xffd65a3e;
+constexpr juce::uint32 logoInk = 0xd9f4f1ea;
+
+void fillVertical (juce::Graphics& g, const juce::Path& path, juce::Rectangle<float> span,
+                   juce::Colour top, juce::Colour bottom)
+{
+    g.setGradientFill (juce::ColourGradient::vertical (top, span.getY(), bottom, span.getBottom()));
+    g.fillPath (path);
+}
+} // namespace
+
+juce::Rectangle<float> badgeSquare (juce::Rectangle<float> area)
+{
+    const auto m = juce::jmin (area.getWidth(), area.getHeight());
+    return { area.getX() + (area.getWidth() - m) / 2 + 0.04f * m,
+             area.getY() + (area.getHeight() - m) / 2 + 0.04f * m,
+             0.92f * m, 0.92f * m };
+}
+
+void paintBadge (juce::Graphics& g, juce::Rectangle<float> area)
+{
+    const auto square = badgeSquare (area);
+    const auto u = square.getWidth() / 24; // the badge's unit
+
+    juce::Path outline;
+    outline.addRoundedRectangle (square, 5 * u);
+
+    dropShadow (g, outline, juce::Colours::black.withAlpha ((juce::uint8) 140), 0, 3 * u, 6 * u);
+
+    g.setColour (juce::Colour (badgeBase));
+    g.fillPath (outline, juce::AffineTransform::translation (0, 2 * u));
+
+    fillVertical (g, outline, square, juce::Colour (badgeTop), juce::Colour (badgeBottom));
+    innerShadow (g, outline, juce::Colours::white.withAlpha ((juce::uint8) 64), 0, u, 0);
+
+    g.setColour (colours::cream);
+    g.fillPath (hourglassPath (juce::Rectangle<float> (9.375f * u, 15 * u).withCentre (square.getCentre())));
+}
+
+void paintProductName (juce::Graphics& g, juce::Rectangle<float> area)
+{
+    const auto h = area.getHeight();
+    const auto typeface = font (2, h, 0.01f);
+    const juce::String name (productName);
+    const auto first = name.substring (0, 1);
+    const auto rest = name.substring (2); // the hourglass stands in for the second letter
+
+    const auto a = typeface.getStringWidthFloat (first);
+    const auto b = typeface.getStringWidthFloat (rest);
+    const auto gap = 0.05f * h;
+    const auto markWidth = 0.42f * h;
+    const auto x0 = area.getCentreX() - (gap + a + markWidth + gap + b) / 2;
+    const juce::Rectangle<float> mark (x0 + a + gap, area.getY() + 0.15f * h, markWidth, 0.72f * h);
+
+    g.setFont (typeface);
+    const auto drawLetters = [&] (float dy, juce::Colour colour)
+    {
+        g.setColour (colour);
+        g.drawText (first, juce::Rectangle<float> (x0, area.getY() + dy, a + 4, h), juce::Justification::centredLeft, false);
+        g.drawText (rest, juce::Rectangle<float> (mark.getRight() + gap, area.getY() + dy, b + 4, h),
+                    juce::Justification::centredLeft, false);
+    };
+    drawLetters (0.04f * h, juce::Colours::black.withAlpha ((juce::uint8) 89));
+    drawLetters (0, colours::cream);
+
+    fillVertical (g, hourglassPath (mark), mark, juce::Colour (nameMarkTop), juce::Colour (badgeBottom));
+}
+
+void paintMakerLogo (juce::Graphics& g, juce::Rectangle<float> area)
+{
+    g.setColour (juce::Colour (logoInk));
+    g.fillPath (placePath (logoMark(), logoDesignHeight, area.getX(), area.getY(), area.getHeight()));
+}
+
+AboutInfo aboutInfo()
+{
+    AboutInfo info;
+    info.productName = productName;
+    info.tagline = "FET LIMITING AMPLIFIER";
+    info.paintBadge = paintBadge;
+    info.paintProductName = paintProductName;
+    info.paintMakerLogo = paintMakerLogo;
+    info.version = "1.0.7";
+    info.build = 0;
+    info.trademark = "TARVO-20 and Halvik DSP are trademarks of Halvik DSP.";
+    // example.com is a reserved placeholder until the maker's real pages are published.
+    info.manualUrl = "https://www.example.com/tarvo-20/manual";
+    info.webUrl = "https://www.example.com";
+    info.accent = juce::Colour (accentColour);
+    return info;
+}
+} // namespace tarvo::ui::brand
+
+namespace tarvo::online
+{
+ui::AboutUpdate aboutUpdateFrom (bool updateAvailable, const juce::String& latestVersion, int checkState)
+{
+    ui::AboutUpdate update;
+    if (updateAvailable)
+    {
+        update.status = ui::AboutUpdate::updateAvailable;
+        update.latestVersion = latestVersion;
+    }
+    else if (checkState == 1 || checkState == 2)
+        update.status = ui::AboutUpdate::upToDate;
+    else if (checkState == 3)
+        update.status = ui::AboutUpdate::checkFailed;
+    return update;
+}
+} // namespace tarvo::online

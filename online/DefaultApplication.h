@@ -1,0 +1,17 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+// Hands a web address or a file to the desktop's default application (browser, PDF viewer).
+// On Linux this runs "xdg-open" directly with the address or path as its one argument, never
+// through a shell, so no character in a file name or address can start a command.
+namespace tarvo::online
+{
+// Opens an "https://" or "http://" address in the default browser. Other schemes are refused.
+// True when the opener was started.
+bool openWebAddress (const juce::String& address);
+
+// Opens an existing file, named by its absolute path, in its default viewer. True when the
+// opener was started.
+bool openFileInDefaultApplication (const juce::File& file);
+} // namespace tarvo::online

@@ -1,0 +1,172 @@
+// Pages of the maker's brand marks, the about information's painters and the about card in its
+// update states, each card shown over a stand-in of the about plate's dark glass body.
+#include "tools/gallery/GalleryPage.h"
+
+#include "online/AboutCard.h"
+#include "online/AboutInformation.h"
+#include "ui/BrandMarks.h"
+
+using namespace tarvo;
+using tarvo::gallery::caption;
+
+namespace
+{
+constexpr int cardWidth = 960;
+constexpr int cardHeight = 420;
+constexpr int margin = 20;
+
+// The veiled editor behind the about plate and the plate's glass body under the card.
+void paintPlateBody (juce::Graphics& g, int width, int height, juce::Rectangle<float> card)
+{
+    g.fillAll (juce::Colour (0xff202427));
+    g.setColour (juce::Colour (0x8c000000));
+    g.fillRect (0, 0, width, height);
+
+    juce::Path body;
+    body.addRoundedRectangle (card, 10.0f);
+    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0x7a1e2327), card.getY(),
+                                                       juce::Colour (0xa80c0e10), card.getBottom()));
+    g.fillPath (body);
+}
+
+void paintCardPage (juce::Graphics& g, ui::AboutCard& card)
+{
+    const juce::Rectangle<int> bounds (margin, margin, card.getWidth(), card.getHeight());
+    paintPlateBody (g, card.getWidth() + 2 * margin, card.getHeight() + 2 * margin, bounds.toFloat());
+    gallery::paintComponent (g, card, bounds);
+}
+
+// A record whose update check answers when told to, as the toolbar's does.
+struct CheckingInfo
+{
+    std::function<void (const juce::String&)> completion;
+
+    ui::AboutInfo make()
+    {
+        auto info = ui::brand::aboutInfo();
+        info.onCheckForUpdates = [this] (std::function<void (const juce::String&)> done) { completion = std::move (done); };
+        return info;
+    }
+};
+
+ui::AboutInfo withStatus (int status, const juce::String& latest = {})
+{
+    auto info = ui::brand::aboutInfo();
+    info.updateProvider = [status, latest] { return ui::AboutUpdate { status, latest }; };
+    return info;
+}
+} // namespace
+
+TARVO_GALLERY_PAGE (brand_logo, "brand-logo", 620, 250)
+{
+    g.fillAll (juce::Colour (0xff1b1e21));
+    float y = 12.0f;
+    for (const auto height : { 22.0f, 48.0f, 96.0f })
+    {
+        g.setColour (juce::Colour (0xd9f4f1ea));
+        g.fillPath (ui::brand::placePath (ui::brand::logoMark(), ui::brand::logoDesignHeight, 12.0f, y, height));
+        caption (g, "logo " + juce::String (height, 0), 12.0f + height * 1058.1f / 256.0f + 12.0f, y);
+        y += height + 18.0f;
+    }
+}
+
+TARVO_GALLERY_PAGE (brand_wordmark, "brand-wordmark", 540, 130)
+{
+    g.fillAll (juce::Colour (0xffc9c2ad));
+    float y = 12.0f;
+    for (const auto height : { 12.0f, 24.0f, 48.0f })
+    {
+        g.setColour (juce::Colour (0xff2f3a40));
+        g.fillPath (ui::brand::wordmark (12.0f, y, height));
+        caption (g, "wordmark " + juce::String (height, 0), 12.0f + height * 706.1f / 86.0f + 12.0f, y);
+        y += height + 10.0f;
+    }
+}
+
+TARVO_GALLERY_PAGE (about_artwork, "about-artwork", 620, 220)
+{
+    g.fillAll (juce::Colour (0xff1b1e21));
+    const juce::Rectangle<float> badge (10.0f, 10.0f, 268.0f, 128.0f);
+    g.setColour (juce::Colour (0x30ffffff));
+    g.drawRect (badge, 1.0f);
+    ui::brand::paintBadge (g, badge);
+    caption (g, "badge 268 x 128", 10.0f, 144.0f);
+
+    const juce::Rectangle<float> name (300.0f, 10.0f, 268.0f, 52.0f);
+    g.drawRect (name, 1.0f);
+    ui::brand::paintProductName (g, name);
+    caption (g, "product name 268 x 52", 300.0f, 66.0f);
+
+    const juce::Rectangle<float> small (300.0f, 100.0f, 64.0f, 64.0f);
+    ui::brand::paintBadge (g, small);
+    ui::brand::paintProductName (g, { 380.0f, 110.0f, 120.0f, 24.0f });
+    ui::brand::paintMakerLogo (g, { 380.0f, 150.0f, 0.0f, 22.0f });
+    caption (g, "small sizes", 300.0f, 190.0f);
+}
+
+TARVO_GALLERY_PAGE (about_card_not_checked, "about-card-not-checked", cardWidth + 2 * margin, cardHeight + 2 * margin)
+{
+    ui::AboutCard card (ui::brand::aboutInfo());
+    paintCardPage (g, card);
+}
+
+TARVO_GALLERY_PAGE (about_card_checking, "about-card-checking", cardWidth + 2 * margin, cardHeight + 2 * margin)
+{
+    CheckingInfo checking;
+    ui::AboutCard card (checking.make());
+    card.checkForUpdates();
+    paintCardPage (g, card);
+}
+
+TARVO_GALLERY_PAGE (about_card_update_available, "about-card-update-available", cardWidth + 2 * margin, cardHeight + 2 * margin)
+{
+    auto info = withStatus (ui::AboutUpdate::updateAvailable, "1.1.0");
+    info.build = 123;
+    ui::AboutCard card (info);
+    paintCardPage (g, card);
+}
+
+TARVO_GALLERY_PAGE (about_card_up_to_date, "about-card-up-to-date", cardWidth + 2 * margin, cardHeight + 2 * margin)
+{
+    ui::AboutCard card (withStatus (ui::AboutUpdate::upToDate));
+    paintCardPage (g, card);
+}
+
+TARVO_GALLERY_PAGE (about_card_plain, "about-card-without-artwork", cardWidth + 2 * margin, cardHeight + 2 * margin)
+{
+    auto info = withStatus (ui::AboutUpdate::checkFailed);
+    info.paintBadge = nullptr;
+    info.paintProductName = nullptr;
+    info.paintMakerLogo = nullptr;
+    ui::AboutCard card (info);
+    paintCardPage (g, card);
+}
+
+TARVO_GALLERY_PAGE (about_card_keys, "about-card-keys", 560, 150)
+{
+    g.fillAll (juce::Colour (0xff16191c));
+    const auto accent = juce::Colour (0xffcd5238);
+    struct State
+    {
+        const char* name;
+        bool highlighted, down, enabled;
+    };
+    const State states[] = { { "normal", false, false, true }, { "hover", true, false, true },
+                             { "down", true, true, true }, { "disabled", false, false, false } };
+    float x = 10.0f;
+    for (const auto& state : states)
+    {
+        for (const auto* keyAccent : { &accent, static_cast<const juce::Colour*> (nullptr) })
+        {
+            ui::AboutCard::Key key (keyAccent != nullptr ? "CHECK" : "MANUAL", {}, keyAccent);
+            key.setEnabled (state.enabled);
+            key.setBounds (0, 0, 110, 36);
+            const auto y = keyAccent != nullptr ? 10.0f : 60.0f;
+            juce::Graphics::ScopedSaveState saved (g);
+            g.addTransform (juce::AffineTransform::translation (x, y));
+            key.paintButton (g, state.highlighted, state.down);
+        }
+        caption (g, state.name, x, 110.0f);
+        x += 130.0f;
+    }
+}
