@@ -120,4 +120,74 @@ void drawTextLine (juce::Graphics& g, const juce::Font& font, const juce::String
                   pen += glyph.advance + extraSpacing (font);
               });
 }
+
+namespace
+{
+bool hasDrawnSymbol (const juce::Font& font, const juce::String& text)
+{
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        if (drawnAsSymbol (font, p.getAndAdvance()))
+            return true;
+    return false;
+}
+
+// text cut at the end and followed by "..." so that it fits width (just "..." when nothing fits).
+juce::String shortened (const juce::Font& font, const juce::String& text, float width)
+{
+    const juce::String ellipsis ("...");
+    for (auto length = text.length() - 1; length > 0; --length)
+    {
+        const auto candidate = text.substring (0, length).trimEnd() + ellipsis;
+        if (textLineWidth (font, candidate) <= width)
+            return candidate;
+    }
+    return ellipsis;
+}
+
+float penStart (float x, float width, juce::Justification justification)
+{
+    if (justification.testFlags (juce::Justification::horizontallyCentred))
+        return x - 0.5f * width;
+    if (justification.testFlags (juce::Justification::right))
+        return x - width;
+    return x;
+}
+} // namespace
+
+void drawTextInBox (juce::Graphics& g, const juce::Font& font, const juce::String& text,
+                    juce::Rectangle<float> box, juce::Justification justification, bool useEllipsis)
+{
+    if (! hasDrawnSymbol (font, text))
+    {
+        g.setFont (font);
+        g.drawText (text, box, justification, useEllipsis);
+        return;
+    }
+    auto line = text;
+    if (useEllipsis && textLineWidth (font, line) > box.getWidth())
+        line = shortened (font, line, box.getWidth());
+    const auto width = textLineWidth (font, line);
+
+    const auto anchorX = justification.testFlags (juce::Justification::horizontallyCentred) ? box.getCentreX()
+                         : justification.testFlags (juce::Justification::right)            ? box.getRight()
+                                                                                             : box.getX();
+    const auto x = penStart (anchorX, width, justification);
+
+    const auto lineHeight = font.getAscent() + font.getDescent();
+    float top = box.getY();
+    if (justification.testFlags (juce::Justification::verticallyCentred))
+        top = box.getCentreY() - 0.5f * lineHeight;
+    else if (justification.testFlags (juce::Justification::bottom))
+        top = box.getBottom() - lineHeight;
+
+    juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (box.getSmallestIntegerContainer());
+    drawTextLine (g, font, line, x, top + font.getAscent());
+}
+
+void drawSingleLine (juce::Graphics& g, const juce::Font& font, const juce::String& text, float x,
+                     float baseline, juce::Justification justification)
+{
+    drawTextLine (g, font, text, penStart (x, textLineWidth (font, text), justification), baseline);
+}
 } // namespace tarvo::ui

@@ -25,4 +25,15 @@ float textLineWidth (const juce::Font& font, const juce::String& text);
 // Draws text in font and the current colour with its pen starting at (x, baseline).
 void drawTextLine (juce::Graphics& g, const juce::Font& font, const juce::String& text, float x,
                    float baseline);
+
+// Graphics::drawText with drawn symbols: one line in font and the current colour, placed in box by
+// justification (vertically centred on the line's ascent + descent), and shortened with "..."
+// when useEllipsis is set and it is too wide. Text without drawn symbols goes to Graphics::drawText.
+void drawTextInBox (juce::Graphics& g, const juce::Font& font, const juce::String& text,
+                    juce::Rectangle<float> box, juce::Justification justification, bool useEllipsis);
+
+// Graphics::drawSingleLineText with drawn symbols: the pen starts at x (left), ends at x (right) or
+// the line is centred on x (horizontallyCentred); the baseline is at baseline.
+void drawSingleLine (juce::Graphics& g, const juce::Font& font, const juce::String& text, float x,
+                     float baseline, juce::Justification justification);
 } // namespace tarvo::ui

@@ -1,0 +1,33 @@
+#include "ui/KnobPointer.h"
+
+#include "ui/DialGeometry.h"
+#include "ui/Shadows.h"
+
+namespace tarvo::ui
+{
+void paintKnobPointer (juce::Graphics& g, juce::Point<float> centre, float radius, float position)
+{
+    // Drawn pointing straight up: from 5 % of the radius inside the rim to a little past half way.
+    const auto width = juce::jmax (0.1f * radius, 2.4f);
+    const juce::Rectangle<float> bar (centre.x - 0.5f * width, centre.y - radius + 0.05f * radius, width,
+                                      0.54f * radius);
+    juce::Path shape;
+    shape.addRoundedRectangle (bar, 1.0f);
+
+    juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (juce::AffineTransform::rotation (dialAngle (position), centre.x, centre.y));
+
+    g.setColour (juce::Colour (0x8f000000));
+    g.strokePath (shape, juce::PathStrokeType (0.5f));
+
+    // Across the bar: its light edge is on the right of the unrotated bar and turns with it.
+    juce::ColourGradient across (juce::Colour (0xff030303), bar.getX(), 0.0f, juce::Colour (0xff8d9195),
+                                 bar.getRight(), 0.0f, false);
+    across.addColour (0.55, juce::Colour (0xff141515));
+    across.addColour (0.75, juce::Colour (0xff2a2c2e));
+    g.setGradientFill (across);
+    g.fillPath (shape);
+
+    innerShadow (g, shape, juce::Colour (0xff000000), 0.0f, 1.0f, 1.0f);
+}
+} // namespace tarvo::ui
