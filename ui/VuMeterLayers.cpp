@@ -49,7 +49,7 @@ juce::Path roundedRect (juce::Rectangle<float> r, float corner)
 // One line of text centred on x, baseline at y.
 void centredText (juce::Graphics& g, const juce::Font& font, const juce::String& text, float x, float baseline)
 {
-    drawTextLine (g, font, text, x - textLineWidth (font, text) / 2.0f, baseline);
+    drawSingleLine (g, font, text, x, baseline, juce::Justification::horizontallyCentred);
 }
 
 void paintHousing (juce::Graphics& g)
@@ -125,9 +125,9 @@ void paintScale (juce::Graphics& g)
 
     const auto legend = font (1, 12.0f, 0.0f);
     g.setColour (colours::slate);
-    drawTextLine (g, legend, "VU", 12.0f, 20.0f);
+    drawSingleLine (g, legend, "VU", 12.0f, 20.0f, juce::Justification::left);
     g.setColour (colours::signal);
-    drawTextLine (g, legend, "VU", 166.0f - textLineWidth (legend, "VU"), 20.0f);
+    drawSingleLine (g, legend, "VU", 166.0f, 20.0f, juce::Justification::right);
 
     constexpr float markSize = 14.0f;
     auto mark = brand::markAlone(); // the lettering would not fit under the needle
