@@ -102,8 +102,8 @@ TARVO_GALLERY_PAGE (buttons, "buttons", 640, 330)
         for (const bool deep : { false, true })
         {
             ui::KeyButton key (red, deep);
-            const auto kind = juce::String (red ? "red" : "cream") + (deep ? " deep" : "");
-            paintButtonAt (g, key, { x, 70, 54, 54 }, false, State::buttonNormal, kind + " off");
+            const auto kind = juce::String (red ? "red" : "cream") + (deep ? "+deep" : "");
+            paintButtonAt (g, key, { x, 70, 54, 54 }, false, State::buttonNormal, kind);
             paintButtonAt (g, key, { x, 140, 54, 54 }, false, State::buttonDown, "held");
             paintButtonAt (g, key, { x + 60, 70, 54, 54 }, true, State::buttonNormal, "on");
             paintButtonAt (g, key, { x + 60, 140, 54, 54 }, true, State::buttonDown, "on, held");
