@@ -4,7 +4,7 @@
 #include "engine/Engine.h"
 
 #include "engine/MidSide.h"
-#include "engine/NonFiniteCheck.h"
+#include "engine/SampleSanity.h"
 #include "engine/OutputClipper.h"
 
 #include <algorithm>
@@ -33,32 +33,6 @@ float mixChannel (float d, float wet, float mix, bool shortcutToDry, float dryAd
     if (delta > 0.0f)
         out += (d - wet * normaliser - out) * delta;   // the removed part fades in
     return out;
-}
-
-// Whether any |x[i]| exceeds limit (positive and finite). Magnitudes order like their bit
-// patterns, so this runs as vector integer operations; a NaN counts as above.
-bool anyAbove (const float* x, int n, float limit) noexcept
-{
-    uint32_t limitBits;
-    std::memcpy (&limitBits, &limit, sizeof (limitBits));
-    uint32_t borrows = 0;
-    for (int i = 0; i < n; ++i)
-    {
-        uint32_t bits;
-        std::memcpy (&bits, x + i, sizeof (bits));
-        borrows |= limitBits - (bits & 0x7fffffffu);   // wraps past bit 31 only when above
-    }
-    return (borrows & 0x80000000u) != 0;
-}
-
-// A broken upstream (NaN or infinity) must reach neither the strips, the rings, the measurements
-// nor the output: such a sample counts as silence.
-void zeroNonFinite (float* x, int n) noexcept
-{
-    if (! anyNonFinite (x, n))
-        return;
-    for (int i = 0; i < n; ++i)
-        x[i] = std::isfinite (x[i]) ? x[i] : 0.0f;
 }
 } // namespace
 
@@ -121,7 +95,7 @@ void Engine::copyInput (juce::AudioBuffer<float>& buffer, int numCh, int start, 
             inputCopy.clear (ch, 0, n);
             continue;
         }
-        zeroNonFinite (buffer.getWritePointer (ch, start), n);
+        zeroUnusable (buffer.getWritePointer (ch, start), n);   // a broken upstream's sample counts as silence
         inputCopy.copyFrom (ch, 0, buffer, ch, start, n);
     }
 }
@@ -155,8 +129,8 @@ void Engine::copySidechain (const juce::AudioBuffer<float>& sidechain, int start
     }
     sidechainCopy.copyFrom (0, 0, sidechain, 0, start, n);
     sidechainCopy.copyFrom (1, 0, sidechain, second, start, n);
-    zeroNonFinite (sidechainCopy.getWritePointer (0), n);
-    zeroNonFinite (sidechainCopy.getWritePointer (1), n);
+    zeroUnusable (sidechainCopy.getWritePointer (0), n);
+    zeroUnusable (sidechainCopy.getWritePointer (1), n);
 }
 
 void Engine::runStrips (float* const* channels, int numCh, int n, bool sidechainInUse) noexcept
@@ -376,7 +350,7 @@ void Engine::runSteadyOutputStage (float* const* channels, int numCh, int n, boo
     loudnessPower = power;
 
     for (int ch = 0; ch < numCh; ++ch)
-        if (anyAbove (channels[ch], n, kOutputClipKnee))   // rare: only then is the clip more than the identity
+        if (anyMagnitudeAbove (channels[ch], n, kOutputClipKnee))   // rare: only then is the clip more than the identity
             for (int i = 0; i < n; ++i)
                 channels[ch][i] = outputSoftClip (channels[ch][i]);
 }

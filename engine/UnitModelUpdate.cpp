@@ -41,6 +41,12 @@ constexpr float kDriveUnit = 0.3f;               // knob value of unit drive
 constexpr float kRampTimeConstant = 0.00125f;    // x 16 samples per step = 20 ms glide
 constexpr float kSoftLimitScale = 1.5f;
 
+// Running rate (Hz) from which the fastest attack of every combination but all buttons overshoots
+// an abrupt +12 dB onset by less than 3 dB without an attack floor. Measured at 20 us, every era,
+// combination and voicing, the worst case is 10.1 dB at 44.1 kHz, 8.6 at 48, 3.04 at 88.2, 2.93
+// at 90 and 2.40 at 96 kHz (voicings 1 and 3; the late voicings stay under 0.9 dB everywhere).
+constexpr double kOnsetSafeRate = 90000.0;
+
 int clampMask (int mask) noexcept { return std::clamp (mask, 0, kAllButtons); }
 
 float finiteOr (float value, float fallback) noexcept { return std::isfinite (value) ? value : fallback; }
@@ -363,9 +369,11 @@ void UnitModel::designCoefficients() noexcept
         stageAAttackCoef = attackCoef;
     }
 
-    // 7. Attack floor for every button combination: the feedback detector hears the reduction one
-    // sample late, so a per-sample step above about 1/ratio over-corrects an abrupt onset. A
-    // per-sample coefficient, so it does not scale with the rate.
+    // 7. Attack floors, per-sample coefficients that do not scale with the rate: the feedback
+    // detector hears the reduction one sample late, so a per-sample step above about 1/ratio
+    // over-corrects an abrupt onset. The all-buttons mode always has its floor. Any other button
+    // combination needs it only at low running rates (see kOnsetSafeRate).
+    if (allButtons || sr < kOnsetSafeRate)
     {
         const double q = v >= 4 ? 0.1 : 0.15;
         const float u = static_cast<float> (1.0 - q / (static_cast<double> (ratioRow.ratio) * 1.32 - 1.0 + 1.0));

@@ -96,7 +96,7 @@ const std::pair<const char*, const char*> kFactoryPresetNotes[] {
     { "Parallel Bus Push", "All-buttons layer pushed under the mix bus" },
     { "Piano Even", "Evens out piano dynamics gently" },
     { "Iron Only", "No compression: Rev F transformer colour only" },
-    { "Blue Band Warmth", "No compression: Rev A FET drive for warmth" },
+    { "Rev A Warmth", "No compression: Rev A FET drive for warmth" },
     { "Podcast Voice", "Even, clear spoken word with auto gain" },
 };
 } // namespace

@@ -468,7 +468,7 @@ std::vector<FactoryPreset> buildFactoryPresetTable()
                            { { "input", 24.0f }, { "attack", attackAtKnob (1) }, { "release", releaseAtKnob (4) },
                              { "era", revF }, { "output", 1.48f }, { "xfmrDrive", 60.0f }, { "colorOnly", 1.0f } }),
         // 88
-        makeFactoryPreset (subtle, "Blue Band Warmth", ratioButtons (0),
+        makeFactoryPreset (subtle, "Rev A Warmth", ratioButtons (0),
                            { { "input", 24.0f }, { "attack", attackAtKnob (1) }, { "release", releaseAtKnob (4) },
                              { "era", revA }, { "output", -2.53f }, { "fetDrive", 60.0f }, { "colorOnly", 1.0f } }),
         // 89

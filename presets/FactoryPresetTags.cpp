@@ -111,7 +111,7 @@ const juce::StringArray& engineerPresetNames()
                                            "Snare Crack", "Snare Fat", "Overheads Tame", "NY Parallel",
                                            "Toms Sustain", "Growl", "Picked Clarity", "Clean Funk Squash",
                                            "Acoustic Polish", "Lead Sustain", "Mix Kiss", "Mid Focus",
-                                           "Parallel Bus Push", "Piano Even", "Iron Only", "Blue Band Warmth",
+                                           "Parallel Bus Push", "Piano Even", "Iron Only", "Rev A Warmth",
                                            "Podcast Voice" };
     return names;
 }

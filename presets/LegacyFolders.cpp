@@ -1,16 +1,32 @@
 #include "presets/LegacyFolders.h"
 
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
+
 namespace tarvo
 {
 namespace
 {
+// Reading a pipe or a device would wait for a writer that may never come, and a dangling link
+// has nothing to read: only regular files are copied.
+bool isRegularFile (const juce::File& f)
+{
+#if JUCE_WINDOWS
+    return f.existsAsFile();
+#else
+    struct stat info {};
+    return stat (f.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+#endif
+}
+
 bool copyFolderContents (const juce::File& source, const juce::File& target)
 {
     if (! target.createDirectory())
         return false;
 
     for (const auto& f : source.findChildFiles (juce::File::findFiles, false, "*"))
-        if (! f.copyFileTo (target.getChildFile (f.getFileName())))
+        if (! isRegularFile (f) || ! f.copyFileTo (target.getChildFile (f.getFileName())))
             return false;
 
     for (const auto& d : source.findChildFiles (juce::File::findDirectories, false, "*"))
@@ -25,11 +41,21 @@ bool copyFolderIfMissing (const juce::File& source, const juce::File& target)
 {
     if (target == juce::File() || target.exists() || ! source.isDirectory())
         return false;
-    return copyFolderContents (source, target);
+
+    // A half-made target would look like a finished copy to every later run, so the copy is made
+    // under another name first. A folder of that name is what a run that stopped half-way left.
+    const auto partial = target.getSiblingFile (target.getFileName() + ".partial");
+    partial.deleteRecursively();
+    if (copyFolderContents (source, partial) && partial.moveFileTo (target))
+        return true;
+
+    partial.deleteRecursively();
+    return false;
 }
 
-void migrateLegacyFolders()
+std::vector<LegacyCopy> migrateLegacyFolders()
 {
+    std::vector<LegacyCopy> failed;
     for (auto base : { juce::File::userApplicationDataDirectory, juce::File::userDocumentsDirectory })
     {
         const auto folder = juce::File::getSpecialLocation (base);
@@ -41,8 +67,16 @@ void migrateLegacyFolders()
         if (target.exists() || ! source.isDirectory())
             continue;
 
-        target.getParentDirectory().createDirectory();
-        copyFolderIfMissing (source, target);
+        const auto maker = target.getParentDirectory();
+        const auto makerWasThere = maker.isDirectory();
+        maker.createDirectory();
+        if (copyFolderIfMissing (source, target))
+            continue;
+
+        if (! makerWasThere)
+            maker.deleteFile(); // removes the folder only while it is empty
+        failed.push_back ({ source, target });
     }
+    return failed;
 }
 } // namespace tarvo

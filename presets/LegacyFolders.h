@@ -2,19 +2,28 @@
 
 #include <JuceHeader.h>
 
+#include <vector>
+
 // The maker's earlier name was "Oskavel Forge". Its "TARVO-20" folders (settings and logs in the
 // application-data folder; presets, favourites and the new-instance preference in the documents
 // folder) are copied to the current places the first time the plug-in runs there.
 namespace tarvo
 {
+struct LegacyCopy
+{
+    juce::File source, target;
+};
+
 // For the application-data folder, then the documents folder: when "Halvik DSP/TARVO-20" does not
 // exist and "Oskavel Forge/TARVO-20" is a folder, copies it there. The old folders stay as they
-// are, so a copy that stops half way loses nothing. Reports nothing. Run it through
-// tarvo::settings::migrateLegacyFoldersOnce.
-void migrateLegacyFolders();
+// are. A copy that fails leaves no new folder (so the next run tries again) and is returned; this
+// code logs nothing itself. Run it through tarvo::settings::migrateLegacyFoldersOnce.
+std::vector<LegacyCopy> migrateLegacyFolders();
 
-// Copies source (files first, then subfolders, recursively) to a target that does not exist yet.
-// False when the target exists, the source is not a folder, or something could not be copied; the
-// copy stops at the first failure.
+// Copies source (files first, then subfolders, recursively) to a target that does not exist yet,
+// through a temporary sibling folder that is renamed to the target only when everything has been
+// copied. False when the target exists, the source is not a folder, or something could not be
+// copied (the copy stops at the first failure, and the temporary folder is removed). Only plain
+// files and folders are copied: a pipe, device or dangling link counts as a failure.
 bool copyFolderIfMissing (const juce::File& source, const juce::File& target);
 } // namespace tarvo

@@ -3,7 +3,7 @@
 #include "processor/BlockPieces.h"
 #include "processor/BypassCrossfade.h"
 #include "processor/ChannelFix.h"
-#include "processor/NonFiniteSamples.h"
+#include "processor/UnusableSamples.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@
 
 void TarvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    tarvo::zeroNonFiniteSamples (buffer);
+    tarvo::zeroUnusableSamples (buffer);
 
     if (bypassMix > 0.0f && bypassArmed)
     {
@@ -29,7 +29,7 @@ void TarvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
 void TarvoProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    tarvo::zeroNonFiniteSamples (buffer);
+    tarvo::zeroUnusableSamples (buffer);
 
     if (bypassMix < 1.0f && bypassArmed)
     {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace tarvo::settings
 {
@@ -87,7 +88,27 @@ juce::File folder() { return file().getParentDirectory(); }
 void migrateLegacyFoldersOnce()
 {
     static std::once_flag once;
-    std::call_once (once, [] { migrateLegacyFolders(); });
+    std::vector<LegacyCopy> failed;
+    std::call_once (once, [&failed] { failed = migrateLegacyFolders(); });
+
+    // Logged once the flag is set: writing the log runs this function again.
+    for (const auto& copy : failed)
+        writeLog ("folders: could not copy \"" + displayPath (copy.source.getFullPathName()) + "\" to \""
+                  + displayPath (copy.target.getFullPathName()) + "\": nothing copied, the old folder is kept");
+}
+
+juce::File liveFolder()
+{
+    auto& s = store();
+    const juce::ScopedLock sl (s.lock);
+    return lockedFile (s).getFile().getParentDirectory();
+}
+
+juce::PropertiesFile& get()
+{
+    auto& s = store();
+    const juce::ScopedLock sl (s.lock);
+    return lockedFile (s);
 }
 
 juce::String getValue (const juce::String& key, const juce::String& defaultValue)

@@ -23,6 +23,10 @@ juce::File file();
 // The folder holding the settings file; the log folder is inside it. No side effect.
 juce::File folder();
 
+// The folder holding the settings file that the store has open: the one in use, which stays where
+// it was opened until the store is released, even when the user's folders are looked up anew.
+juce::File liveFolder();
+
 // Runs the copy of folders kept under the maker's earlier name, once per process. Concurrent first
 // callers wait until that one run has finished.
 void migrateLegacyFoldersOnce();
@@ -38,6 +42,11 @@ void removeValue (const juce::String& key);
 
 // Writes the file when a change is not on disk yet (an earlier save failed); false when that fails.
 bool saveIfNeeded();
+
+// The shared file object itself, for callers that use the framework's own interface of it. Its
+// calls take the file's own lock. Use it at once and keep no reference: the object goes away when
+// the store is released (JUCE's shutdown), and the next access opens it again.
+juce::PropertiesFile& get();
 
 // For a read-modify-write that must see no other change in between. The reference is valid only
 // inside the callback; the callback must not wait for the message thread.

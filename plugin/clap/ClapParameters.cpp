@@ -19,12 +19,20 @@ juce::String stringId (const juce::AudioProcessorParameter& p)
 bool isWhole (float v) { return std::abs (v - std::round (v)) < 1.0e-6f; }
 
 const char* bypassText (double plain) { return plain >= 0.5 ? "On" : "Off"; }
+
+bool runsDownwards (const juce::RangedAudioParameter* ranged)
+{
+    return ranged != nullptr && ranged->convertFrom0to1 (0.0f) > ranged->convertFrom0to1 (1.0f);
+}
 } // namespace
 
 ClapParameters::ClapParameters (juce::AudioProcessor& processor)
 {
     for (auto* p : processor.getParameters())
-        entries.push_back ({ tarvo::numericParameterId (stringId (*p)), p, dynamic_cast<const juce::RangedAudioParameter*> (p) });
+    {
+        const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (p);
+        entries.push_back ({ tarvo::numericParameterId (stringId (*p)), p, ranged, runsDownwards (ranged) });
+    }
 
     for (size_t i = 0; i < entries.size(); ++i)
         byId.emplace_back (entries[i].id, i);
@@ -42,19 +50,19 @@ const ClapParameters::Entry* ClapParameters::find (clap_id id, void* cookie) con
 
 double ClapParameters::plainFrom (const Entry& e, float normalised)
 {
-    return e.ranged != nullptr ? static_cast<double> (e.ranged->convertFrom0to1 (normalised)) : normalised;
+    return e.ranged != nullptr && ! e.normalisedValues ? static_cast<double> (e.ranged->convertFrom0to1 (normalised)) : normalised;
 }
 
 float ClapParameters::normalisedFrom (const Entry& e, double plain)
 {
     const auto v = static_cast<float> (plain);
-    return juce::jlimit (0.0f, 1.0f, e.ranged != nullptr ? e.ranged->convertTo0to1 (v) : v);
+    return juce::jlimit (0.0f, 1.0f, e.ranged != nullptr && ! e.normalisedValues ? e.ranged->convertTo0to1 (v) : v);
 }
 
 // Stepped means whole plain values; a discrete parameter on a fractional grid stays continuous.
 bool ClapParameters::isStepped (const Entry& e)
 {
-    if (! (e.parameter->isDiscrete() || e.parameter->isBoolean()) || e.ranged == nullptr)
+    if (! (e.parameter->isDiscrete() || e.parameter->isBoolean()) || e.ranged == nullptr || e.normalisedValues)
         return false;
     const auto& range = e.ranged->getNormalisableRange();
     return isWhole (range.start) && isWhole (range.end) && (range.interval == 0.0f || isWhole (range.interval));

@@ -12,7 +12,10 @@ namespace tarvo::clap
 {
 // The processor's parameters as CLAP sees them, plus the host bypass.
 // Ids are the same hashes the VST3 publishes; values are plain (the parameter's own range: dB, ms,
-// choice index, 0/1), stepped where the parameter is discrete.
+// choice index, 0/1), stepped where the parameter is discrete. A parameter whose range runs
+// downwards (attack and release: the knob's right end is the fastest time) is published with its
+// normalised value 0..1 instead, so min <= max and a rising automation lane turns the knob the
+// same way; its value texts still show microseconds and milliseconds.
 class ClapParameters
 {
 public:
@@ -46,7 +49,8 @@ public:
         ClapParameters& owner;
     };
 
-    // For reporting the processor's own changes (index = the processor's parameter index).
+    // For reporting the processor's own changes (index = the processor's parameter index); the
+    // value is in the parameter's CLAP convention, as above.
     clap_id idForIndex (int parameterIndex) const;
     double plainForIndex (int parameterIndex, float normalised) const;
 
@@ -56,6 +60,7 @@ private:
         clap_id id;
         juce::AudioProcessorParameter* parameter;
         const juce::RangedAudioParameter* ranged; // null for parameters without a range (plain = normalised)
+        bool normalisedValues;                    // the range runs downwards: CLAP values are normalised
     };
 
     const Entry* find (clap_id, void* cookie = nullptr) const;

@@ -3,9 +3,8 @@
 // engine's clip ceiling, and processing allocates nothing.
 //
 // Allocations are counted in the plug-in library itself (see AllocationCounter), so the host's
-// own do not count. The VST3 build cannot pass that check yet: JUCE 7.0.5's VST3 client wrapper
-// copies each bus's channel mapping, a std::vector, on every block (fixed in later JUCE); its
-// check below is disabled until the framework is updated.
+// own do not count. For the VST3 this includes JUCE's wrapper, which the build patches (JUCE
+// 7.0.5 copies each input bus's channel mapping, a std::vector, on every block).
 //
 // The ceiling: the engine's output soft clipper bends everything above +15 dBFS towards
 // 10^1.05 = 11.2202 (+21 dBFS) and never passes it; the processor's own output ceiling is off by
@@ -118,10 +117,7 @@ TEST_P (Stress, RandomAutomationStaysFiniteBoundedAndAllocationFree)
                 ASSERT_LE (std::abs (y), kClipCeiling) << "sample " << start + i << ", channel " << ch;
             }
     }
-    if (format == Format::clap)
-    {
-        EXPECT_EQ (allocations, 0u);
-    }
+    EXPECT_EQ (allocations, 0u);
 
     // The counter does see the plug-in's allocations where it makes them.
     const AllocationCounter counter;
@@ -129,21 +125,27 @@ TEST_P (Stress, RandomAutomationStaysFiniteBoundedAndAllocationFree)
     EXPECT_GT (counter.count(), 0u);
 }
 
-TEST (Vst3Blocks, DISABLED_ProcessWithoutAllocating)   // JUCE 7.0.5's VST3 wrapper allocates per block
+// With the side chain off and on, processed and bypassed: JUCE 7.0.5's wrapper, unpatched,
+// allocates once per input bus and block.
+TEST (Vst3Blocks, ProcessWithoutAllocating)
 {
     auto plugin = loadBuilt (Format::vst3);
     ASSERT_NE (plugin, nullptr);
     ASSERT_TRUE (countPluginAllocations());
-    ASSERT_TRUE (plugin->setLayout ({ 2, 2, 0 }));
-    ASSERT_TRUE (plugin->prepare (kRate, 512, false));
-    juce::AudioBuffer<float> block (2, 512);
-    block.clear();
-    plugin->process (block, nullptr, {}, false);
+    for (const int sidechain : { 0, 2 })
+    {
+        ASSERT_TRUE (plugin->setLayout ({ 2, 2, sidechain }));
+        ASSERT_TRUE (plugin->prepare (kRate, 512, false));
+        juce::AudioBuffer<float> block (2, 512), key (2, 512);
+        block.clear();
+        key.clear();
+        plugin->process (block, &key, {}, false);
 
-    const AllocationCounter counter;
-    for (int i = 0; i < 10; ++i)
-        plugin->process (block, nullptr, {}, false);
-    EXPECT_EQ (counter.count(), 0u);
+        const AllocationCounter counter;
+        for (int i = 0; i < 10; ++i)
+            plugin->process (block, &key, {}, i >= 5);
+        EXPECT_EQ (counter.count(), 0u) << "side chain " << sidechain;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (FormatsAndBlockSizes, Stress,

@@ -34,11 +34,12 @@ inline void applySettings (host::HostedPlugin& plugin, const Settings& settings)
 // Applies the layout and the settings, then plays one block and lets the plug-in's message
 // thread run, so that changes the processor makes on its timer (unit-2 seeding, stereo split,
 // the latency report) have landed before a render.
-inline void configure (host::HostedPlugin& plugin, const Settings& settings, host::BusLayout layout = { 2, 2, 0 })
+inline void configure (host::HostedPlugin& plugin, const Settings& settings, host::BusLayout layout = { 2, 2, 0 },
+                       double rate = kRate)
 {
     ASSERT_TRUE (plugin.setLayout (layout));
     applySettings (plugin, settings);
-    ASSERT_TRUE (plugin.prepare (kRate, 512, false));
+    ASSERT_TRUE (plugin.prepare (rate, 512, false));
     juce::AudioBuffer<float> block (juce::jmax (layout.mainIn, layout.mainOut), 512), sidechain (2, 512);
     block.clear();
     sidechain.clear();
@@ -48,10 +49,10 @@ inline void configure (host::HostedPlugin& plugin, const Settings& settings, hos
 
 inline juce::AudioBuffer<float> render (host::HostedPlugin& plugin, const juce::AudioBuffer<float>& input,
                                         const juce::AudioBuffer<float>* sidechain = nullptr, int blockSize = 512,
-                                        bool offline = false)
+                                        bool offline = false, double rate = kRate)
 {
     host::RenderOptions options;
-    options.sampleRate = kRate;
+    options.sampleRate = rate;
     options.blockSize = blockSize;
     options.offline = offline;
     return host::render (plugin, input, sidechain, options);

@@ -1,19 +1,21 @@
 // Attack and release times at the fastest, default and slowest settings (and the AE era's slow
 // attack), measured on a tone burst at the external side chain.
 //
-// The burst is a 12 kHz tone sampled at 48 kHz with a phase of 45 degrees: every sample has the
-// same magnitude, so the detector sees a level step and nothing else, and the reduction follows
-// the unit's one-pole ballistics alone. The main input carries the same kind of tone far below
-// the threshold, at 1x, so the gain of every output sample is the output divided by the output of
-// a second render with a silent key.
+// The burst is a tone at a quarter of the sample rate with a phase of 45 degrees: every sample has
+// the same magnitude, so the detector sees a level step and nothing else, and the reduction
+// follows the unit's one-pole ballistics alone. The main input carries the same kind of tone far
+// below the threshold, at 1x, so the gain of every output sample is the output divided by the
+// output of a second render with a silent key. At 1x the strips run at the host rate, so a host
+// rate of 96 kHz gives them the running rate of the default 2x at 48 kHz.
 //
 // Expected values come from the unit's time model (the late voicing): attack T = 2.8 ms x
 // 0.0642857^(p^1.3), p = ln(attack / 800 us) / ln(0.025), or the AE era's slow attack of 3 x 10 ms
 // from 790 us on; release L = release^0.644 x 10.9 ms interpolated along the release curve, fast
 // part shortened below 200 ms, slow part = the era's slow factor x L, blended by the 0.8 s
-// average of the reduction. Every attack meets the per-sample floor 1 - 0.1 / (1.32 x ratio): the
-// feedback detector hears the gain one sample late, and a faster step would overshoot an onset
-// (at 1x the fastest setting therefore attacks in 1.03 ms with the 4:1 button, not 0.18 ms).
+// average of the reduction. Below a running rate of 90 kHz every attack meets the per-sample
+// floor 1 - 0.1 / (1.32 x ratio): the feedback detector hears the gain one sample late, and a
+// faster step would overshoot an onset (at 48 kHz the fastest setting therefore attacks in
+// 1.03 ms with the 4:1 button, not 0.18 ms); from 90 kHz on the attack keeps its own time.
 // The keyed (feed-forward) curve gives the target. The test runs these
 // ballistics sample by sample and reads the attack time (to 63.2 % of the reduction reached at
 // the end of the burst) and the release time (to 36.8 % of it) from both curves.
@@ -36,14 +38,19 @@ struct Timing
     int era;
     float attackUs, releaseMs;
     double burstSeconds;
+    double rate = 48000.0;
 };
 
 constexpr Timing kTimings[] = {
     { "fastest", 1, 20.0f, 50.0f, 0.06 },
+    { "fastest 96kHz", 1, 20.0f, 50.0f, 0.06, 96000.0 },
     { "default", 1, 250.0f, 300.0f, 0.06 },
+    { "default 96kHz", 1, 250.0f, 300.0f, 0.06, 96000.0 },
     { "slowest", 1, 800.0f, 1100.0f, 0.06 },
     { "slowest AE", 3, 800.0f, 1100.0f, 0.4 },
 };
+
+constexpr double kFloorFreeRate = 90000.0;
 
 constexpr double kKeyAboveThresholdDb = 12.0;
 constexpr double kBefore = 0.05, kAfter = 1.3;
@@ -78,7 +85,9 @@ double releaseSeconds (double releaseMs)
            * std::exp ((1.0 - f) * std::log (curve[i]) + f * std::log (curve[i + 1]));
 }
 
-double coefficientOf (double seconds) { return std::exp (-1.0 / (seconds * kRate)); }
+double coefficientOf (double seconds, double rate) { return std::exp (-1.0 / (seconds * rate)); }
+
+int samplesAt (double seconds, double rate) { return (int) std::lround (seconds * rate); }
 
 double feedForwardDb (double levelDb, const Curve& c, double ratio)
 {
@@ -94,10 +103,11 @@ std::vector<double> expectedReduction (const Timing& t, int length, int from, in
     const auto c = curveFor (t.era);
     const auto L = releaseSeconds (t.releaseMs);
     const auto fastFactor = 1.0 - std::pow (std::clamp ((200.0 - t.releaseMs) / 150.0, 0.0, 1.0), 1.5) * 0.52000001072883606;
-    const auto attack = std::max (coefficientOf (attackSeconds (t.era, t.attackUs)), 1.0 - 0.1 / (1.32 * c.ratio));
-    const auto fast = coefficientOf (fastFactor * L);
-    const auto slow = coefficientOf ((t.era == 3 ? 4.0 : 3.0) * L);
-    const auto average = coefficientOf (0.8);
+    const auto floor = t.rate < kFloorFreeRate ? 1.0 - 0.1 / (1.32 * c.ratio) : 0.0;
+    const auto attack = std::max (coefficientOf (attackSeconds (t.era, t.attackUs), t.rate), floor);
+    const auto fast = coefficientOf (fastFactor * L, t.rate);
+    const auto slow = coefficientOf ((t.era == 3 ? 4.0 : 3.0) * L, t.rate);
+    const auto average = coefficientOf (0.8, t.rate);
     const auto keyDb = c.thresholdDb + kKeyAboveThresholdDb;
 
     std::vector<double> gr ((size_t) length);
@@ -129,13 +139,18 @@ double crossing (const std::vector<double>& gr, int from, int at, double fractio
     return -1.0;
 }
 
+// A quarter of the rate at 45 degrees: +-peak / sqrt 2, every sample.
 juce::AudioBuffer<float> constantMagnitudeTone (double peakDb, int length, int from = 0, int to = -1)
 {
-    auto out = sine (12000.0, peakDb, (double) length / kRate, 2, kPi / 4.0);
+    juce::AudioBuffer<float> out (2, length);
+    const auto magnitude = (float) (std::pow (10.0, peakDb / 20.0) * std::sqrt (0.5));
     for (int i = 0; i < length; ++i)
-        if (i < from || (to >= 0 && i >= to))
-            for (int ch = 0; ch < 2; ++ch)
-                out.setSample (ch, i, 0.0f);
+    {
+        const auto inside = i >= from && (to < 0 || i < to);
+        const auto v = inside ? ((i / 2) % 2 == 0 ? magnitude : -magnitude) : 0.0f;
+        for (int ch = 0; ch < 2; ++ch)
+            out.setSample (ch, i, v);
+    }
     return out;
 }
 
@@ -150,18 +165,18 @@ TEST_P (Timing_, AttackAndReleaseFollowTheTimeModel)
     configure (*plugin, nominal ({ { "os", 0.0f }, { "scExt", 1.0f }, { "era", (float) t.era }, { "input", 24.0f },
                                   { "output", 0.0f }, { "fetDrive", 0.0f }, { "attack", t.attackUs },
                                   { "release", t.releaseMs } }),
-               { 2, 2, 2 });
+               { 2, 2, 2 }, t.rate);
     ASSERT_EQ (plugin->latencySamples(), 0);
 
-    const auto start = samples (kBefore), end = start + samples (t.burstSeconds);
-    const auto length = end + samples (kAfter);
+    const auto start = samplesAt (kBefore, t.rate), end = start + samplesAt (t.burstSeconds, t.rate);
+    const auto length = end + samplesAt (kAfter, t.rate);
     const auto main = constantMagnitudeTone (-40.0, length);
     const auto keyPeakDb = curveFor (t.era).thresholdDb + kKeyAboveThresholdDb - kSinePeakToSampleDb;
     const auto burst = constantMagnitudeTone (keyPeakDb, length, start, end);
-    const auto silentKey = silence ((double) length / kRate);
+    const auto silentKey = constantMagnitudeTone (0.0, length, 0, 0);
 
-    const auto keyed = render (*plugin, main, &burst);
-    const auto reference = render (*plugin, main, &silentKey);
+    const auto keyed = render (*plugin, main, &burst, 512, false, t.rate);
+    const auto reference = render (*plugin, main, &silentKey, 512, false, t.rate);
     std::vector<double> measured ((size_t) length);
     for (int n = 0; n < length; ++n)
         measured[(size_t) n] = dB (std::abs (reference.getSample (0, n)) / std::abs (keyed.getSample (0, n)));
@@ -182,7 +197,7 @@ TEST_P (Timing_, AttackAndReleaseFollowTheTimeModel)
 }
 
 INSTANTIATE_TEST_SUITE_P (FormatsAndSettings, Timing_,
-                          testing::Combine (testing::Values (Format::vst3, Format::clap), testing::Range (0, 4)),
+                          testing::Combine (testing::Values (Format::vst3, Format::clap), testing::Range (0, (int) std::size (kTimings))),
                           [] (const auto& info)
                           {
                               std::string name = kTimings[std::get<1> (info.param)].name;

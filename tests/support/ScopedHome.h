@@ -1,14 +1,17 @@
 #pragma once
 
+#include "processor/SettingsStore.h"
+
 #include <JuceHeader.h>
 
 #include <cstdlib>
 
 namespace tarvo::test
 {
-// Points HOME at a fresh, empty folder inside the test process's own temporary HOME for one test,
-// for the code that looks up the user's folders anew on every call (the folder copy, the log).
-// The settings store keeps the file it opened; release it first if the test needs it moved.
+// Points HOME at a fresh, empty folder inside the test process's own temporary HOME for one test.
+// The process-wide settings store keeps the file it opened, so it is released on the way in and
+// on the way out: inside, it opens the scoped folder's file; afterwards, the process's own again,
+// never a file in a folder that is gone. Tests thus pass in any order and in one process.
 class ScopedHome
 {
 public:
@@ -18,11 +21,13 @@ public:
     {
         folder.deleteRecursively();
         folder.createDirectory();
+        settings::release();
         setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
     }
 
     ~ScopedHome()
     {
+        settings::release();
         setenv ("HOME", previous.toRawUTF8(), 1);
         folder.deleteRecursively();
     }

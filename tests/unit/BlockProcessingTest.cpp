@@ -250,32 +250,54 @@ TEST (BlockProcessing, MidiIsConsumedAndControllersAreCaptured)
     EXPECT_TRUE (midi.isEmpty());
 }
 
-// NaN or infinite samples from the host, in the main input or the side chain, never reach the
-// output, the engine or the bypass history.
-TEST (BlockProcessing, NonFiniteInputNeverReachesTheOutput)
+// Samples no signal carries (NaN, infinities, finite values far above any real level), in the
+// main input or the side chain, count as silence before anything reads them: the output, the
+// meters and the bypass history are exactly those of the same block with zeros in their place.
+TEST (BlockProcessing, UnusableInputCountsAsSilence)
 {
-    TarvoProcessor p;
-    ASSERT_TRUE (setLayout (p, 2, 2, 2));
-    setRaw (p, "scExt", 1.0f);
-    setRaw (p, "scListen", 1.0f);
-    prepare (p, 48000.0, 128);
+    const NewInstancesAreUnit412 sameUnit;
     const float bad[] { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                        -std::numeric_limits<float>::infinity() };
+                        -std::numeric_limits<float>::infinity(), 1.0e5f, -1.0e30f, std::numeric_limits<float>::max(),
+                        10000.01f };
+    constexpr int numBad = static_cast<int> (std::size (bad));
+
+    TarvoProcessor broken, clean;
+    for (auto* p : { &broken, &clean })
+    {
+        ASSERT_TRUE (setLayout (*p, 2, 2, 2));
+        setRaw (*p, "scExt", 1.0f);
+        setRaw (*p, "input", 30.0f);
+        prepare (*p, 48000.0, 128);
+    }
 
     juce::MidiBuffer midi;
     for (int block = 0; block < 40; ++block)
     {
-        auto buffer = processBuffer (p, 128);
-        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        auto withBad = processBuffer (broken, 128), withZeros = processBuffer (clean, 128);
+        for (int ch = 0; ch < withBad.getNumChannels(); ++ch)
             for (int i = 0; i < 128; ++i)
-                buffer.setSample (ch, i, (i + ch + block) % 7 == 0 ? bad[(i + block) % 3] : 0.1f);
+            {
+                // +24 dBFS (15.85) and +80 dBFS itself are real levels and pass.
+                const auto x = (i + ch) % 3 == 0 ? 15.85f : (i % 5 == 1 ? 10000.0f : 0.1f * std::sin (0.05f * (float) i));
+                const bool spoil = (i + ch + block) % 7 == 0;
+                withBad.setSample (ch, i, spoil ? bad[(i + block) % numBad] : x);
+                withZeros.setSample (ch, i, spoil ? 0.0f : x);
+            }
         if (block % 10 < 5)
-            p.processBlock (buffer, midi);
+        {
+            broken.processBlock (withBad, midi);
+            clean.processBlock (withZeros, midi);
+        }
         else
-            p.processBlockBypassed (buffer, midi);
-        ASSERT_TRUE (allFinite (buffer, 2)) << block;
-        ASSERT_TRUE (std::isfinite (p.rmsLevel.load()));
-        ASSERT_TRUE (std::isfinite (p.peakHold.load()));
+        {
+            broken.processBlockBypassed (withBad, midi);
+            clean.processBlockBypassed (withZeros, midi);
+        }
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 128; ++i)
+                ASSERT_EQ (withBad.getSample (ch, i), withZeros.getSample (ch, i)) << "block " << block << ", channel " << ch << ", sample " << i;
+        ASSERT_EQ (broken.rmsLevel.load(), clean.rmsLevel.load()) << block;
+        ASSERT_EQ (broken.peakHold.load(), clean.peakHold.load()) << block;
     }
 }
 
@@ -441,5 +463,30 @@ TEST (LatencyReporting, TheProcessorsTimerReportsIt)
     for (int wait = 0; wait < 100 && p.getLatencySamples() != latency; ++wait)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (p.getLatencySamples(), latency);
+}
+
+// The editor reads the meters and the host bypass under these names.
+TEST (BlockProcessing, TheEditorsNamesReadTheAudioThreadsValues)
+{
+    TarvoProcessor p;
+    prepare (p, 48000.0, 480);
+    juce::MidiBuffer midi;
+
+    auto loud = processBuffer (p, 480);
+    for (int i = 0; i < 480; ++i)
+        loud.setSample (0, i, i % 2 == 0 ? 0.5f : -0.5f);
+    p.processBlock (loud, midi);
+    EXPECT_GT (p.outputRms.load(), 0.0f);
+    EXPECT_EQ (p.outputRms.load(), p.rmsLevel.load());
+    EXPECT_GT (p.outputPeak.exchange (0.0f), 0.0f);
+    EXPECT_EQ (p.peakHold.load(), 0.0f) << "taking the peak takes the held value";
+    EXPECT_FALSE (p.hostBypassed.load());
+
+    auto bypassed = processBuffer (p, 480);
+    p.processBlockBypassed (bypassed, midi);
+    EXPECT_TRUE (p.hostBypassed.load());
+    auto playing = processBuffer (p, 480);
+    p.processBlock (playing, midi);
+    EXPECT_FALSE (p.hostBypassed.load());
 }
 } // namespace tarvo::test

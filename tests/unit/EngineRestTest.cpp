@@ -294,7 +294,7 @@ TEST (EngineRest, SecondChannelRampsCountOnlyWhenSplit)
     }
 }
 
-TEST (EngineRest, NonFiniteInputCountsAsSilence)
+TEST (EngineRest, UnusableInputCountsAsSilence)
 {
     // With the catch and an external side chain, every input reaches a follower.
     EngineSettings s;
@@ -305,7 +305,7 @@ TEST (EngineRest, NonFiniteInputCountsAsSilence)
     const auto music = loudProgramme ((double) n / kEngineTestRate, 4);
 
     const float bad[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                          -std::numeric_limits<float>::infinity() };
+                          -std::numeric_limits<float>::infinity(), 1.0e5f, -1.0e30f, std::numeric_limits<float>::max() };
     for (const float x : bad)
     {
         auto broken = music, zeroed = music;

@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P (
                            { "Subtle", "Rev A", "medium attack", "gentle" } },
         GoldenDerivation { "Iron Only", "engineer|color|dirty|rev f",
                            { "Subtle", "Rev F", "slow attack", "gentle" } },
+        GoldenDerivation { "Rev A Warmth", "engineer|color|dirty|rev a",
+                           { "Subtle", "Rev A", "slow attack", "gentle" } },
         GoldenDerivation { "Synth Pump Dual", "dual|synth|keys|aggressive|limiting|clean|rev d",
                            { "Dual", "Rev D", "fast attack", "limiting", "Dual Unit" } },
         GoldenDerivation { "Overheads L/R Tame", "stereo|overheads|gentle|clean|left/right|ae",

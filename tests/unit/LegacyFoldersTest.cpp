@@ -1,12 +1,15 @@
 #include "presets/LegacyFolders.h"
 #include "presets/PresetsFolder.h"
+#include "processor/LogWriter.h"
 #include "processor/SettingsStore.h"
 #include "tests/support/ScopedHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarvo::test
@@ -86,29 +89,93 @@ TEST (LegacyFolders, AnExistingCurrentFolderIsLeftAloneEvenWhenEmpty)
     EXPECT_EQ (contentsOf (newPlace (appData())), oldSettings);
 }
 
-TEST (LegacyFolders, ACopyThatFailsHalfWayStopsAndKeepsTheSource)
+// Files that cannot be read even by root (the tests run as root): a dangling link, listed as a
+// file with nothing behind it, and a pipe, whose reading would wait for a writer for ever.
+struct UnreadableFile
 {
-    ScopedHome scoped ("legacy-broken");
+    const char* what;
+    std::function<bool (const juce::File&)> make;
+};
+
+const UnreadableFile unreadableFiles[] = {
+    { "dangling link", [] (const juce::File& f) { return symlink ("/nonexistent/tarvo-target", f.getFullPathName().toRawUTF8()) == 0; } },
+    { "pipe", [] (const juce::File& f) { return mkfifo (f.getFullPathName().toRawUTF8(), 0644) == 0; } },
+};
+
+TEST (LegacyFolders, ACopyThatFailsHalfWayLeavesNoTargetAndKeepsTheSource)
+{
+    for (const auto& unreadable : unreadableFiles)
+    {
+        SCOPED_TRACE (unreadable.what);
+        ScopedHome scoped ("legacy-broken");
+        const auto source = scoped.home().getChildFile ("source");
+        writeFiles (source, oldDocuments);
+        ASSERT_TRUE (unreadable.make (source.getChildFile ("Presets/Archive/broken.tarvo20")));
+
+        const auto target = scoped.home().getChildFile ("target");
+        EXPECT_FALSE (copyFolderIfMissing (source, target));
+        EXPECT_FALSE (target.exists());
+        EXPECT_EQ (scoped.home().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "no half-made folder beside it";
+        EXPECT_EQ (source.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+        for (const auto& [path, text] : oldDocuments)
+            EXPECT_EQ (source.getChildFile (path).loadFileAsString(), text) << path;
+
+        // A half-made copy that an earlier run left under the temporary name is replaced.
+        source.getChildFile ("Presets/Archive/broken.tarvo20").deleteFile();
+        ASSERT_TRUE (target.getSiblingFile ("target.partial").getChildFile ("stale.tarvo20").create());
+        EXPECT_TRUE (copyFolderIfMissing (source, target));
+        EXPECT_EQ (contentsOf (target), oldDocuments);
+        EXPECT_FALSE (target.getSiblingFile ("target.partial").exists());
+    }
+}
+
+TEST (LegacyFolders, CopiesAreOnlyMadeIntoPlacesThatDoNotExistFromFoldersThatDo)
+{
+    ScopedHome scoped ("legacy-refused");
     const auto source = scoped.home().getChildFile ("source");
     writeFiles (source, oldDocuments);
-    // A dangling link is listed as a file but cannot be read.
-    ASSERT_EQ (symlink ("/nonexistent/tarvo-target", source.getChildFile ("Presets/broken.tarvo20").getFullPathName().toRawUTF8()), 0);
+    const auto existing = scoped.home().getChildFile ("existing");
+    ASSERT_TRUE (existing.createDirectory());
 
-    const auto target = scoped.home().getChildFile ("target");
-    EXPECT_FALSE (copyFolderIfMissing (source, target));
-    EXPECT_TRUE (target.isDirectory());
-    EXPECT_EQ (contentsOf (source).size(), oldDocuments.size() + 1);
-    for (const auto& [path, text] : oldDocuments)
-        EXPECT_EQ (source.getChildFile (path).loadFileAsString(), text) << path;
-
-    EXPECT_FALSE (copyFolderIfMissing (source, target)) << "target exists";
+    EXPECT_FALSE (copyFolderIfMissing (source, existing));
+    EXPECT_EQ (existing.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
     EXPECT_FALSE (copyFolderIfMissing (scoped.home().getChildFile ("missing"), scoped.home().getChildFile ("t2")));
     EXPECT_FALSE (copyFolderIfMissing (source.getChildFile ("new-instance.txt"), scoped.home().getChildFile ("t3")));
+    EXPECT_FALSE (scoped.home().getChildFile ("t2").exists());
     EXPECT_FALSE (scoped.home().getChildFile ("t3").exists());
+}
+
+// The documents folder's copy fails: no "Halvik DSP" folder appears there, the failure is reported,
+// and the next run, with the file readable again, copies everything.
+TEST (LegacyFolders, AFailedMigrationIsTriedAgainNextTime)
+{
+    ScopedHome scoped ("legacy-retry");
+    writeFiles (oldPlace (appData()), oldSettings);
+    writeFiles (oldPlace (documents()), oldDocuments);
+    const auto broken = oldPlace (documents()).getChildFile ("Presets/broken.tarvo20");
+    ASSERT_TRUE (unreadableFiles[1].make (broken));
+
+    const auto failed = migrateLegacyFolders();
+    ASSERT_EQ (failed.size(), 1u);
+    EXPECT_EQ (failed[0].source, oldPlace (documents()));
+    EXPECT_EQ (failed[0].target, newPlace (documents()));
+    EXPECT_FALSE (documents().getChildFile ("Halvik DSP").exists());
+    EXPECT_EQ (contentsOf (newPlace (appData())), oldSettings);
+
+    broken.deleteFile();
+    EXPECT_TRUE (migrateLegacyFolders().empty());
+    EXPECT_EQ (contentsOf (newPlace (documents())), oldDocuments);
 }
 
 namespace
 {
+void deleteThisProcessesHome()
+{
+    const auto home = juce::File ("~");
+    if (home.getFullPathName().startsWith ("/tmp/tarvo-test-home-"))
+        home.deleteRecursively();
+}
+
 // Runs in a fresh test process (its own HOME, nothing touched yet).
 bool firstUseFindsTheLegacyFiles()
 {
@@ -121,9 +188,28 @@ bool firstUseFindsTheLegacyFiles()
                  && presets.getChildFile ("Vox 1.tarvo20").existsAsFile()
                  && presets.getChildFile ("favorites.txt").loadFileAsString() == "Vox 1\r\nDrum Bus\r\n";
 
-    const auto home = juce::File ("~");
-    if (home.getFullPathName().startsWith ("/tmp/tarvo-test-home-"))
-        home.deleteRecursively();
+    deleteThisProcessesHome();
+    return ok;
+}
+
+// Likewise: the first use of the settings runs the copy, and the failed one of the documents
+// folder is logged.
+bool aFailedFirstCopyIsLogged()
+{
+    writeFiles (oldPlace (appData()), oldSettings);
+    writeFiles (oldPlace (documents()), oldDocuments);
+    unreadableFiles[0].make (oldPlace (documents()).getChildFile ("Presets/broken.tarvo20"));
+
+    const auto settingsValue = settings::getValue ("legacyProbe");
+    juce::StringArray lines;
+    logFile().readLines (lines);
+    bool logged = false;
+    for (const auto& line : lines)
+        logged = logged || line.endsWith ("folders: could not copy \"%USERPROFILE%\\Documents/Oskavel Forge/TARVO-20\" to "
+                                          "\"%USERPROFILE%\\Documents/Halvik DSP/TARVO-20\": nothing copied, the old folder is kept");
+    const bool ok = settingsValue == "kept from Oskavel Forge" && ! documents().getChildFile ("Halvik DSP").exists() && logged;
+
+    deleteThisProcessesHome();
     return ok;
 }
 } // namespace
@@ -132,5 +218,11 @@ TEST (LegacyFoldersDeathTest, TheCopyRunsBeforeTheSettingsFileIsFirstRead)
 {
     GTEST_FLAG_SET (death_test_style, "threadsafe");
     EXPECT_EXIT (std::_Exit (firstUseFindsTheLegacyFiles() ? 0 : 1), testing::ExitedWithCode (0), "");
+}
+
+TEST (LegacyFoldersDeathTest, AFailedCopyIsLoggedOnFirstUse)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (std::_Exit (aFailedFirstCopyIsLogged() ? 0 : 1), testing::ExitedWithCode (0), "");
 }
 } // namespace tarvo::test

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -68,6 +69,42 @@ TEST (SettingsStore, EveryChangeIsOnDiskBeforeTheCallReturns)
     settings::removeValue ("recentPresets");
     EXPECT_EQ (valueOnDisk ("recentPresets"), "<absent>");
     EXPECT_FALSE (settings::containsKey ("recentPresets"));
+}
+
+// The framework's own interface of the shared file: same values, and still on disk at once.
+TEST (SettingsStore, TheSharedFileObjectIsTheStore)
+{
+    settings::get().setValue ("getProbe", "through the file object");
+    EXPECT_EQ (valueOnDisk ("getProbe"), "through the file object");
+    EXPECT_EQ (settings::getValue ("getProbe"), "through the file object");
+
+    settings::setValue ("getProbe", "through the store");
+    EXPECT_EQ (settings::get().getValue ("getProbe"), "through the store");
+    EXPECT_EQ (settings::get().getFile(), settings::file());
+    EXPECT_FALSE (settings::get().needsToBeSaved());
+}
+
+// The folder in use stays where the store opened it while the user's folders move.
+TEST (SettingsStore, TheLiveFolderIsTheOneOfTheOpenFile)
+{
+    const auto opened = settings::folder();
+    EXPECT_EQ (settings::liveFolder(), opened);
+
+    const auto home = currentHome();
+    const auto elsewhere = home.getChildFile ("moved-home");
+    setenv ("HOME", elsewhere.getFullPathName().toRawUTF8(), 1);
+    const auto movedFolder = settings::folder();
+    const auto live = settings::liveFolder();
+    settings::release();
+    const auto afterRelease = settings::liveFolder();
+    settings::release();
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    elsewhere.deleteRecursively();
+
+    EXPECT_EQ (movedFolder, elsewhere.getChildFile (".config/Halvik DSP/TARVO-20"));
+    EXPECT_EQ (live, opened);
+    EXPECT_EQ (afterRelease, movedFolder);
+    EXPECT_EQ (settings::liveFolder(), opened);
 }
 
 TEST (SettingsStore, OneObjectOutlivesTheInstancesAndIsReadAgainAfterRelease)

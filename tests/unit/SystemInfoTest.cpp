@@ -110,4 +110,48 @@ TEST (SystemInfo, FormatNamesAndPreparationLines)
 
     EXPECT_TRUE (matches (loadLogLine ("VST3"), "load: TARVO-20 1\\.0\\.7 VST3, host .+, .+ 64-bit")) << loadLogLine ("VST3");
 }
+
+namespace
+{
+// A processor made the way a format wrapper makes it: JUCE stamps the wrapper type at construction.
+std::unique_ptr<TarvoProcessor> processorLoadedAs (juce::AudioProcessor::WrapperType type)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (type);
+    auto processor = std::make_unique<TarvoProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    return processor;
+}
+} // namespace
+
+TEST (SupportReport, TheProcessorFillsInItsFormatUnitAndVoicing)
+{
+    const struct
+    {
+        juce::AudioProcessor::WrapperType type;
+        const char* name;
+    } formats[] = { { juce::AudioProcessor::wrapperType_VST3, "VST3" },
+                    { juce::AudioProcessor::wrapperType_Undefined, "CLAP" } }; // our CLAP adapter's type
+
+    for (const auto& format : formats)
+    {
+        SCOPED_TRACE (format.name);
+        auto processor = processorLoadedAs (format.type);
+        EXPECT_EQ (processor->wrapperName(), format.name);
+
+        processor->unitChosen = true;
+        ASSERT_TRUE (processor->setPlainValue ("unitSerial", 87.0f));
+        processor->voicing = 3;
+        auto lines = juce::StringArray::fromTokens (processor->systemInfoText(), "\n", "");
+        ASSERT_EQ (lines.size(), 9);
+        EXPECT_TRUE (lines[0].startsWith ("TARVO-20 1.0.7 (" + juce::String (format.name) + ", 64-bit, built ")) << lines[0];
+        EXPECT_EQ (lines[6], "Unit: #0087, tolerance Light, voicing 3");
+
+        // The instance's own serial while no unit is chosen; 2020 is shown as 1967.
+        processor->unitChosen = false;
+        processor->instanceSerial = 2020;
+        processor->voicing = 1;
+        lines = juce::StringArray::fromTokens (processor->systemInfoText(), "\n", "");
+        EXPECT_EQ (lines[6], "Unit: #1967, tolerance Light, voicing 1");
+    }
+}
 } // namespace tarvo::test

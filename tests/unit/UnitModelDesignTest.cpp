@@ -83,29 +83,38 @@ TEST (UnitModelDesign, ColourOnlyNeedsAReducingCurveAndALaterVoicing)
 
 TEST (UnitModelDesign, AttackTimePerKnobPosition)
 {
-    struct Case { int mask, era, voicing; float attackUs; double seconds; };
-    // The fastest settings meet the per-sample floor 1 - q / (1.32 ratio) (q = 0.1 from voicing 4,
-    // else 0.15) that keeps the feedback loop from over-correcting; at 96 kHz:
+    struct Case { int mask, era, voicing; float attackUs; double seconds; double rate = kTestRate; };
+    // At 96 kHz every setting attacks in its own time, except the all-buttons mode, whose fastest
+    // settings meet the per-sample floor 1 - q / (1.32 ratio) (q = 0.1 from voicing 4, else 0.15)
+    // that keeps the feedback loop from over-correcting. Below 90 kHz every combination has it.
     const Case cases[] = {
         { 1, 1, 5, 800.0f, 0.0028 },                 // slowest position of the late voicings
         { 1, 1, 5, 250.0f, 0.0028 * 0.54222 },       // 0.0642857 ^ (p ^ 1.3), p = 0.3153
-        { 1, 1, 5, 20.0f, 0.000515899140 },          // 0.18 ms asked, floor for 3.79:1
-        { 8, 0, 4, 20.0f, 0.00119240908 },           // 0.27 ms asked, floor for 8.71:1
+        { 1, 1, 5, 20.0f, 0.0028 * 0.0642857 },      // 0.18 ms
+        { 8, 0, 4, 20.0f, 0.0028 * 0.0642857 * 1.5 },
         { 1, 1, 1, 250.0f, 250.0e-6 * 7.0 },
-        { 1, 1, 3, 20.0f, 0.000361433316 },          // 40 us asked, floor for 4:1
+        { 1, 1, 3, 20.0f, 20.0e-6 * 2.0 },
         { 2, 3, 5, 800.0f, 0.030 },                  // AE slow attack, x3 from voicing 3
         { 2, 3, 2, 800.0f, 0.010 },
         { 15, 1, 5, 800.0f, 0.0028 * 1.5 },
         { 15, 1, 5, 20.0f, 0.00213359993 },          // floor for 15.555:1
+        { 15, 1, 5, 20.0f, 0.00213359993 * 2.0, 48000.0 },
+        { 1, 1, 5, 20.0f, 0.000515899140 * 2.0, 48000.0 },   // 0.18 ms asked, floor for 3.79:1
+        { 8, 0, 4, 20.0f, 0.00119240908 * 2.0, 48000.0 },    // 0.27 ms asked, floor for 8.71:1
+        { 1, 1, 3, 20.0f, 0.000361433316 * 2.0, 48000.0 },   // 40 us asked, floor for 4:1
+        { 1, 1, 5, 20.0f, 0.000515899140 * 96000.0 / 89999.0, 89999.0 },
+        { 1, 1, 5, 20.0f, 0.0028 * 0.0642857, 90000.0 },
+        { 1, 1, 5, 250.0f, 0.0028 * 0.54222, 48000.0 },     // slower than the floor
     };
 
     for (const auto& c : cases)
     {
         UnitSettings s = settingsWith (c.mask, c.era, c.voicing);
         s.attackUs = c.attackUs;
-        const auto m = makeModel (s);
-        EXPECT_NEAR (m->attackCoef, poleCoef (c.seconds, kTestRate), kCoefTolerance)
-            << "mask " << c.mask << " era " << c.era << " voicing " << c.voicing << " attack " << c.attackUs;
+        const auto m = makeModel (s, c.rate);
+        EXPECT_NEAR (m->attackCoef, poleCoef (c.seconds, c.rate), kCoefTolerance)
+            << "mask " << c.mask << " era " << c.era << " voicing " << c.voicing << " attack " << c.attackUs
+            << " at " << c.rate << " Hz";
     }
 }
 

@@ -231,22 +231,20 @@ float onsetOvershootDb (const UnitSettings& s, double rate, float baseDb)
 
 TEST (UnitModelGainPath, FastAttackDoesNotOverCorrectAnAbruptOnset)
 {
-    // Without an attack floor for every button combination, 1x operation (the strips at the
-    // host rate) over-corrects by up to 15 dB (voicing 3, buttons 1 + 4).
-    for (int voicing = 1; voicing <= 5; ++voicing)
-    {
-        for (int era = 0; era < 4; ++era)
-        {
-            for (int mask = 1; mask < 16; ++mask)
-            {
-                UnitSettings s = settingsWith (mask, era, voicing);
-                s.attackUs = 20.0f;
-                for (float baseDb : { -24.0f, -18.0f })
-                    EXPECT_LT (onsetOvershootDb (s, 44100.0, baseDb), 3.0f)
-                        << "voicing " << voicing << " era " << era << " mask " << mask << " from " << baseDb << " dBFS";
-            }
-        }
-    }
+    // Below 90 kHz every button combination has an attack floor: without it 44.1 kHz over-corrects
+    // by up to 10 dB (voicing 3, buttons 1 + 2 + 3). From 90 kHz on only the all-buttons mode has
+    // one, and the worst case stays at 2.9 dB.
+    for (const double rate : { 44100.0, 90000.0 })
+        for (int voicing = 1; voicing <= 5; ++voicing)
+            for (int era = 0; era < 4; ++era)
+                for (int mask = 1; mask < 16; ++mask)
+                {
+                    UnitSettings s = settingsWith (mask, era, voicing);
+                    s.attackUs = 20.0f;
+                    for (float baseDb : { -24.0f, -18.0f })
+                        EXPECT_LT (onsetOvershootDb (s, rate, baseDb), 3.0f) << rate << " Hz, voicing " << voicing
+                            << " era " << era << " mask " << mask << " from " << baseDb << " dBFS";
+                }
 }
 } // namespace
 } // namespace tarvo

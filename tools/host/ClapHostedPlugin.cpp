@@ -14,6 +14,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 
 namespace tarvo::host
 {
@@ -205,9 +206,9 @@ public:
             ParameterInfo p;
             p.id = id;
             p.name = juce::String::fromUTF8 (info.name);
-            p.minValue = static_cast<float> (info.min_value);
-            p.maxValue = static_cast<float> (info.max_value);
-            p.defaultValue = static_cast<float> (info.default_value);
+            p.minValue = plainFromClap (info.id, info.min_value);
+            p.maxValue = plainFromClap (info.id, info.max_value);
+            p.defaultValue = plainFromClap (info.id, info.default_value);
             p.numSteps = (info.flags & CLAP_PARAM_IS_STEPPED) != 0 ? juce::roundToInt (info.max_value - info.min_value) + 1 : 0;
             p.automatable = (info.flags & CLAP_PARAM_IS_AUTOMATABLE) != 0;
             result.push_back (p);
@@ -220,7 +221,7 @@ public:
         const auto it = cookies.find (numericParameterId (id));
         if (it == cookies.end())
             return false;
-        pending.addParameterValue (0, it->first, it->second, plainValue);
+        pending.addParameterValue (0, it->first, it->second, clapFromPlain (it->first, plainValue));
         flushPending();
         return true;
     }
@@ -228,7 +229,8 @@ public:
     float getParameter (const juce::String& id) override
     {
         double value = 0.0;
-        return params != nullptr && params->get_value (plugin, numericParameterId (id), &value) ? static_cast<float> (value) : 0.0f;
+        const auto clapId = numericParameterId (id);
+        return params != nullptr && params->get_value (plugin, clapId, &value) ? plainFromClap (clapId, value) : 0.0f;
     }
 
     juce::String parameterText (const juce::String& id) override
@@ -294,6 +296,30 @@ public:
         return result;
     }
 
+    double clapValue (const juce::String& id) override
+    {
+        double value = 0.0;
+        return params != nullptr && params->get_value (plugin, numericParameterId (id), &value) ? value : 0.0;
+    }
+
+    bool setClapValue (const juce::String& id, double value) override
+    {
+        const auto it = cookies.find (numericParameterId (id));
+        if (it == cookies.end())
+            return false;
+        pending.addParameterValue (0, it->first, it->second, value);
+        flushPending();
+        return true;
+    }
+
+    juce::String clapValueText (const juce::String& id, double value) override
+    {
+        char text[CLAP_NAME_SIZE] {};
+        return params != nullptr && params->value_to_text (plugin, numericParameterId (id), value, text, sizeof (text))
+                   ? juce::String::fromUTF8 (text)
+                   : juce::String();
+    }
+
 private:
     template <typename Extension>
     const Extension* extension (const char* id) const
@@ -312,6 +338,26 @@ private:
         return audioPorts->get (plugin, index, isInput, &info) ? static_cast<int> (info.channel_count) : 0;
     }
 
+    // The plug-in publishes a parameter whose plain range runs downwards (attack, release) as its
+    // normalised value 0..1; our interface speaks plain values, so those are converted here.
+    static bool publishesNormalised (const clap_param_info_t& info)
+    {
+        const auto id = parameterIdFor (info.id);
+        const auto low = plainFromNormalised (id, 0.0f), high = plainFromNormalised (id, 1.0f);
+        return id.isNotEmpty() && info.min_value == 0.0 && info.max_value == 1.0 && ! (low == 0.0f && high == 1.0f);
+    }
+
+    float plainFromClap (clap_id id, double value) const
+    {
+        const auto v = static_cast<float> (value);
+        return normalisedIds.count (id) != 0 ? plainFromNormalised (parameterIdFor (id), v) : v;
+    }
+
+    double clapFromPlain (clap_id id, float plain) const
+    {
+        return normalisedIds.count (id) != 0 ? static_cast<double> (normalisedFromPlain (parameterIdFor (id), plain)) : plain;
+    }
+
     void readParameterList()
     {
         for (const auto& info : clapParameters())
@@ -319,6 +365,8 @@ private:
             cookies[info.id] = info.cookie;
             if ((info.flags & CLAP_PARAM_IS_BYPASS) != 0)
                 bypassId = info.id;
+            else if (publishesNormalised (info))
+                normalisedIds.insert (info.id);
         }
     }
 
@@ -359,7 +407,7 @@ private:
             const auto kind = e.type == CLAP_EVENT_PARAM_VALUE         ? ParameterEdit::Kind::value
                               : e.type == CLAP_EVENT_PARAM_GESTURE_BEGIN ? ParameterEdit::Kind::beginGesture
                                                                          : ParameterEdit::Kind::endGesture;
-            edits.add ({ id, kind, static_cast<float> (e.value) });
+            edits.add ({ id, kind, plainFromClap (e.id, e.value) });
         }
     }
 
@@ -374,6 +422,7 @@ private:
     const clap_plugin_render_t* renderMode = nullptr;
 
     std::map<clap_id, void*> cookies; // every parameter the plug-in lists
+    std::set<clap_id> normalisedIds;  // parameters whose CLAP values are normalised, not plain
     clap_id bypassId = CLAP_INVALID_ID;
     clap_id selectedConfig = CLAP_INVALID_ID;
     bool bypassOn = false;

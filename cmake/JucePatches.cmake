@@ -1,0 +1,36 @@
+# Builds JUCE's VST3 wrapper against a patched copy of one installed JUCE header (the patch file
+# says why). The copy lives in the build tree and shadows the installed header for the wrapper
+# target alone; the shared code and the hosting code used by the tools keep the installed one.
+find_program(TARVO_PATCH_PROGRAM patch)
+if(NOT TARVO_PATCH_PROGRAM)
+    message(FATAL_ERROR "The program 'patch' is needed to patch JUCE's VST3 wrapper (Debian package: patch)")
+endif()
+
+function(tarvo_patch_vst3_wrapper wrapper_target)
+    get_target_property(modules juce::juce_audio_processors INTERFACE_JUCE_MODULE_PATH)
+    set(header juce_audio_processors/format_types/juce_VST3Common.h)
+    set(patch_file ${PROJECT_SOURCE_DIR}/cmake/juce-patches/vst3-input-bus-mapping.patch)
+    set(scratch ${CMAKE_BINARY_DIR}/juce-patch-scratch)
+    set(patched ${CMAKE_BINARY_DIR}/juce-patched)
+
+    file(REMOVE_RECURSE ${scratch})
+    file(MAKE_DIRECTORY ${scratch}/juce_audio_processors/format_types)
+    file(COPY_FILE ${modules}/${header} ${scratch}/${header})
+    execute_process(
+        COMMAND ${TARVO_PATCH_PROGRAM} --batch --forward --silent -p1 -d ${scratch} -i ${patch_file}
+        RESULT_VARIABLE failed
+        OUTPUT_VARIABLE output
+        ERROR_VARIABLE output)
+    if(failed)
+        message(FATAL_ERROR "Could not apply ${patch_file} to ${modules}/${header}:\n${output}")
+    endif()
+
+    # Only a changed result touches the build tree's copy, so a new configure rebuilds nothing.
+    file(MAKE_DIRECTORY ${patched}/juce_audio_processors/format_types)
+    file(COPY_FILE ${scratch}/${header} ${patched}/${header} ONLY_IF_DIFFERENT)
+    file(REMOVE_RECURSE ${scratch})
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                 ${patch_file} ${modules}/${header})
+
+    target_include_directories(${wrapper_target} BEFORE PRIVATE ${patched})
+endfunction()
