@@ -45,9 +45,10 @@ void FaceplateStandIn::setDualUnitMode (int newMode)
 juce::String FaceplateStandIn::caption() const
 {
     static const char* const sides[] = { "L / MID", "BOTH", "R / SIDE" };
-    auto text = "Faceplate unit " + juce::String (unit) + " · " + sides[juce::jlimit (0, 2, side)];
+    const auto dot = juce::String::fromUTF8 (" \xc2\xb7 ");
+    auto text = "Faceplate unit " + juce::String (unit) + dot + sides[juce::jlimit (0, 2, side)];
     if (unit == 2)
-        text << (linked ? " · linked" : " · own") << (mode == 2 ? " · parallel" : " · serial");
+        text << dot << (linked ? "linked" : "own") << dot << (mode == 2 ? "parallel" : "serial");
     return text;
 }
 
@@ -60,7 +61,11 @@ void StripStandIn::showAdvancedOpen (bool open)
     repaint();
 }
 
-juce::String StripStandIn::caption() const { return "Strip · " + advancedCaption; }
+// The stand-in's typeface has no triangles; the caption says the drawer's state in words.
+juce::String StripStandIn::caption() const
+{
+    return "Strip" + juce::String::fromUTF8 (" \xc2\xb7 ") + (advancedOpen ? "ADVANCED (open)" : "ADVANCED (closed)");
+}
 
 BrowserStandIn::BrowserStandIn() : StandIn ("Preset browser", 560, 360, juce::Colour (0xf0141517)) {}
 
