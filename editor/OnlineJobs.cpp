@@ -1,5 +1,8 @@
 #include "editor/OnlineJobs.h"
 
+#include "online/OnlineJobs.h"
+#include "online/UpdateChecker.h"
+
 #include <JuceHeader.h>
 
 #include <condition_variable>
@@ -76,7 +79,9 @@ JobJoiner& joiner()
 
 OnlineJobHooks& onlineJobHooks()
 {
-    static OnlineJobHooks hooks;
+    static OnlineJobHooks hooks { [] { online::UpdateChecker::getInstance().checkIfDue(); },
+                                  [] { online::requestStopAllJobs(); },
+                                  [] { online::stopAllJobs(); } };
     return hooks;
 }
 

@@ -3,8 +3,8 @@
 #include <functional>
 
 // The editor's way to the update checker's background work: the daily check when a window opens
-// and the end of every online job when the last window closes. The checker installs its
-// functions here; without them both calls do nothing.
+// and the end of every online job when the last window closes. The hooks start out wired to the
+// process's update checker; a test may replace them.
 namespace tarvo::editor
 {
 struct OnlineJobHooks

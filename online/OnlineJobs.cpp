@@ -67,6 +67,14 @@ bool stopAllJobs()
     return endedByItself;
 }
 
+void requestStopAllJobs()
+{
+    auto& slot = updateJobSlot();
+    const std::lock_guard<std::mutex> lock (slot.mutex);
+    if (slot.job != nullptr)
+        slot.job->signalThreadShouldExit();
+}
+
 bool hasRunningJob()
 {
     auto& slot = updateJobSlot();

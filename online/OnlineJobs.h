@@ -45,6 +45,9 @@ bool startJob (JobSlot& slot, std::function<void()> function);
 // it when the last editor of the process closes; the update checker at library unload.
 bool stopAllJobs();
 
+// Tells the slot's job to stop without waiting for it (its request is cancelled soon after).
+void requestStopAllJobs();
+
 // True while the slot of the update check holds a job whose body has not returned.
 bool hasRunningJob();
 } // namespace tarvo::online
