@@ -117,3 +117,65 @@ TARVO_GALLERY_PAGE (panel_keys, "panel-keys", 420, 120)
     }
     caption (g, "stereo mode L/R, M/S", 130.0f, 84.0f);
 }
+
+// The real strip and drawer bound to a processor, one era and one state per row.
+#include "editor/AdvancedDrawer.h"
+#include "editor/Strip.h"
+#include "processor/TarvoProcessor.h"
+#include "ui/ValueBubble.h"
+
+namespace
+{
+void setPlain (TarvoProcessor& processor, const char* id, float plain)
+{
+    auto* p = processor.parameters.getParameter (id);
+    p->setValueNotifyingHost (p->convertTo0to1 (plain));
+}
+
+struct PanelState
+{
+    int era;
+    float dualUnit, unitLink, stereoMode, stereoEdit;
+    const char* name;
+};
+
+const PanelState panelStates[] = { { 0, 0, 1, 0, 1, "era 0, defaults" },
+                                   { 1, 1, 0, 2, 0, "era 1 (unit 2), SER unlinked, M/S editing MID" },
+                                   { 2, 2, 1, 1, 2, "era 2 (unit 2), PAR linked, Dual Mono editing RIGHT" },
+                                   { 3, 0, 0, 0, 1, "era 3, Link, drawer open" } };
+
+template <typename PanelType>
+void paintPanelStates (juce::Graphics& g, int height)
+{
+    for (size_t row = 0; row < std::size (panelStates); ++row)
+    {
+        const auto& s = panelStates[row];
+        TarvoProcessor processor;
+        ui::ValueBubble bubble;
+        setPlain (processor, s.dualUnit > 0 ? "era2" : "era", (float) s.era);
+        setPlain (processor, "dualUnit", s.dualUnit);
+        setPlain (processor, "unitLink", s.unitLink);
+        setPlain (processor, "stereoMode", s.stereoMode);
+        setPlain (processor, "stereoEdit", s.stereoEdit);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20); // attachment updates
+        PanelType panel (processor, bubble);
+        if constexpr (std::is_same_v<PanelType, editor::Strip>)
+            panel.setAdvancedOpen (s.era == 3);
+        const int y = (int) row * (height + 20);
+        tarvo::gallery::paintComponent (g, panel, { 0, y + 16, 900, height });
+        caption (g, s.name, 8.0f, (float) y + 2.0f);
+    }
+}
+} // namespace
+
+TARVO_GALLERY_PAGE (strip_states, "strip-states", 900, 4 * (73 + 20))
+{
+    paintBackground (g, 900, 4 * (73 + 20));
+    paintPanelStates<editor::Strip> (g, 73);
+}
+
+TARVO_GALLERY_PAGE (drawer_states, "drawer-states", 900, 4 * (194 + 20))
+{
+    paintBackground (g, 900, 4 * (194 + 20));
+    paintPanelStates<editor::AdvancedDrawer> (g, 194);
+}
