@@ -75,6 +75,13 @@ void waitFor (const std::function<bool()>& condition)
         pumpMessages (50);
 }
 
+// Dual Unit leaving Off releases UNIT LINK on the processor's next timer tick: wait for it, so that
+// the tick does not race a click on the key.
+void waitForUnitLinkRelease (TarvoProcessor& processor)
+{
+    waitFor ([&] { return plain (processor, "unitLink") < 0.5f; });
+}
+
 struct Rig
 {
     TarvoProcessor processor;
@@ -117,6 +124,7 @@ TEST (Strip, EveryControlChangesItsParameterAsOneGesture)
 {
     Rig rig;
     setPlain (rig.processor, "dualUnit", 1.0f); // UNIT LINK usable
+    waitForUnitLinkRelease (rig.processor);
     editor::Strip strip (rig.processor, rig.bubble);
     strip.setSize (900, 73);
     DesktopWindow window (strip);
@@ -144,8 +152,9 @@ TEST (Strip, UnitLinkIsGreyAndDeadWithoutASecondUnit)
     auto* dual = selectorFor (strip, "dualUnit");
     window.click (segmentIn (*dual, 1)); // SER
     EXPECT_FLOAT_EQ (strip.unitLinkKey.getAlpha(), 1.0f);
+    waitForUnitLinkRelease (rig.processor);
     window.click (centreIn (strip.unitLinkKey));
-    EXPECT_NE (plain (rig.processor, "unitLink"), link);
+    EXPECT_GT (plain (rig.processor, "unitLink"), 0.5f);
     EXPECT_EQ (strip.unitLinkKey.getProperties()["paramId"].toString(), "unitLink");
 }
 
