@@ -1,24 +1,239 @@
 #include "editor/TarvoEditor.h"
 
+#include "editor/CacheKeeper.h"
+#include "editor/EditorContent.h"
+#include "editor/OnlineJobs.h"
+#include "processor/LogWriter.h"
+#include "processor/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
+#include "ui/Juce8Compat.h"
+
+#include <atomic>
+#include <cmath>
 
 namespace
 {
-constexpr int baseWidth = 980;
-constexpr int baseHeight = 560;
+std::atomic<int> editorCount { 0 };
+std::atomic<bool> guideOfferedThisRun { false };
+
+constexpr int screenMargin = 140;       // kept free of the window below the display's user area
+constexpr int singleUnitHeight = 405;   // toolbar + faceplate + strip: never cut by the screen
+constexpr int tooltipDelayMs = 700;
+constexpr int firstRunGuideDelayMs = 500;
+
+bool sameFloat (float a, float b)
+{
+    const auto diff = std::abs (a - b);
+    return diff <= std::numeric_limits<float>::min()
+        || diff <= std::numeric_limits<float>::epsilon() * juce::jmax (std::abs (a), std::abs (b));
+}
+
+float clampScale (float s) { return juce::jlimit (TarvoEditor::minimumScale, TarvoEditor::maximumScale, s); }
+
+const juce::Displays::Display* displayFor (const juce::Component& editor)
+{
+    auto& displays = juce::Desktop::getInstance().getDisplays();
+    if (editor.isShowing())
+        if (auto* d = displays.getDisplayForRect (editor.getScreenBounds()))
+            return d;
+    return displays.getPrimaryDisplay();
+}
 } // namespace
+
+int TarvoEditor::openEditorCount() noexcept { return editorCount.load(); }
 
 TarvoEditor::TarvoEditor (TarvoProcessor& p)
     : juce::AudioProcessorEditor (p), processor (p)
 {
-    const auto scale = processor.uiScale.load();
-    setSize (juce::roundToInt (baseWidth * scale), juce::roundToInt (baseHeight * scale));
+    content = std::make_unique<Content> (*this, p);
+
+    editorLookAndFeel.setColour (juce::TooltipWindow::backgroundColourId, juce::Colour (0xfff3ead3));
+    editorLookAndFeel.setColour (juce::TooltipWindow::textColourId, juce::Colour (0xff1d1a10));
+    editorLookAndFeel.setColour (juce::TooltipWindow::outlineColourId, juce::Colour (0x00000000));
+    if (&getLookAndFeel() != &editorLookAndFeel)
+        setLookAndFeel (&editorLookAndFeel);
+
+    ++editorCount;
+    addAndMakeVisible (*content);
+    content->setAdvancedOpen (processor.advancedOpen.load());
+    setTooltipsEnabled (processor.tooltips.load());
+
+    setWantsKeyboardFocus (true);
+    {
+        // The base applies its constrainer to the still empty editor; that is no resize by anyone.
+        const juce::ScopedValueSetter<bool> settingUp (inUpdateSize, true);
+        setResizeLimits (1, 1, 1 << 14, 1 << 14); // the base's own constrainer; updateSize sets the real limits
+        setResizable (true, true);
+    }
+
+    updateSize();
+    tarvo::editor::checkForUpdatesIfDue();
+    maybeShowFirstRunGuide();
 }
 
-void TarvoEditor::paint (juce::Graphics& g)
+TarvoEditor::~TarvoEditor()
 {
-    g.fillAll (juce::Colour (0xff1c1d1f));
-    g.setColour (juce::Colour (0xffd8d2c4));
-    g.setFont (20.0f);
-    g.drawText ("TARVO-20", getLocalBounds(), juce::Justification::centred);
+    setLookAndFeel (nullptr);
+    content.reset();
+    if (--editorCount == 0)
+    {
+        tarvo::editor::startCacheKeeper();
+        tarvo::editor::stopOnlineJobs();
+    }
+    tooltipWindow.reset();
+}
+
+void TarvoEditor::paint (juce::Graphics& g) { g.fillAll (juce::Colour (0xff0a0a0b)); }
+
+void TarvoEditor::updateSize()
+{
+    const juce::ScopedValueSetter<bool> busy (inUpdateSize, true);
+
+    const float s = processor.uiScale.load();
+    int height = content->rackHeight() + toolbarHeight;
+    if (auto* display = displayFor (*this))
+    {
+        const int limit = juce::jmax (juce::roundToInt ((float) (display->userArea.getHeight() - screenMargin) / s), singleUnitHeight);
+        height = juce::jmin (height, limit);
+    }
+
+    content->setBounds (content->getX(), content->getY(), contentWidth, juce::jmax (height, minimumContentHeight));
+
+    const int w = content->getWidth(), h = content->getHeight();
+    auto& sizeLimits = *getConstrainer();
+    sizeLimits.setFixedAspectRatio ((double) w / (double) h);
+    const int minW = juce::roundToInt (minimumScale * (float) w), minH = juce::roundToInt (minimumScale * (float) h);
+    sizeLimits.setSizeLimits (minW, minH, juce::jmax (minW, juce::roundToInt (maximumScale * (float) w)),
+                              juce::jmax (minH, juce::roundToInt (maximumScale * (float) h)));
+
+    content->setTransform (juce::AffineTransform::scale (s));
+    setSize (juce::roundToInt (s * (float) w), juce::roundToInt (s * (float) h));
+}
+
+void TarvoEditor::setUiScale (float scale)
+{
+    processor.uiScale.exchange (clampScale (scale));
+    updateSize();
+}
+
+void TarvoEditor::setAdvancedOpen (bool open)
+{
+    processor.advancedOpen.exchange (open);
+    content->setAdvancedOpen (open);
+    updateSize();
+}
+
+void TarvoEditor::setTooltipsEnabled (bool on)
+{
+    processor.tooltips.exchange (on);
+    if (! on)
+        tooltipWindow.reset();
+    else if (tooltipWindow == nullptr)
+    {
+        tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
+        tooltipWindow->setAlwaysOnTop (true);
+    }
+}
+
+bool TarvoEditor::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    if (! mods.isCtrlDown())
+        return false;
+
+    const int code = key.getKeyCode();
+    const bool shift = mods.isShiftDown();
+    if (code == 'Z' && ! shift)
+        return processor.undoManager.undo(), true;
+    if ((code == 'Z' && shift) || (code == 'Y' && ! shift))
+        return processor.undoManager.redo(), true;
+    if (code == 'C' && shift)
+        return processor.copySlotAToB(), true;
+    return false;
+}
+
+void TarvoEditor::resized()
+{
+    if (inUpdateSize || content == nullptr)
+        return;
+
+    const float s = clampScale ((float) getWidth() / (float) contentWidth);
+    if (! sameFloat (s, processor.uiScale.load()))
+    {
+        processor.uiScale.exchange (s);
+        updateSize();
+        return;
+    }
+
+    content->setTransform (juce::AffineTransform::scale (s));
+    const int natural = content->rackHeight() + toolbarHeight;
+    const int h = juce::jlimit (minimumContentHeight, juce::jmax (minimumContentHeight, natural), juce::roundToInt ((float) getHeight() / s));
+    content->setBounds (content->getX(), content->getY(), contentWidth, h);
+}
+
+void TarvoEditor::parentHierarchyChanged()
+{
+    if (processor.wrapperName() != "CLAP" || getParentComponent() == nullptr)
+        return;
+
+    auto* top = getTopLevelComponent();
+    auto* peer = top->getPeer();
+    if (peer == nullptr || tarvo::ui::compat::hasCustomPlatformScale (*peer))
+        return;
+
+    const auto editorScale = getTransform().isIdentity() ? 1.0f : getTransform().mat00;
+    tarvo::writeLog ("clap gui: window dpi scale " + juce::String (peer->getPlatformScaleFactor(), 2) + ", editor scale "
+              + juce::String (editorScale, 2) + " -> window 1:1");
+    tarvo::ui::compat::setCustomPlatformScale (*peer, 1.0);
+    peer->setBounds (top->getBounds(), false);
+}
+
+bool TarvoEditor::maybeShowFirstRunGuide()
+{
+    auto& settings = tarvo::settings::get();
+    {
+        const juce::ScopedLock lock (settings.getLock());
+        if (! settings.containsKey ("quickStartSeen"))
+        {
+            if (settings.getBoolValue ("firstRunGuideDone", false))
+                settings.setValue ("quickStartSeen", true);
+            settings.setValue ("quickStartAtStartup", false);
+            settings.saveIfNeeded();
+        }
+    }
+
+    if (settings.getBoolValue ("quickStartSeen", false))
+    {
+        if (! settings.getBoolValue ("quickStartAtStartup", false))
+            return false;
+    }
+    else if (guideOfferedThisRun.exchange (true))
+    {
+        return false;
+    }
+
+    juce::WeakReference<TarvoEditor> weak (this);
+    juce::Timer::callAfterDelay (firstRunGuideDelayMs, [weak]
+    {
+        if (auto* editor = weak.get(); editor != nullptr && editor->isShowing())
+        {
+            editor->showFirstRunGuide();
+            return;
+        }
+        if (! tarvo::settings::get().getBoolValue ("quickStartSeen", false))
+            guideOfferedThisRun = false;
+    });
+    return true;
+}
+
+void TarvoEditor::showFirstRunGuide()
+{
+    auto& settings = tarvo::settings::get();
+    {
+        const juce::ScopedLock lock (settings.getLock());
+        settings.setValue ("quickStartSeen", true);
+        settings.setValue ("firstRunGuideDone", true);
+        settings.saveIfNeeded();
+    }
+    content->showQuickGuide();
 }

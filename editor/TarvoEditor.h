@@ -2,16 +2,54 @@
 
 #include <JuceHeader.h>
 
+#include <memory>
+
 class TarvoProcessor;
 
-// The plug-in window. It keeps a reference to its processor for its whole life.
+// The plug-in window: one child, the editor content, laid out at a logical width of 900 and drawn
+// through a uniform scale (the UI scale, 0.75..2.0, kept in the processor). The window size follows
+// the scale, the content's natural height and the screen. Message thread only.
 class TarvoEditor : public juce::AudioProcessorEditor
 {
 public:
+    class Content;
+
     explicit TarvoEditor (TarvoProcessor&);
+    ~TarvoEditor() override;
+
+    void parentHierarchyChanged() override;
     void paint (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+    void resized() override;
+
+    void updateSize();
+    void setUiScale (float scale);
+    void setAdvancedOpen (bool open);
+    void setTooltipsEnabled (bool on);
+
+    bool maybeShowFirstRunGuide();
+    void showFirstRunGuide();
+
+    Content& getContent() noexcept { return *content; }
+    TarvoProcessor& getProcessor() noexcept { return processor; }
+    bool hasTooltipWindow() const noexcept { return tooltipWindow != nullptr; }
+
+    // Process-wide: the number of editors alive in the library.
+    static int openEditorCount() noexcept;
+
+    static constexpr int contentWidth = 900;
+    static constexpr int toolbarHeight = 39;
+    static constexpr int minimumContentHeight = 79;
+    static constexpr float minimumScale = 0.75f;
+    static constexpr float maximumScale = 2.0f;
 
 private:
+    bool inUpdateSize = false;
     TarvoProcessor& processor;
+    juce::LookAndFeel_V4 editorLookAndFeel;
+    std::unique_ptr<Content> content;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (TarvoEditor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvoEditor)
 };

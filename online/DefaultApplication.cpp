@@ -105,4 +105,10 @@ bool openFileInDefaultApplication (const juce::File& file)
     return file.startAsProcess();
 #endif
 }
+bool openFolderInFileManager (const juce::File& folder)
+{
+    return folder.isDirectory() && openFileInDefaultApplication (folder);
+}
+
+void copyTextToClipboard (const juce::String& text) { juce::SystemClipboard::copyTextToClipboard (text); }
 } // namespace tarvo::online

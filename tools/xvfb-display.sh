@@ -22,7 +22,7 @@ case "$action" in
 start)
     stop_server
     mkdir -p "$state"
-    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    setsid Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset \
         3>"$state/display.tmp" </dev/null >/dev/null 2>&1 &
     echo $! >"$state/pid"
     for _ in $(seq 1 100); do

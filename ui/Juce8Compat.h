@@ -51,4 +51,18 @@ inline float stringWidth (const juce::Font& font, const juce::String& text)
     return font.getStringWidthFloat (text);
 #endif
 }
+
+// A window's own platform scale factor in place of the display's (JUCE 8: the peer's custom
+// platform scale factor). JUCE 7 keeps none on Linux: an X11 window's scale follows its display,
+// which the embedded editor already matches through its own UI scale. The setting is then only
+// remembered on the window's component, so whoever sets it does so once per window.
+inline bool hasCustomPlatformScale (juce::ComponentPeer& peer)
+{
+    return peer.getComponent().getProperties().contains ("customPlatformScale");
+}
+
+inline void setCustomPlatformScale (juce::ComponentPeer& peer, double scale)
+{
+    peer.getComponent().getProperties().set ("customPlatformScale", scale);
+}
 } // namespace tarvo::ui::compat

@@ -4,6 +4,7 @@
 #include "plugin/clap/ClapPluginInstance.h"
 
 #include <clap/ext/audio-ports.h>
+#include <clap/ext/gui.h>
 #include <clap/ext/latency.h>
 #include <clap/ext/note-ports.h>
 #include <clap/ext/params.h>
@@ -72,6 +73,24 @@ const clap_plugin_render_t render {
     [] (const clap_plugin_t* p, clap_plugin_render_mode mode) { return instance (p).setRenderMode (mode); },
 };
 
+const clap_plugin_gui_t gui {
+    [] (const clap_plugin_t* p, const char* api, bool floating) { return instance (p).gui().isApiSupported (api, floating); },
+    [] (const clap_plugin_t* p, const char** api, bool* floating) { return instance (p).gui().preferredApi (api, floating); },
+    [] (const clap_plugin_t* p, const char* api, bool floating) { return instance (p).gui().create (api, floating); },
+    [] (const clap_plugin_t* p) { instance (p).gui().destroy(); },
+    [] (const clap_plugin_t* p, double scale) { return instance (p).gui().setScale (scale); },
+    [] (const clap_plugin_t* p, uint32_t* width, uint32_t* height) { return instance (p).gui().getSize (width, height); },
+    [] (const clap_plugin_t* p) { return instance (p).gui().canResize(); },
+    [] (const clap_plugin_t* p, clap_gui_resize_hints_t* hints) { return instance (p).gui().getResizeHints (hints); },
+    [] (const clap_plugin_t* p, uint32_t* width, uint32_t* height) { return instance (p).gui().adjustSize (width, height); },
+    [] (const clap_plugin_t* p, uint32_t width, uint32_t height) { return instance (p).gui().setSize (width, height); },
+    [] (const clap_plugin_t* p, const clap_window_t* window) { return instance (p).gui().setParent (window); },
+    [] (const clap_plugin_t* p, const clap_window_t* window) { return instance (p).gui().setTransient (window); },
+    [] (const clap_plugin_t* p, const char* title) { instance (p).gui().suggestTitle (title); },
+    [] (const clap_plugin_t* p) { return instance (p).gui().show(); },
+    [] (const clap_plugin_t* p) { return instance (p).gui().hide(); },
+};
+
 struct Offered
 {
     const char* id;
@@ -81,7 +100,7 @@ struct Offered
 const Offered offered[] = {
     { CLAP_EXT_PARAMS, &params },         { CLAP_EXT_AUDIO_PORTS, &audioPorts }, { CLAP_EXT_AUDIO_PORTS_CONFIG, &audioPortsConfig },
     { CLAP_EXT_NOTE_PORTS, &notePorts }, { CLAP_EXT_STATE, &state },           { CLAP_EXT_LATENCY, &latency },
-    { CLAP_EXT_RENDER, &render },
+    { CLAP_EXT_RENDER, &render },         { CLAP_EXT_GUI, &gui },
 };
 } // namespace
 

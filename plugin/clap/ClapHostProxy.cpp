@@ -7,6 +7,7 @@ void ClapHostProxy::queryExtensions()
     params = extension<clap_host_params_t> (CLAP_EXT_PARAMS);
     latency = extension<clap_host_latency_t> (CLAP_EXT_LATENCY);
     state = extension<clap_host_state_t> (CLAP_EXT_STATE);
+    gui = extension<clap_host_gui_t> (CLAP_EXT_GUI);
 }
 
 void ClapHostProxy::requestFlush() const
@@ -15,6 +16,12 @@ void ClapHostProxy::requestFlush() const
         params->request_flush (host);
     else
         host->request_process (host);
+}
+
+void ClapHostProxy::requestGuiResize (uint32_t width, uint32_t height) const
+{
+    if (gui != nullptr && gui->request_resize != nullptr)
+        gui->request_resize (host, width, height);
 }
 
 void ClapHostProxy::latencyChanged() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <clap/ext/gui.h>
 #include <clap/ext/latency.h>
 #include <clap/ext/params.h>
 #include <clap/ext/state.h>
@@ -21,6 +22,8 @@ public:
     void requestRestart() const { host->request_restart (host); }
     // [thread-safe, not the audio thread]
     void requestFlush() const;
+    // [thread-safe] the embedded editor changed its size
+    void requestGuiResize (uint32_t width, uint32_t height) const;
 
     // [main-thread]
     void latencyChanged() const;
@@ -38,5 +41,6 @@ private:
     const clap_host_params_t* params = nullptr;
     const clap_host_latency_t* latency = nullptr;
     const clap_host_state_t* state = nullptr;
+    const clap_host_gui_t* gui = nullptr;
 };
 } // namespace tarvo::clap

@@ -49,7 +49,7 @@ clap_plugin_t makeClapPlugin (ClapPluginInstance* instance)
 
 ClapPluginInstance::ClapPluginInstance (const clap_host_t* h, std::unique_ptr<juce::AudioProcessor> p)
     : host (h), processor (std::move (p)), parameters (*processor), portConfigs (*processor),
-      renderer (*processor, parameters), plugin (makeClapPlugin (this))
+      renderer (*processor, parameters), editorWindow (*processor, host), plugin (makeClapPlugin (this))
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include "plugin/clap/ClapBlockRenderer.h"
 #include "plugin/clap/ClapExtensions.h"
+#include "plugin/clap/ClapGui.h"
 #include "plugin/clap/ClapHostProxy.h"
 #include "plugin/clap/ClapOutgoingEvents.h"
 #include "plugin/clap/ClapParameters.h"
@@ -42,6 +43,7 @@ public:
     // Extensions
     ClapParameters& params() noexcept { return parameters; }
     PortConfigs& ports() noexcept { return portConfigs; }
+    ClapGui& gui() noexcept { return editorWindow; }
     bool selectPortConfig (clap_id);
     void flush (const clap_input_events_t*, const clap_output_events_t*);
     bool saveState (const clap_ostream_t&);
@@ -67,6 +69,7 @@ private:
     ClapOutgoingEvents outgoing;
     PortConfigs portConfigs;
     ClapBlockRenderer renderer;
+    ClapGui editorWindow; // after the processor: the editor goes first
     clap_plugin_t plugin;
 
     bool active = false; // main thread only

@@ -3,6 +3,7 @@
 #include "plugin/clap/ClapExtensions.h"
 
 #include <clap/ext/audio-ports.h>
+#include <clap/ext/gui.h>
 #include <clap/ext/latency.h>
 #include <clap/ext/params.h>
 #include <clap/ext/state.h>
@@ -33,6 +34,21 @@ const clap_host_state_t state {
 const clap_host_audio_ports_t audioPorts {
     [] (const clap_host_t*, uint32_t) { return true; },
     [] (const clap_host_t*, uint32_t) {},
+};
+
+// The plug-in's own resizes are granted; the test host's window is not a real frame to adjust.
+const clap_host_gui_t gui {
+    [] (const clap_host_t*) {},
+    [] (const clap_host_t* h, uint32_t width, uint32_t height)
+    {
+        ++owner (h).guiResizeRequests;
+        owner (h).lastRequestedWidth = width;
+        owner (h).lastRequestedHeight = height;
+        return true;
+    },
+    [] (const clap_host_t*) { return false; },
+    [] (const clap_host_t*) { return false; },
+    [] (const clap_host_t*, bool) {},
 };
 
 const clap_host_audio_ports_config_t audioPortsConfig {
@@ -69,6 +85,8 @@ const void* ClapHost::extension (const clap_host_t*, const char* id)
         return &audioPorts;
     if (std::strcmp (id, CLAP_EXT_AUDIO_PORTS_CONFIG) == 0)
         return &audioPortsConfig;
+    if (std::strcmp (id, CLAP_EXT_GUI) == 0)
+        return &gui;
     return nullptr;
 }
 } // namespace tarvo::host

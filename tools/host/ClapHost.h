@@ -3,6 +3,7 @@
 #include <clap/host.h>
 
 #include <atomic>
+#include <cstdint>
 
 namespace tarvo::host
 {
@@ -23,6 +24,8 @@ public:
     std::atomic<int> latencyChanges { 0 };
     std::atomic<int> parameterRescans { 0 };
     std::atomic<int> stateMarkedDirty { 0 };
+    std::atomic<int> guiResizeRequests { 0 };
+    std::atomic<uint32_t> lastRequestedWidth { 0 }, lastRequestedHeight { 0 };
 
 private:
     static const void* extension (const clap_host_t*, const char* id);

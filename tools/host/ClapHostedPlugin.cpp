@@ -5,10 +5,12 @@
 #include "tools/host/ClapHostEvents.h"
 #include "tools/host/ClapHostStreams.h"
 #include "tools/host/ClapModule.h"
+#include "tools/host/HostWindow.h"
 #include "tools/host/ParameterDirectory.h"
 #include "tools/host/ParameterEditLog.h"
 
 #include <clap/ext/audio-ports.h>
+#include <clap/ext/gui.h>
 #include <clap/ext/latency.h>
 #include <clap/ext/state.h>
 
@@ -65,6 +67,7 @@ public:
         state = extension<clap_plugin_state_t> (CLAP_EXT_STATE);
         latency = extension<clap_plugin_latency_t> (CLAP_EXT_LATENCY);
         renderMode = extension<clap_plugin_render_t> (CLAP_EXT_RENDER);
+        gui = extension<clap_plugin_gui_t> (CLAP_EXT_GUI);
         readParameterList();
     }
 
@@ -72,6 +75,7 @@ public:
     {
         if (plugin == nullptr)
             return;
+        closeEditor();
         release();
         plugin->destroy (plugin);
     }
@@ -278,6 +282,62 @@ public:
         } while (juce::Time::getMillisecondCounter() < end);
     }
 
+    // The order of calls a host makes to embed an editor (clap/ext/gui.h).
+    bool openEditor() override
+    {
+        if (guiCreated)
+            return true;
+        if (gui == nullptr || ! gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, false)
+            || ! gui->create (plugin, CLAP_WINDOW_API_X11, false))
+            return false;
+        guiCreated = true;
+        gui->set_scale (plugin, 1.0);
+        uint32_t width = 0, height = 0;
+        if (! gui->get_size (plugin, &width, &height))
+        {
+            closeEditor();
+            return false;
+        }
+        window = std::make_unique<HostWindow>();
+        window->setSize ((int) width, (int) height);
+        clap_window_t parent {};
+        parent.api = CLAP_WINDOW_API_X11;
+        parent.x11 = (clap_xwnd) window->nativeWindowId();
+        if (! gui->set_parent (plugin, &parent) || ! gui->show (plugin))
+        {
+            closeEditor();
+            return false;
+        }
+        return true;
+    }
+
+    void closeEditor() override
+    {
+        if (! guiCreated)
+            return;
+        gui->hide (plugin);
+        gui->destroy (plugin);
+        guiCreated = false;
+        window.reset();
+    }
+
+    juce::Rectangle<int> editorSize() override
+    {
+        uint32_t width = 0, height = 0;
+        if (! guiCreated || ! gui->get_size (plugin, &width, &height))
+            return {};
+        return { (int) width, (int) height };
+    }
+
+    void resizeEditor (int width, int height) override
+    {
+        if (! guiCreated || ! gui->can_resize (plugin))
+            return;
+        auto w = (uint32_t) width, h = (uint32_t) height;
+        if (gui->adjust_size (plugin, &w, &h) && gui->set_size (plugin, w, h) && window != nullptr)
+            window->setSize ((int) w, (int) h);
+    }
+
     void limitStateStreamChunks (int readBytes, int writeBytes) override
     {
         maxReadBytes = readBytes;
@@ -420,6 +480,9 @@ private:
     const clap_plugin_state_t* state = nullptr;
     const clap_plugin_latency_t* latency = nullptr;
     const clap_plugin_render_t* renderMode = nullptr;
+    const clap_plugin_gui_t* gui = nullptr;
+    bool guiCreated = false;
+    std::unique_ptr<HostWindow> window;
 
     std::map<clap_id, void*> cookies; // every parameter the plug-in lists
     std::set<clap_id> normalisedIds;  // parameters whose CLAP values are normalised, not plain

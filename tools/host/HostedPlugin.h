@@ -78,6 +78,16 @@ public:
     virtual juce::String programName (int index) = 0;
     virtual void setProgram (int index) = 0;
 
+    // The plug-in's editor, embedded in a window of ours on the desktop (X11), as a host shows it.
+    // False when the plug-in has no editor or refuses to embed it.
+    virtual bool openEditor() = 0;
+    virtual void closeEditor() = 0;
+    // The editor's size as the plug-in reports it; empty while closed.
+    virtual juce::Rectangle<int> editorSize() = 0;
+    // A resize of the host window to width x height (as a user's drag); the editor's answer is
+    // then read with editorSize().
+    virtual void resizeEditor (int width, int height) = 0;
+
     // Gives the plug-in's message thread (and ours) time to run deferred work.
     virtual void pumpMessages (int milliseconds) = 0;
 };

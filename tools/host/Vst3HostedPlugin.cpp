@@ -1,5 +1,6 @@
 #include "plugin/BusLayouts.h"
 #include "tools/host/HostedPlugin.h"
+#include "tools/host/HostWindow.h"
 #include "tools/host/ParameterDirectory.h"
 #include "tools/host/ParameterEditLog.h"
 
@@ -29,6 +30,7 @@ public:
 
     ~Vst3HostedPlugin() override
     {
+        closeEditor();
         release();
         for (auto* p : instance->getParameters())
             p->removeListener (this);
@@ -185,6 +187,39 @@ public:
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
+    bool openEditor() override
+    {
+        if (editor != nullptr)
+            return true;
+        window = std::make_unique<HostWindow>();
+        editor.reset (instance->createEditorIfNeeded());
+        if (editor == nullptr)
+        {
+            window.reset();
+            return false;
+        }
+        window->setSize (editor->getWidth(), editor->getHeight());
+        window->addAndMakeVisible (*editor);
+        return true;
+    }
+
+    void closeEditor() override
+    {
+        editor.reset(); // JUCE's VST3 host tells the plug-in's view it is removed
+        window.reset();
+    }
+
+    juce::Rectangle<int> editorSize() override
+    {
+        return editor != nullptr ? editor->getLocalBounds() : juce::Rectangle<int>();
+    }
+
+    void resizeEditor (int width, int height) override
+    {
+        if (editor != nullptr)
+            editor->setBoundsConstrained ({ editor->getX(), editor->getY(), width, height });
+    }
+
 private:
     // Changes the host makes itself are not the plug-in's edits. JUCE's VST3 host reports the
     // plug-in's edits on the plug-in's own message thread, so the host's thread tells them apart.
@@ -221,6 +256,8 @@ private:
     }
 
     std::unique_ptr<juce::AudioPluginInstance> instance;
+    std::unique_ptr<HostWindow> window;
+    std::unique_ptr<juce::AudioProcessorEditor> editor; // before the instance goes
     juce::PluginDescription description;
     std::map<juce::String, juce::AudioProcessorParameter*> byNumericId;
     std::map<int, juce::String> idByIndex; // written before any listener can run

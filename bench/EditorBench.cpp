@@ -1,0 +1,91 @@
+// The editor window: opening (construction to the first complete paint) with a cold and a warm
+// texture cache at UI scale 1 and 2, one 30 Hz frame, and closing the last editor while an online
+// job is slow to end. Children that later work builds are stand-ins for now, so these figures are
+// a floor, not the final cost.
+#include "editor/EditorContent.h"
+#include "editor/OnlineJobs.h"
+#include "processor/SettingsStore.h"
+#include "processor/TarvoProcessor.h"
+#include "ui/ImageCache.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+void quietSettings()
+{
+    tarvo::settings::setValue ("checkForUpdates", false);
+    tarvo::settings::setValue ("quickStartSeen", true);
+}
+
+// A software paint of the whole window, as its first frame on screen.
+void paintOnce (TarvoEditor& editor)
+{
+    juce::Image frame (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), false);
+    juce::Graphics g (frame);
+    editor.paintEntireComponent (g, true);
+}
+
+// Arguments: UI scale in quarters, cold cache (1) or warm (0).
+void BM_EditorOpen (benchmark::State& state)
+{
+    quietSettings();
+    TarvoProcessor processor;
+    processor.uiScale = (float) state.range (0) / 4.0f;
+    const bool cold = state.range (1) != 0;
+    {
+        TarvoEditor warmUp (processor);
+        paintOnce (warmUp);
+    }
+    for (auto _ : state)
+    {
+        if (cold)
+        {
+            state.PauseTiming();
+            tarvo::ui::clearImageCache();
+            state.ResumeTiming();
+        }
+        TarvoEditor editor (processor);
+        paintOnce (editor);
+    }
+}
+BENCHMARK (BM_EditorOpen)->Args ({ 4, 1 })->Args ({ 4, 0 })->Args ({ 8, 1 })->Args ({ 8, 0 })->Unit (benchmark::kMillisecond);
+
+// One repaint of the whole window at scale 1: an upper bound of a 30 Hz frame of its live parts.
+void BM_EditorFrame (benchmark::State& state)
+{
+    quietSettings();
+    TarvoProcessor processor;
+    processor.uiScale = 1.0f;
+    TarvoEditor editor (processor);
+    juce::Image frame (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), false);
+    for (auto _ : state)
+    {
+        juce::Graphics g (frame);
+        editor.paintEntireComponent (g, true);
+    }
+}
+BENCHMARK (BM_EditorFrame)->Unit (benchmark::kMillisecond);
+
+// Closing the last editor while the online job takes 3 s to end: the close must not wait for it.
+void BM_EditorCloseWithSlowJob (benchmark::State& state)
+{
+    quietSettings();
+    TarvoProcessor processor;
+    auto& hooks = tarvo::editor::onlineJobHooks();
+    hooks.requestStop = [] {};
+    hooks.waitForStop = [] { std::this_thread::sleep_for (std::chrono::seconds (3)); };
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto editor = std::make_unique<TarvoEditor> (processor);
+        state.ResumeTiming();
+        editor.reset();
+    }
+    hooks = {};
+}
+BENCHMARK (BM_EditorCloseWithSlowJob)->Iterations (2)->Unit (benchmark::kMillisecond);
+} // namespace

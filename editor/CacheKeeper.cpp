@@ -1,0 +1,39 @@
+#include "editor/CacheKeeper.h"
+
+#include "editor/TarvoEditor.h"
+#include "ui/ImageCache.h"
+
+namespace tarvo::editor
+{
+namespace
+{
+constexpr int keepMilliseconds = 60000;
+
+class CacheKeeper final : private juce::Timer, private juce::DeletedAtShutdown
+{
+public:
+    ~CacheKeeper() override
+    {
+        stopTimer();
+        tarvo::ui::clearImageCache();
+        clearSingletonInstance();
+    }
+
+    void start() { startTimer (keepMilliseconds); }
+
+    JUCE_DECLARE_SINGLETON (CacheKeeper, false)
+
+private:
+    void timerCallback() override
+    {
+        stopTimer();
+        if (TarvoEditor::openEditorCount() == 0)
+            tarvo::ui::clearImageCache();
+    }
+};
+
+JUCE_IMPLEMENT_SINGLETON (CacheKeeper)
+} // namespace
+
+void startCacheKeeper() { CacheKeeper::getInstance()->start(); }
+} // namespace tarvo::editor

@@ -1,0 +1,259 @@
+#include "editor/EditorContent.h"
+
+#include "processor/TarvoProcessor.h"
+#include "ui/ImageCache.h"
+
+namespace
+{
+constexpr auto background = 0xff0a0a0b;
+
+juce::RangedAudioParameter& parameter (TarvoProcessor& p, const char* id)
+{
+    auto* param = p.parameters.getParameter (id);
+    jassert (param != nullptr); // every id the editor names exists in the layout
+    return *param;
+}
+
+// The register every component of the content is added to, so that a right click anywhere reaches
+// the content's control menu.
+void listenToAll (juce::Component& listener, juce::Component& root)
+{
+    root.addMouseListener (&listener, true);
+}
+} // namespace
+
+TarvoEditor::Content::Content (TarvoEditor& ownerEditor, TarvoProcessor& p)
+    : editor (ownerEditor),
+      processor (p),
+      unit1 (nullptr),
+      eraAttachment (parameter (p, "era"), [this] (float) { refreshEraArtwork(); }, nullptr),
+      era2Attachment (parameter (p, "era2"), [this] (float) { refreshEraArtwork(); }, nullptr),
+      dualUnitAttachment (parameter (p, "dualUnit"), [this] (float v) { dualUnitChanged (juce::roundToInt (v)); }, nullptr),
+      unitLinkAttachment (parameter (p, "unitLink"), [this] (float v) { rebuildUnit2 (v > 0.5f); }, nullptr),
+      stereoEditAttachment (parameter (p, "stereoEdit"), [this] (float v) { setStereoEditSide (juce::roundToInt (v)); }, nullptr)
+{
+    midiOverlay.setInterceptsMouseClicks (false, false);
+
+    addAndMakeVisible (toolbar);
+    addAndMakeVisible (toolbarGrain);
+
+    unit1 = makeFaceplate (1, true, plainInt ("stereoEdit"));
+    rack.addAndMakeVisible (*unit1);
+    rack.addAndMakeVisible (strip);
+    rack.addChildComponent (advanced);
+    rack.addAndMakeVisible (rackGrain);
+
+    rack.painter = [this] (juce::Graphics& g)
+    {
+        if (unit2 == nullptr)
+            return;
+        juce::ColourGradient band (juce::Colours::black, 0.0f, (float) faceplateHeight, juce::Colours::black, 0.0f, (float) unit2Top, false);
+        band.addColour (0.4, juce::Colour (0xff16181a));
+        g.setGradientFill (band);
+        g.fillRect (0, faceplateHeight, 900, unit2Top - faceplateHeight);
+    };
+
+    viewport.setViewedComponent (&rack, false);
+    viewport.setScrollBarsShown (false, false, true, false);
+    viewport.setScrollBarThickness (8);
+    viewport.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff4a4f53));
+    viewport.getVerticalScrollBar().setColour (juce::ScrollBar::trackColourId, juce::Colour (0xff111314));
+    addAndMakeVisible (viewport);
+    addAndMakeVisible (midiOverlay);
+    viewport.onVisibleAreaChanged = [this] (const juce::Rectangle<int>&) { midiOverlay.repaint(); };
+
+    addChildComponent (dismisser);
+    addChildComponent (browser);
+    addChildComponent (bubble);
+
+    dismisser.onClick = [this] { browser.dismiss(); };
+    browser.onClose = [this]
+    {
+        dismisser.setVisible (false);
+        toolbar.repaint();
+    };
+    toolbar.overlayParent = this;
+    toolbar.menuLookAndFeel = &menuLookAndFeel;
+    toolbar.onPresetNameClick = [this] (juce::Rectangle<int> nameArea)
+    {
+        if (browser.isVisible())
+        {
+            browser.dismiss();
+            return;
+        }
+        dismisser.setBounds (getLocalBounds());
+        dismisser.setVisible (true);
+        dismisser.toFront (false);
+        browser.toFront (false);
+        browser.showBelow (nameArea);
+    };
+
+    listenToAll (*this, *this);
+
+    dualUnitMode = plainInt ("dualUnit");
+    if (dualUnitMode != 0)
+        addUnit2FromLink();
+    layoutRack();
+}
+
+TarvoEditor::Content::~Content()
+{
+    removeMouseListener (this);
+}
+
+int TarvoEditor::Content::plainInt (const juce::String& id) const
+{
+    auto* param = processor.parameters.getParameter (id);
+    const auto plain = param->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, param->getValue()));
+    return juce::roundToInt (param->getNormalisableRange().snapToLegalValue (plain));
+}
+
+std::unique_ptr<TarvoEditor::Content::Faceplate> TarvoEditor::Content::makeFaceplate (int unit, bool linked, int side) const
+{
+    return std::make_unique<Faceplate> (unit, linked, side);
+}
+
+void TarvoEditor::Content::paint (juce::Graphics& g) { g.fillAll (juce::Colour (background)); }
+
+void TarvoEditor::Content::resized()
+{
+    midiOverlay.setBounds (getLocalBounds());
+    toolbar.setBounds (0, 0, 900, toolbarHeight);
+    toolbarGrain.setBounds (toolbar.getBounds());
+    viewport.setBounds (0, toolbarHeight, 900, juce::jmax (0, getHeight() - toolbarHeight));
+    rack.setSize (900, rack.getHeight());
+    if (dismisser.isVisible())
+        dismisser.setBounds (getLocalBounds());
+}
+
+void TarvoEditor::Content::setAdvancedOpen (bool open)
+{
+    const bool newlyOpened = open && ! advancedOpen;
+    advancedOpen = open;
+    advanced.setVisible (open);
+    strip.showAdvancedOpen (open);
+    layoutRack();
+    if (newlyOpened)
+        scrollIntoView (advanced.getY(), advanced.getBottom());
+}
+
+void TarvoEditor::Content::refreshEraArtwork()
+{
+    strip.repaint();
+    advanced.repaint();
+    const int era = plainInt ("era");
+    tarvo::ui::keepCachedEras ({ era, unit2 != nullptr ? plainInt ("era2") : era });
+}
+
+void TarvoEditor::Content::layoutRack()
+{
+    unit1->setTopLeftPosition (0, 0);
+    int stackTop = faceplateHeight;
+    if (unit2 != nullptr)
+    {
+        unit2->setTopLeftPosition (0, unit2Top);
+        stackTop = unit2Top + faceplateHeight;
+    }
+    strip.setBounds (0, stackTop, 900, stripHeight);
+    advanced.setBounds (0, stackTop + stripHeight, 900, drawerHeight);
+    rack.setSize (900, stackTop + stripHeight + (advancedOpen ? drawerHeight : 0));
+    rackGrain.setBounds (rack.getLocalBounds());
+
+    const int natural = rack.getHeight() + toolbarHeight;
+    const int current = getHeight();
+    setBounds (getX(), getY(), 900, current > 0 && current < natural ? current : natural);
+}
+
+void TarvoEditor::Content::scrollIntoView (int top, int bottom)
+{
+    juce::Component::SafePointer<Content> safe (this);
+    juce::MessageManager::callAsync ([safe, top, bottom]
+    {
+        if (safe == nullptr || safe->viewport.getViewedComponent() == nullptr)
+            return;
+        auto& view = safe->viewport;
+        const int viewY = view.getViewPositionY();
+        const int visibleHeight = view.getViewHeight();
+        int newY = bottom > viewY + visibleHeight ? juce::jmin (bottom - visibleHeight, top) : viewY;
+        view.setViewPosition (0, juce::jmax (0, newY));
+    });
+}
+
+void TarvoEditor::Content::setStereoEditSide (int side)
+{
+    if (side != 1)
+        processor.syncStereoEdit();
+    if (unit2 != nullptr && unit2->side != side)
+        rebuildUnit2 (plainInt ("unitLink") != 0);
+    if (unit1->side == side)
+        return;
+
+    rack.removeChildComponent (unit1.get());
+    unit1 = makeFaceplate (1, true, side);
+    placeInRack (*unit1);
+    layoutRack();
+}
+
+void TarvoEditor::Content::placeInRack (Faceplate& faceplate)
+{
+    rack.addAndMakeVisible (faceplate);
+    rackGrain.toFront (false);
+}
+
+void TarvoEditor::Content::rebuildUnit2 (bool linked)
+{
+    if (unit2 == nullptr)
+        return;
+    rack.removeChildComponent (unit2.get());
+    unit2.reset();
+    addUnit2 (linked);
+    layoutRack();
+}
+
+void TarvoEditor::Content::addUnit2FromLink() { addUnit2 (plainInt ("unitLink") != 0); }
+
+void TarvoEditor::Content::addUnit2 (bool linked)
+{
+    if (unit2 != nullptr)
+        rack.removeChildComponent (unit2.get());
+    unit2 = makeFaceplate (2, linked, plainInt ("stereoEdit"));
+    unit2->setDualUnitMode (dualUnitMode);
+    placeInRack (*unit2);
+}
+
+void TarvoEditor::Content::dualUnitChanged (int value)
+{
+    bool justAdded = false;
+    if (value == 0 || unit2 != nullptr)
+    {
+        dualUnitMode = value;
+        if (value == 0 && unit2 != nullptr)
+        {
+            rack.removeChildComponent (unit2.get());
+            unit2.reset();
+        }
+    }
+    else
+    {
+        dualUnitMode = value;
+        addUnit2FromLink();
+        justAdded = true;
+    }
+
+    if (unit2 != nullptr && unit2->dualUnitMode() != value)
+        unit2->setDualUnitMode (value);
+
+    refreshEraArtwork();
+    layoutRack();
+    editor.updateSize();
+    rack.repaint();
+
+    if (justAdded)
+        scrollIntoView (unit2->getY(), unit2->getBottom());
+}
+
+void TarvoEditor::Content::showQuickGuide()
+{
+    // The quick guide is built by a later piece of work; until then the request is only counted.
+    ++guideRequests;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "editor/RackParts.h"
+#include "editor/StandIns.h"
+#include "editor/TarvoEditor.h"
+
+#include <memory>
+
+// The whole visible interface: the toolbar and, below it, the scrolling rack of the unit-1
+// faceplate, the unit-2 faceplate while a second unit is on, the strip and the advanced drawer.
+// Laid out at a logical width of 900; the editor scales it. Keeps the rack in step with "era",
+// "era2", "dualUnit", "unitLink" and "stereoEdit". Message thread only.
+class TarvoEditor::Content final : public juce::Component
+{
+public:
+    using Faceplate = tarvo::editor::FaceplateStandIn;
+
+    Content (TarvoEditor&, TarvoProcessor&);
+    ~Content() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    void setAdvancedOpen (bool open);
+    void refreshEraArtwork();
+    void layoutRack();
+    void scrollIntoView (int top, int bottom);
+    void setStereoEditSide (int side);
+    void rebuildUnit2 (bool linked);
+    void addUnit2FromLink();
+    void addUnit2 (bool linked);
+    void showQuickGuide();
+
+    int rackHeight() const { return rack.getHeight(); }
+    bool isAdvancedOpen() const noexcept { return advancedOpen; }
+    Faceplate* unit1Faceplate() const noexcept { return unit1.get(); }
+    Faceplate* unit2Faceplate() const noexcept { return unit2.get(); }
+    tarvo::editor::StripStandIn& getStrip() noexcept { return strip; }
+    juce::Component& getDrawer() noexcept { return advanced; }
+    juce::Viewport& getViewport() noexcept { return viewport; }
+    tarvo::editor::BrowserStandIn& getBrowser() noexcept { return browser; }
+    juce::Component& getDismisser() noexcept { return dismisser; }
+    tarvo::editor::ToolbarStandIn& getToolbar() noexcept { return toolbar; }
+
+    // How often the quick guide was asked for (it is built by a later piece of work).
+    int quickGuideRequests() const noexcept { return guideRequests; }
+
+    static constexpr int faceplateHeight = 293;
+    static constexpr int unit2Top = 298;
+    static constexpr int stripHeight = 73;
+    static constexpr int drawerHeight = 194;
+
+private:
+    void dualUnitChanged (int value);
+    std::unique_ptr<Faceplate> makeFaceplate (int unit, bool linked, int side) const;
+    int plainInt (const juce::String& id) const;
+    void placeInRack (Faceplate&);
+
+    TarvoEditor& editor;
+    TarvoProcessor& processor;
+    juce::Component bubble;
+    tarvo::editor::ToolbarStandIn toolbar;
+    tarvo::editor::Grain toolbarGrain;
+    tarvo::editor::Rack rack;
+    std::unique_ptr<Faceplate> unit1, unit2;
+    tarvo::editor::StripStandIn strip;
+    tarvo::editor::StandIn advanced { "Advanced drawer", 900, drawerHeight, juce::Colour (0xff1f2124) };
+    tarvo::editor::Grain rackGrain;
+    juce::LookAndFeel_V4 menuLookAndFeel;
+    tarvo::editor::BrowserStandIn browser;
+    tarvo::editor::DismisserStandIn dismisser;
+    tarvo::editor::RackViewport viewport;
+    juce::Component midiOverlay;
+    juce::ParameterAttachment eraAttachment, era2Attachment, dualUnitAttachment, unitLinkAttachment, stereoEditAttachment;
+    int dualUnitMode = 0;
+    bool advancedOpen = false;
+    int guideRequests = 0;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (Content)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Content)
+};

@@ -1,0 +1,90 @@
+#include "editor/StandIns.h"
+
+#include "ui/Fonts.h"
+
+namespace tarvo::editor
+{
+StandIn::StandIn (const juce::String& name, int width, int height, juce::Colour fillColour)
+    : juce::Component (name), fill (fillColour)
+{
+    setSize (width, height);
+}
+
+void StandIn::paint (juce::Graphics& g)
+{
+    const auto area = getLocalBounds().toFloat();
+    g.setColour (fill);
+    g.fillRect (area);
+    g.setColour (fill.brighter (0.5f));
+    g.drawRect (area, 1.0f);
+    g.setColour (juce::Colour (0xffeee4c8));
+    g.setFont (tarvo::ui::font (1, 13.0f, 0.08f));
+    g.drawText (caption() + "  " + juce::String (getWidth()) + juce::String::fromUTF8 (" \xc3\x97 ") + juce::String (getHeight()),
+                getLocalBounds().reduced (8), juce::Justification::centred);
+}
+
+ToolbarStandIn::ToolbarStandIn() : StandIn ("Toolbar", 900, 39, juce::Colour (0xff1b1c1f)) {}
+
+void ToolbarStandIn::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isLeftButtonDown() && presetNameArea().contains (e.getPosition()) && onPresetNameClick)
+        onPresetNameClick (presetNameArea());
+}
+
+FaceplateStandIn::FaceplateStandIn (int unitNumber, bool isLinked, int editedSide)
+    : StandIn ("Faceplate", 900, 293, juce::Colour (0xff2b2d31)), unit (unitNumber), linked (isLinked), side (editedSide)
+{
+}
+
+void FaceplateStandIn::setDualUnitMode (int newMode)
+{
+    mode = newMode;
+    repaint();
+}
+
+juce::String FaceplateStandIn::caption() const
+{
+    static const char* const sides[] = { "L / MID", "BOTH", "R / SIDE" };
+    const auto dot = juce::String::fromUTF8 (" \xc2\xb7 ");
+    auto text = "Faceplate unit " + juce::String (unit) + dot + sides[juce::jlimit (0, 2, side)];
+    if (unit == 2)
+        text << dot << (linked ? "linked" : "own") << dot << (mode == 2 ? "parallel" : "serial");
+    return text;
+}
+
+StripStandIn::StripStandIn() : StandIn ("Strip", 900, 73, juce::Colour (0xff24262a)) {}
+
+void StripStandIn::showAdvancedOpen (bool open)
+{
+    advancedOpen = open;
+    advancedCaption = juce::String::fromUTF8 (open ? "ADVANCED \xe2\x96\xb4" : "ADVANCED \xe2\x96\xbe");
+    repaint();
+}
+
+// The stand-in's typeface has no triangles; the caption says the drawer's state in words.
+juce::String StripStandIn::caption() const
+{
+    return "Strip" + juce::String::fromUTF8 (" \xc2\xb7 ") + (advancedOpen ? "ADVANCED (open)" : "ADVANCED (closed)");
+}
+
+BrowserStandIn::BrowserStandIn() : StandIn ("Preset browser", 560, 360, juce::Colour (0xf0141517)) {}
+
+void BrowserStandIn::showBelow (juce::Rectangle<int> nameArea)
+{
+    setTopLeftPosition (juce::jlimit (0, 900 - getWidth(), nameArea.getCentreX() - getWidth() / 2), nameArea.getBottom() + 2);
+    setVisible (true);
+}
+
+void BrowserStandIn::dismiss()
+{
+    setVisible (false);
+    if (onClose)
+        onClose();
+}
+
+void DismisserStandIn::mouseDown (const juce::MouseEvent&)
+{
+    if (onClick)
+        onClick();
+}
+} // namespace tarvo::editor

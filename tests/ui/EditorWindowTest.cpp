@@ -1,0 +1,264 @@
+// The editor window and its content, bound to a real processor: sizes at every UI scale and
+// layout, host and corner resizes, the rack following "dualUnit", "unitLink" and "stereoEdit",
+// and the undo, redo and slot keys sent as real key presses.
+#include "editor/EditorContent.h"
+#include "processor/SettingsStore.h"
+#include "processor/TarvoProcessor.h"
+#include "tests/support/ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using tarvo::test::ui::pumpMessages;
+
+class EditorWindow : public testing::Test
+{
+protected:
+    EditorWindow()
+    {
+        // A fresh HOME would ask for an update check at once; tests never touch the network.
+        tarvo::settings::setValue ("checkForUpdates", false);
+        tarvo::settings::setValue ("quickStartSeen", true);
+    }
+
+    float plain (const char* id)
+    {
+        auto* p = processor.parameters.getParameter (id);
+        return p->convertFrom0to1 (p->getValue());
+    }
+
+    void setPlain (const char* id, float value)
+    {
+        auto* p = processor.parameters.getParameter (id);
+        p->beginChangeGesture();
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+        p->endChangeGesture();
+    }
+
+    std::unique_ptr<TarvoEditor> openEditor() { return std::make_unique<TarvoEditor> (processor); }
+
+    TarvoProcessor processor;
+};
+
+// The content height the window may show: the layout's own height, cut to the screen (less 140
+// px, never below the single-unit height 405) at this scale.
+int expectedContentHeight (int natural, float scale)
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (display == nullptr)
+        return natural;
+    const int limit = juce::jmax (juce::roundToInt ((float) (display->userArea.getHeight() - 140) / scale), 405);
+    return juce::jmin (natural, limit);
+}
+} // namespace
+
+TEST_F (EditorWindow, SizeFollowsScaleLayoutAndScreen)
+{
+    struct Layout
+    {
+        int dualUnit;
+        bool drawerOpen;
+        int naturalHeight;
+    };
+    const Layout layouts[] = { { 0, false, 405 }, { 0, true, 599 }, { 1, false, 703 }, { 2, true, 897 } };
+
+    for (const auto& layout : layouts)
+        for (const float scale : { 0.75f, 1.0f, 1.25f, 1.5f, 2.0f })
+        {
+            setPlain ("dualUnit", (float) layout.dualUnit);
+            processor.advancedOpen = layout.drawerOpen;
+            processor.uiScale = scale;
+            const auto editor = openEditor();
+            auto& content = editor->getContent();
+            EXPECT_EQ (content.rackHeight() + 39, layout.naturalHeight);
+            const int h = expectedContentHeight (layout.naturalHeight, scale);
+            EXPECT_EQ (content.getHeight(), h) << scale;
+            EXPECT_EQ (editor->getWidth(), juce::roundToInt (900.0f * scale)) << scale;
+            EXPECT_EQ (editor->getHeight(), juce::roundToInt ((float) h * scale)) << scale << " dualUnit " << layout.dualUnit;
+        }
+
+    // The single-unit layout is never cut: its three sizes at the ends and the middle.
+    setPlain ("dualUnit", 0.0f);
+    processor.advancedOpen = false;
+    for (const auto& [scale, w, h] : { std::tuple { 0.75f, 675, 304 }, std::tuple { 1.0f, 900, 405 }, std::tuple { 2.0f, 1800, 810 } })
+    {
+        processor.uiScale = scale;
+        const auto editor = openEditor();
+        EXPECT_EQ (editor->getBounds().withZeroOrigin(), juce::Rectangle<int> (w, h));
+    }
+}
+
+TEST_F (EditorWindow, HostAndCornerResizesSetTheScaleOrShortenTheContent)
+{
+    const auto editor = openEditor();
+    editor->setSize (600, 270);
+    EXPECT_FLOAT_EQ (processor.uiScale.load(), 0.75f);
+    EXPECT_EQ (editor->getWidth(), 675);
+
+    editor->setSize (2400, 1000);
+    EXPECT_FLOAT_EQ (processor.uiScale.load(), 2.0f);
+    EXPECT_EQ (editor->getBounds().withZeroOrigin(), juce::Rectangle<int> (1800, 810));
+
+    // Same width: the scale stays, the content gets shorter (never below 79) but never taller.
+    editor->setSize (1800, 400);
+    EXPECT_FLOAT_EQ (processor.uiScale.load(), 2.0f);
+    EXPECT_EQ (editor->getContent().getHeight(), 200);
+    editor->setSize (1800, 20);
+    EXPECT_EQ (editor->getContent().getHeight(), 79);
+    editor->setSize (1800, 2000);
+    EXPECT_EQ (editor->getContent().getHeight(), 405);
+
+    editor->setUiScale (5.0f);
+    EXPECT_FLOAT_EQ (processor.uiScale.load(), 2.0f);
+}
+
+TEST_F (EditorWindow, RackFollowsDualUnitLinkAndStereoSide)
+{
+    const auto editor = openEditor();
+    auto& content = editor->getContent();
+    EXPECT_EQ (content.unit2Faceplate(), nullptr);
+    EXPECT_EQ (content.getStrip().getY(), 293);
+
+    setPlain ("dualUnit", 1.0f);
+    auto* unit2 = content.unit2Faceplate();
+    ASSERT_NE (unit2, nullptr);
+    EXPECT_EQ (unit2->getY(), 298);
+    EXPECT_EQ (unit2->dualUnitMode(), 1);
+    EXPECT_EQ (content.getStrip().getY(), 591);
+    EXPECT_EQ (editor->getHeight(), 703);
+
+    setPlain ("dualUnit", 2.0f);
+    EXPECT_EQ (content.unit2Faceplate(), unit2) << "Serial to Parallel keeps the faceplate";
+    EXPECT_EQ (unit2->dualUnitMode(), 2);
+
+    const bool wasLinked = unit2->linked;
+    setPlain ("unitLink", wasLinked ? 0.0f : 1.0f);
+    ASSERT_NE (content.unit2Faceplate(), nullptr);
+    EXPECT_NE (content.unit2Faceplate()->linked, wasLinked) << "a link change rebuilds unit 2";
+
+    // Editing one side prepares the split first, then both faceplates are rebuilt for it.
+    ASSERT_LT (plain ("stereoSplit"), 0.5f);
+    setPlain ("stereoEdit", 2.0f);
+    EXPECT_GT (plain ("stereoSplit"), 0.5f);
+    EXPECT_EQ (content.unit1Faceplate()->side, 2);
+    EXPECT_EQ (content.unit2Faceplate()->side, 2);
+
+    setPlain ("dualUnit", 0.0f);
+    EXPECT_EQ (content.unit2Faceplate(), nullptr);
+    EXPECT_EQ (content.getStrip().getY(), 293);
+    EXPECT_EQ (editor->getHeight(), 405);
+}
+
+TEST_F (EditorWindow, DrawerOpensIntoViewAndIsRemembered)
+{
+    processor.uiScale = 1.0f;
+    setPlain ("dualUnit", 1.0f);
+    {
+        const auto editor = openEditor();
+        tarvo::test::ui::DesktopWindow window (*editor);
+        editor->setAdvancedOpen (true);
+        EXPECT_TRUE (editor->getContent().getDrawer().isVisible());
+        EXPECT_TRUE (editor->getContent().getStrip().advancedCaption.endsWith (juce::String::fromUTF8 ("\xe2\x96\xb4")));
+        pumpMessages (50);
+        const auto& viewport = editor->getContent().getViewport();
+        const auto& drawer = editor->getContent().getDrawer();
+        EXPECT_GE (viewport.getViewPositionY() + viewport.getViewHeight(), drawer.getBottom()) << "the drawer scrolled into view";
+    }
+    EXPECT_TRUE (processor.advancedOpen.load());
+    const auto reopened = openEditor();
+    EXPECT_TRUE (reopened->getContent().isAdvancedOpen());
+}
+
+TEST_F (EditorWindow, PresetNameOpensAndClosesTheBrowser)
+{
+    const auto editor = openEditor();
+    tarvo::test::ui::DesktopWindow window (*editor);
+    auto& content = editor->getContent();
+    const auto name = tarvo::editor::ToolbarStandIn::presetNameArea().getCentre().toFloat();
+
+    window.click (name);
+    EXPECT_TRUE (content.getBrowser().isVisible());
+    EXPECT_TRUE (content.getDismisser().isVisible());
+
+    window.click ({ 20.0f, 380.0f }); // outside the browser
+    EXPECT_FALSE (content.getBrowser().isVisible());
+    EXPECT_FALSE (content.getDismisser().isVisible());
+}
+
+TEST_F (EditorWindow, UndoRedoAndSlotKeysActOnTheProcessor)
+{
+    const auto editor = openEditor();
+    tarvo::test::ui::DesktopWindow window (*editor);
+    const float before = plain ("output");
+    setPlain ("output", before + 3.0f);
+    pumpMessages (300); // the parameter state records the change with its next flush
+    ASSERT_TRUE (processor.undoManager.canUndo());
+
+    const auto ctrl = juce::ModifierKeys::ctrlModifier;
+    const auto shift = juce::ModifierKeys::shiftModifier;
+    EXPECT_FALSE (window.pressKey (juce::KeyPress ('Z', {}, 'z'))) << "no Ctrl: the host gets the key";
+    EXPECT_NEAR (plain ("output"), before + 3.0f, 1.0e-3f);
+
+    EXPECT_TRUE (window.pressKey (juce::KeyPress ('Z', ctrl, 'z')));
+    EXPECT_NEAR (plain ("output"), before, 1.0e-3f);
+    EXPECT_TRUE (window.pressKey (juce::KeyPress ('Z', ctrl | shift, 'Z')));
+    EXPECT_NEAR (plain ("output"), before + 3.0f, 1.0e-3f);
+    EXPECT_TRUE (window.pressKey (juce::KeyPress ('Z', ctrl | juce::ModifierKeys::altModifier, 'z')));
+    EXPECT_NEAR (plain ("output"), before, 1.0e-3f);
+    EXPECT_FALSE (window.pressKey (juce::KeyPress ('Y', ctrl | shift, 'Y')));
+    EXPECT_NEAR (plain ("output"), before, 1.0e-3f);
+    EXPECT_TRUE (window.pressKey (juce::KeyPress ('Y', ctrl, 'y')));
+    EXPECT_NEAR (plain ("output"), before + 3.0f, 1.0e-3f);
+    EXPECT_FALSE (window.pressKey (juce::KeyPress ('C', ctrl, 'c')));
+
+    // Ctrl+Shift+C copies slot A into B: B then recalls A's settings.
+    setPlain ("input", 36.0f);
+    EXPECT_TRUE (window.pressKey (juce::KeyPress ('C', ctrl | shift, 'C')));
+    setPlain ("input", 10.0f);
+    processor.selectSlot (1);
+    EXPECT_NEAR (plain ("input"), 36.0f, 1.0e-3f);
+}
+
+TEST_F (EditorWindow, TooltipsAndFirstRunDecision)
+{
+    processor.tooltips = false;
+    {
+        const auto editor = openEditor();
+        EXPECT_FALSE (editor->hasTooltipWindow());
+        editor->setTooltipsEnabled (true);
+        EXPECT_TRUE (editor->hasTooltipWindow());
+    }
+    EXPECT_TRUE (processor.tooltips.load());
+
+    // Settings of an older version: the guide was done, so it is seen and not shown at start-up.
+    tarvo::settings::removeValue ("quickStartSeen");
+    tarvo::settings::setValue ("firstRunGuideDone", true);
+    {
+        const auto editor = openEditor();
+        EXPECT_FALSE (editor->maybeShowFirstRunGuide());
+    }
+    EXPECT_TRUE (tarvo::settings::get().getBoolValue ("quickStartSeen", false));
+    EXPECT_FALSE (tarvo::settings::get().getBoolValue ("quickStartAtStartup", true));
+
+    // Shown at every start-up when asked for: the guide opens 500 ms after a showing editor.
+    tarvo::settings::setValue ("quickStartAtStartup", true);
+    const auto editor = openEditor();
+    tarvo::test::ui::DesktopWindow window (*editor);
+    for (int i = 0; i < 40 && editor->getContent().quickGuideRequests() == 0; ++i)
+        pumpMessages (50);
+    EXPECT_GE (editor->getContent().quickGuideRequests(), 1);
+    tarvo::settings::setValue ("quickStartAtStartup", false);
+}
+
+// Off screen: the many real windows are opened by the hosting tests, on an X server of their own.
+TEST_F (EditorWindow, OpensAndClosesManyTimesWithoutLeftovers)
+{
+    for (int i = 0; i < 50; ++i)
+    {
+        const auto editor = openEditor();
+        setPlain ("dualUnit", (float) (i % 3));
+        pumpMessages (1);
+    }
+    EXPECT_EQ (TarvoEditor::openEditorCount(), 0);
+}
