@@ -40,6 +40,8 @@ TarvoEditor::Content::Content (TarvoEditor& ownerEditor, TarvoProcessor& p)
     unit1 = makeFaceplate (1, true, plainInt ("stereoEdit"));
     rack.addAndMakeVisible (*unit1);
     rack.addAndMakeVisible (strip);
+    // The ADVANCED key: remembered with the host state, the drawer shown or hidden, the window resized.
+    strip.onAdvancedToggled = [this] (bool open) { editor.setAdvancedOpen (open); };
     rack.addChildComponent (advanced);
     rack.addAndMakeVisible (rackGrain);
 
@@ -131,7 +133,7 @@ void TarvoEditor::Content::setAdvancedOpen (bool open)
     const bool newlyOpened = open && ! advancedOpen;
     advancedOpen = open;
     advanced.setVisible (open);
-    strip.showAdvancedOpen (open);
+    strip.setAdvancedOpen (open);
     layoutRack();
     if (newlyOpened)
         scrollIntoView (advanced.getY(), advanced.getBottom());

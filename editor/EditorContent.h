@@ -1,8 +1,11 @@
 #pragma once
 
+#include "editor/AdvancedDrawer.h"
 #include "editor/RackParts.h"
 #include "editor/StandIns.h"
+#include "editor/Strip.h"
 #include "editor/TarvoEditor.h"
+#include "ui/ValueBubble.h"
 
 #include <memory>
 
@@ -35,8 +38,8 @@ public:
     bool isAdvancedOpen() const noexcept { return advancedOpen; }
     Faceplate* unit1Faceplate() const noexcept { return unit1.get(); }
     Faceplate* unit2Faceplate() const noexcept { return unit2.get(); }
-    tarvo::editor::StripStandIn& getStrip() noexcept { return strip; }
-    juce::Component& getDrawer() noexcept { return advanced; }
+    tarvo::editor::Strip& getStrip() noexcept { return strip; }
+    tarvo::editor::AdvancedDrawer& getDrawer() noexcept { return advanced; }
     juce::Viewport& getViewport() noexcept { return viewport; }
     tarvo::editor::BrowserStandIn& getBrowser() noexcept { return browser; }
     juce::Component& getDismisser() noexcept { return dismisser; }
@@ -58,13 +61,13 @@ private:
 
     TarvoEditor& editor;
     TarvoProcessor& processor;
-    juce::Component bubble;
+    tarvo::ui::ValueBubble bubble;
     tarvo::editor::ToolbarStandIn toolbar;
     tarvo::editor::Grain toolbarGrain;
     tarvo::editor::Rack rack;
     std::unique_ptr<Faceplate> unit1, unit2;
-    tarvo::editor::StripStandIn strip;
-    tarvo::editor::StandIn advanced { "Advanced drawer", 900, drawerHeight, juce::Colour (0xff1f2124) };
+    tarvo::editor::Strip strip { processor, bubble };
+    tarvo::editor::AdvancedDrawer advanced { processor, bubble };
     tarvo::editor::Grain rackGrain;
     juce::LookAndFeel_V4 menuLookAndFeel;
     tarvo::editor::BrowserStandIn browser;

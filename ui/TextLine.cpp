@@ -12,6 +12,8 @@ namespace
 constexpr juce::juce_wchar middleDot = 0x00b7;
 constexpr juce::juce_wchar smallRightTriangle = 0x25b8;
 constexpr juce::juce_wchar infinity = 0x221e;
+constexpr juce::juce_wchar smallDownTriangle = 0x25be; // the ADVANCED key's open / closed mark
+constexpr juce::juce_wchar smallUpTriangle = 0x25b4;
 
 // Symbols are sized by the font's ascent a; their middle sits at a third of a above the baseline,
 // about the middle of the lower-case letters.
@@ -20,6 +22,18 @@ SymbolGlyph triangle (float a)
     SymbolGlyph glyph;
     glyph.outline.addTriangle (0.1f * a, -0.62f * a, 0.56f * a, -0.36f * a, 0.1f * a, -0.1f * a);
     glyph.advance = 0.66f * a;
+    return glyph;
+}
+
+SymbolGlyph verticalTriangle (float a, bool down)
+{
+    SymbolGlyph glyph;
+    const float top = -0.58f * a, bottom = -0.14f * a;
+    if (down)
+        glyph.outline.addTriangle (0.08f * a, top, 0.62f * a, top, 0.35f * a, bottom);
+    else
+        glyph.outline.addTriangle (0.08f * a, bottom, 0.62f * a, bottom, 0.35f * a, top);
+    glyph.advance = 0.7f * a;
     return glyph;
 }
 
@@ -90,6 +104,8 @@ std::optional<SymbolGlyph> symbolGlyph (juce::juce_wchar c, const juce::Font& fo
     {
         case smallRightTriangle: return triangle (a);
         case infinity: return lemniscate (a);
+        case smallDownTriangle: return verticalTriangle (a, true);
+        case smallUpTriangle: return verticalTriangle (a, false);
         case middleDot: return dot (a);
         default: return std::nullopt;
     }

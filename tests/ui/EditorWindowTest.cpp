@@ -159,7 +159,7 @@ TEST_F (EditorWindow, DrawerOpensIntoViewAndIsRemembered)
         tarvo::test::ui::DesktopWindow window (*editor);
         editor->setAdvancedOpen (true);
         EXPECT_TRUE (editor->getContent().getDrawer().isVisible());
-        EXPECT_TRUE (editor->getContent().getStrip().advancedCaption.endsWith (juce::String::fromUTF8 ("\xe2\x96\xb4")));
+        EXPECT_TRUE (editor->getContent().getStrip().advancedKey.getButtonText().endsWith (juce::String::fromUTF8 ("\xe2\x96\xb4")));
         pumpMessages (50);
         const auto& viewport = editor->getContent().getViewport();
         const auto& drawer = editor->getContent().getDrawer();

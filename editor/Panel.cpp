@@ -1,0 +1,113 @@
+#include "editor/Panel.h"
+
+#include "editor/PanelQueries.h"
+#include "processor/TarvoProcessor.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tarvo::editor
+{
+namespace
+{
+constexpr float panelKnobRadius = 13.0f;
+
+// Equal within the float epsilon relative to the larger magnitude, or closer than the smallest
+// normal float.
+bool nearlyEqual (float a, float b)
+{
+    const float d = std::abs (a - b);
+    return d < std::numeric_limits<float>::min()
+           || d <= std::numeric_limits<float>::epsilon() * juce::jmax (std::abs (a), std::abs (b));
+}
+} // namespace
+
+Panel::Panel (TarvoProcessor& p, ui::ValueBubble& b, float y) : processor (p), bubble (b), layoutY (y) {}
+
+Panel::~Panel()
+{
+    // The attachments drive the lamps: they go first.
+    lampAttachments.clear();
+}
+
+juce::RangedAudioParameter& Panel::parameter (const char* paramId) const
+{
+    auto* p = processor.parameters.getParameter (paramId);
+    jassert (p != nullptr); // every id the panels pass is in the layout
+    return *p;
+}
+
+ui::Knob& Panel::knob (const char* paramId, float x, float y, juce::StringArray labels, const juce::String& tip)
+{
+    auto k = std::make_unique<ui::Knob> (parameter (paramId), &processor.undoManager, panelKnobRadius);
+    k->setCentrePosition (juce::roundToInt (x), juce::roundToInt (y));
+    k->setLook ({ x, y + layoutY }, -1, [this] { return panelEra (processor); });
+    k->bubble = &bubble;
+    k->setTooltip (tip);
+    addAndMakeVisible (*k);
+    scales.push_back ({ x, y, std::move (labels) });
+    knobs.push_back (std::move (k));
+    return *knobs.back();
+}
+
+ui::LampButton* Panel::lamp (const char* paramId, float x, float y, const juce::String& tip)
+{
+    auto l = std::make_unique<ui::LampButton>();
+    l->setBounds (juce::roundToInt (x - 6.0f), juce::roundToInt (y - 6.0f), 38, 30);
+    l->setTooltip (tip);
+    addAndMakeVisible (*l);
+    if (paramId != nullptr)
+    {
+        l->setClickingTogglesState (true);
+        l->getProperties().set ("paramId", paramId);
+        lampAttachments.push_back (
+            std::make_unique<juce::ButtonParameterAttachment> (parameter (paramId), *l, &processor.undoManager));
+    }
+    lamps.push_back (std::move (l));
+    return lamps.back().get();
+}
+
+void Panel::segmented (const char* paramId, float x, float y, juce::StringArray labels, std::vector<float> widths,
+                       const juce::String& tip)
+{
+    auto s = std::make_unique<ui::SegmentedControl> (parameter (paramId), &processor.undoManager, std::move (labels),
+                                                     std::move (widths));
+    s->setBounds (juce::roundToInt (x), juce::roundToInt (y), s->getWidth(), s->getHeight());
+    s->setTooltip (tip);
+    addAndMakeVisible (*s);
+    selectors.push_back (std::move (s));
+}
+
+void Panel::paintCachedBackground (juce::Graphics& g, const char* name)
+{
+    PanelArtwork artwork { name, [this] (juce::Graphics& cg, const ui::PanelStyle& style) { paintBackground (cg, style); },
+                           captions, scales };
+    paintCachedPanel (g, artwork, panelEra (processor), getWidth(), getHeight());
+}
+
+void mirrorRelative (ui::Knob& knob, TarvoProcessor& processor, const char* twinId, std::function<bool()> active)
+{
+    auto* twin = processor.parameters.getParameter (twinId);
+    jassert (twin != nullptr);
+    knob.onDragStart = [twin, active] {
+        if (active())
+            twin->beginChangeGesture();
+    };
+    knob.onDragEnd = [twin, active] {
+        if (active())
+            twin->endChangeGesture();
+    };
+    knob.onChange = [twin, active] (float oldValue, float newValue, bool final) {
+        if (! active() || nearlyEqual (oldValue, newValue))
+            return;
+        const auto& range = twin->getNormalisableRange();
+        const float current = twin->convertFrom0to1 (twin->getValue());
+        const float v = juce::jlimit (range.start, range.end, current + (newValue - oldValue));
+        if (final)
+            twin->beginChangeGesture();
+        twin->setValueNotifyingHost (twin->convertTo0to1 (range.snapToLegalValue (v)));
+        if (final)
+            twin->endChangeGesture();
+    };
+}
+} // namespace tarvo::editor
