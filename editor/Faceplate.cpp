@@ -70,16 +70,16 @@ Faceplate::Faceplate (TarvoProcessor& p, ValueBubble& bubble, int unitNumber, bo
         mirrorKnob (releaseKnob, twin ("sideRelease", "side2Release"));
     }
 
-    outputKnob.setTooltip ("OUTPUT · make-up gain");
-    inputKnob.setTooltip ("INPUT · how hard the unit compresses. Shift+drag moves OUTPUT the opposite way");
-    attackKnob.setTooltip ("ATTACK · clockwise = faster; fully left = OFF (no compression, colour only)");
-    releaseKnob.setTooltip ("RELEASE · clockwise = faster");
+    outputKnob.setTooltip (juce::String::fromUTF8 ("OUTPUT · make-up gain"));
+    inputKnob.setTooltip (juce::String::fromUTF8 ("INPUT · how hard the unit compresses. Shift+drag moves OUTPUT the opposite way"));
+    attackKnob.setTooltip (juce::String::fromUTF8 ("ATTACK · clockwise = faster; fully left = OFF (no compression, colour only)"));
+    releaseKnob.setTooltip (juce::String::fromUTF8 ("RELEASE · clockwise = faster"));
 
     makeRatioKeys();
 
     addAndMakeVisible (allKey);
     allKey.setBounds (458, 220, 38, 30);
-    allKey.setTooltip ("ALL · all four ratio keys in (all-buttons mode). Click again to go back to your selection");
+    allKey.setTooltip (juce::String::fromUTF8 ("ALL · all four ratio keys in (all-buttons mode). Click again to go back to your selection"));
     allKey.onClick = [this] {
         toggleAllButtons();
         mirrorRatioKeys();
@@ -90,13 +90,13 @@ Faceplate::Faceplate (TarvoProcessor& p, ValueBubble& bubble, int unitNumber, bo
 
     addAndMakeVisible (meter);
     meter.setTopLeftPosition (500, 34);
-    meter.setTooltip ("VU METER · in GR mode the needle rests at 0 and falls left; the thin red needle holds the peak for 2 s");
+    meter.setTooltip (juce::String::fromUTF8 ("VU METER · in GR mode the needle rests at 0 and falls left; the thin red needle holds the peak for 2 s"));
     meter.isOn = [this] { return bypassKey.getToggleState(); };
     meter.unit = unit;
 
     addAndMakeVisible (bypassKey);
     bypassKey.setTopLeftPosition (808, 67);
-    bypassKey.setTooltip ("BYPASS · panel lamp (the host's bypass switches the audio)");
+    bypassKey.setTooltip (juce::String::fromUTF8 ("BYPASS · panel lamp (the host's bypass switches the audio)"));
     bypassKey.onClick = [this] { repaint(); };
 
     if (unit == 1)
@@ -107,7 +107,7 @@ Faceplate::Faceplate (TarvoProcessor& p, ValueBubble& bubble, int unitNumber, bo
 
     if (unit == 2)
     {
-        bypassKey.setTooltip ("UNIT 2 ON · switch the second unit in or out");
+        bypassKey.setTooltip (juce::String::fromUTF8 ("UNIT 2 ON · switch the second unit in or out"));
         unit2OnAttachment = std::make_unique<juce::ButtonParameterAttachment> (param ("unit2On"), bypassKey,
                                                                                &p.undoManager);
         bypassKey.getProperties().set ("paramId", "unit2On");
@@ -115,13 +115,13 @@ Faceplate::Faceplate (TarvoProcessor& p, ValueBubble& bubble, int unitNumber, bo
     }
 
     logoTip.setInterceptsMouseClicks (true, false);
-    logoTip.setTooltip ("HALVIK DSP · TARVO FET Limiting Amplifier");
+    logoTip.setTooltip (juce::String::fromUTF8 ("HALVIK DSP · TARVO FET Limiting Amplifier"));
     logoTip.setBounds (722, 252, 108, 26);
     addAndMakeVisible (logoTip);
 
     addAndMakeVisible (eraSelector);
     eraSelector.setTopLeftPosition (781, 154);
-    eraSelector.setTooltip ("ERA · drag up / down or click to switch");
+    eraSelector.setTooltip (juce::String::fromUTF8 ("ERA · drag up / down or click to switch"));
     eraSelector.onChange = [this] (int newEra) { setEra (newEra); };
 
     setEra (eraSelector.getEra());
@@ -221,7 +221,7 @@ void Faceplate::makeRatioKeys()
         auto key = std::make_unique<KeyButton> (false, k == 3);
         key->setClickingTogglesState (true);
         key->setBounds (458, 171 - 37 * (int) k, 38, 49);
-        key->setTooltip (ratioTip);
+        key->setTooltip (juce::String::fromUTF8 (ratioTip));
         key->onStateChange = [this] {
             repaintClipped (ratioColumnArea);
             allKey.setToggleState (allRatiosOn(), juce::dontSendNotification);
@@ -244,7 +244,7 @@ void Faceplate::makeMeterKeys()
     {
         auto key = std::make_unique<KeyButton> (i == 3, i == 0);
         key->setBounds (720, 60 + 37 * (int) i, 38, 49);
-        key->setTooltip (meterTips[i]);
+        key->setTooltip (juce::String::fromUTF8 (meterTips[i]));
         key->onClick = [this, i] {
             (unit == 2 ? processor.meterMode2 : processor.meterMode).store ((int) i);
             updateMeterKeys();

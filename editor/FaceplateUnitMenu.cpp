@@ -16,6 +16,8 @@ const std::array<Faceplate::UnitPreset, 4> Faceplate::unitPresets { {
 
 namespace
 {
+const juce::String middleDot = juce::String::fromUTF8 (" \xc2\xb7 ");
+
 juce::String serialText (int serial) { return "#" + juce::String (serial).paddedLeft ('0', 4); }
 
 // 2020 is reported as 1967, so it is as reserved as the characterised units.
@@ -26,8 +28,8 @@ juce::String Faceplate::unitDescription (int serial)
 {
     for (const auto& preset : unitPresets)
         if (preset.serial == serial)
-            return serialText (serial) + " · " + preset.description;
-    return serialText (serial) + " · a unit with its own small part differences";
+            return serialText (serial) + middleDot + juce::String::fromUTF8 (preset.description);
+    return serialText (serial) + middleDot + "a unit with its own small part differences";
 }
 
 int Faceplate::drawRandomUnitSerial (juce::Random& random)
@@ -62,13 +64,13 @@ juce::PopupMenu Faceplate::buildUnitMenu()
 
     juce::PopupMenu menu;
     menu.setLookAndFeel (menuLookAndFeel.get());
-    menu.addSectionHeader ("UNIT · TOLERANCE");
+    menu.addSectionHeader (juce::String::fromUTF8 ("UNIT · TOLERANCE"));
 
     // The actions act on this panel only while it lives: a rebuilt panel is a new one.
     juce::Component::SafePointer<Faceplate> self (this);
     for (const auto& preset : unitPresets)
     {
-        juce::PopupMenu::Item item (serialText (preset.serial) + " · " + preset.label);
+        juce::PopupMenu::Item item (serialText (preset.serial) + middleDot + preset.label);
         item.isEnabled = true;
         item.isTicked = preset.serial == displayedSerial;
         const auto serial = preset.serial;
@@ -85,7 +87,7 @@ juce::PopupMenu Faceplate::buildUnitMenu()
         if (self != nullptr)
             self->randomUnitSerial();
     };
-    menu.addItem (makeTipItem (std::move (random), "RANDOM UNIT · pick a new unit with its own small part differences"));
+    menu.addItem (makeTipItem (std::move (random), juce::String::fromUTF8 ("RANDOM UNIT · pick a new unit with its own small part differences")));
     return menu;
 }
 

@@ -4,6 +4,7 @@
 #include "editor/Faceplate.h"
 #include "processor/TarvoProcessor.h"
 #include "tests/support/ui/UiTestSupport.h"
+#include "ui/TipRow.h"
 #include "ui/ValueBubble.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,12 @@ TEST_F (FaceplateTest, BindsItsControlsByUnitLinkAndEditedSide)
         EXPECT_EQ (idOf (p.getRatioKey (3)), juce::String (c.ratio1).dropLastCharacters (1) + "4");
         EXPECT_EQ (idOf (p.getEraSelector()), c.era);
         EXPECT_EQ (idOf (p.getBypassKey()), c.unit == 2 ? "unit2On" : "");
+        EXPECT_EQ (p.getRatioKey (2).getTooltip(),
+                   juce::String::fromUTF8 ("RATIO \xc2\xb7 latch any combination, 15 in total. All four = "
+                                           "all-buttons mode, none = colour only"));
+        EXPECT_EQ (p.getBypassKey().getTooltip(),
+                   juce::String::fromUTF8 (c.unit == 1 ? "BYPASS \xc2\xb7 panel lamp (the host's bypass switches the audio)"
+                                                       : "UNIT 2 ON \xc2\xb7 switch the second unit in or out"));
         EXPECT_EQ (p.getWidth(), 900);
         EXPECT_EQ (p.getHeight(), 293);
     }
@@ -397,12 +404,13 @@ TEST_F (FaceplateTest, UnitMenuTicksTheShownUnitAndAppliesAChoice)
         return rows;
     };
 
+    processor.instanceSerial = 412;
     auto& p = open (1);
-    EXPECT_EQ (tickedRows (p.buildUnitMenu()), juce::StringArray ("#0412 \xc2\xb7 LIGHT DRIFT"));
+    EXPECT_EQ (tickedRows (p.buildUnitMenu()), juce::StringArray (juce::String::fromUTF8 ("#0412 \xc2\xb7 LIGHT DRIFT")));
 
     processor.instanceSerial = 2020; // reported as 1967
     auto& worn = open (1);
-    EXPECT_EQ (tickedRows (worn.buildUnitMenu()), juce::StringArray ("#1967 \xc2\xb7 VINTAGE WORN"));
+    EXPECT_EQ (tickedRows (worn.buildUnitMenu()), juce::StringArray (juce::String::fromUTF8 ("#1967 \xc2\xb7 VINTAGE WORN")));
 
     juce::PopupMenu menu = worn.buildUnitMenu();
     juce::PopupMenu::MenuItemIterator it (menu);
@@ -426,6 +434,9 @@ TEST_F (FaceplateTest, UnitMenuTicksTheShownUnitAndAppliesAChoice)
     juce::PopupMenu::MenuItemIterator first (stale);
     while (first.next() && ! first.getItem().text.startsWith ("#0733"))
         ;
+    auto* row = dynamic_cast<tarvo::ui::TipRow*> (first.getItem().customComponent.get());
+    ASSERT_NE (row, nullptr);
+    EXPECT_EQ (row->getTooltip(), Faceplate::unitDescription (733)) << "hovering a row shows its description";
     first.getItem().action();
     EXPECT_EQ ((int) plain ("unitSerial"), serial);
 }
@@ -444,10 +455,10 @@ TEST_F (FaceplateTest, RandomUnitsAreNeverReservedSerials)
     }
     EXPECT_TRUE (seen.count (2) && seen.count (9999)) << "both ends are drawn";
 
-    EXPECT_EQ (Faceplate::unitDescription (1), "#0001 \xc2\xb7 matched pair: left and right identical, no drift");
+    EXPECT_EQ (Faceplate::unitDescription (1), juce::String::fromUTF8 ("#0001 \xc2\xb7 matched pair: left and right identical, no drift"));
     EXPECT_EQ (Faceplate::unitDescription (733),
-               "#0733 \xc2\xb7 warm left side: the left channel is a little darker and fuller");
-    EXPECT_EQ (Faceplate::unitDescription (5230), "#5230 \xc2\xb7 a unit with its own small part differences");
+               juce::String::fromUTF8 ("#0733 \xc2\xb7 warm left side: the left channel is a little darker and fuller"));
+    EXPECT_EQ (Faceplate::unitDescription (5230), juce::String::fromUTF8 ("#5230 \xc2\xb7 a unit with its own small part differences"));
 }
 
 TEST_F (FaceplateTest, SerialPlateClickOpensTheMenuOnUnitOneOnly)
