@@ -413,7 +413,7 @@ void Faceplate::paint (juce::Graphics& g)
 {
     const auto& skin = eraSkin (era);
     g.setGradientFill (juce::ColourGradient (skin.plateTop, 0.0f, 0.0f, skin.plateBottom, 0.0f, (float) getHeight(), false));
-    g.fillAll();
+    g.fillRect (getLocalBounds());
 
     const auto plate = serialPlateArea().toFloat();
     g.setColour (skin.bandMid);

@@ -14,12 +14,15 @@ constexpr int plateHeight = 293;
 void paintAllEras (juce::Graphics& g, int unit)
 {
     TarvoProcessor processor;
+    processor.instanceSerial = 412; // the default unit, not this run's random one
     tarvo::ui::ValueBubble bubble;
     processor.setPlainValue ("ratio2", 1.0f); // a lit key beside a dark one
     for (int era = 0; era < 4; ++era)
     {
         processor.setPlainValue (unit == 1 ? "era" : "era2", (float) era);
         tarvo::ui::Faceplate plate (processor, bubble, unit, false, 0);
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (0, era * plateHeight, plateWidth, plateHeight);
         tarvo::gallery::paintComponent (g, plate, { 0, era * plateHeight, plateWidth, plateHeight });
     }
 }
