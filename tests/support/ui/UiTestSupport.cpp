@@ -1,5 +1,7 @@
 #include "tests/support/ui/UiTestSupport.h"
 
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
 #include <cstdlib>
 
 namespace tarvo::test::ui
@@ -33,9 +35,25 @@ testing::AssertionResult pixelNear (const juce::Image& image, int x, int y, juce
     return testing::AssertionSuccess();
 }
 
+namespace
+{
+// Xlib may already have read the server's events into its own queue (while waiting for the reply
+// to a request), where the message loop, which waits on the connection's socket, does not see
+// them until the server sends something else. Focus events then arrive at a random later moment
+// and move the keyboard focus under a test's feet. Calling the loop's socket callbacks hands them
+// over at once; each callback only takes what is waiting (the X connection's drains Xlib's
+// queue without blocking, the message queue's takes one posted message when there is one).
+void deliverQueuedWindowEvents()
+{
+    for (const auto fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (fd);
+}
+} // namespace
+
 void pumpMessages (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    deliverQueuedWindowEvents();
 }
 
 DesktopWindow::DesktopWindow (juce::Component& component, juce::Point<int> topLeft) : shown (component)
@@ -46,6 +64,11 @@ DesktopWindow::DesktopWindow (juce::Component& component, juce::Point<int> topLe
     shown.setVisible (true);
     shown.toFront (true);
     for (int i = 0; i < 40 && ! shown.isShowing(); ++i)
+        pumpMessages (10);
+    // The window's keyboard focus comes from the X server; once its event is handled, JUCE has
+    // given the focus to the window's component. Handled later, it would take the focus from a
+    // text field opened meanwhile.
+    for (int i = 0; i < 200 && ! peer().isFocused(); ++i)
         pumpMessages (10);
     pumpMessages (20);
 }
@@ -63,10 +86,11 @@ juce::ComponentPeer& DesktopWindow::peer() const
     return *p;
 }
 
-void DesktopWindow::mouseEvent (juce::Point<float> position, juce::ModifierKeys mods)
+void DesktopWindow::mouseEvent (juce::Point<float> position, juce::ModifierKeys mods, int msSinceLast)
 {
-    // Event times only need to rise; a fixed step keeps double-click detection out of the way.
-    eventTime += 1000;
+    // Event times only need to rise; a long step keeps double-click detection out of the way.
+    eventTime += msSinceLast;
+    juce::ModifierKeys::currentModifiers = mods;
     peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,
                              juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                              eventTime);
@@ -83,17 +107,46 @@ void DesktopWindow::click (juce::Point<float> position, juce::ModifierKeys butto
     moveTo (position);
     mouseEvent (position, buttons);
     mouseEvent (position, buttons.withoutMouseButtons());
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
     pumpMessages (5);
 }
 
-void DesktopWindow::drag (juce::Point<float> from, juce::Point<float> to, int steps)
+void DesktopWindow::doubleClick (juce::Point<float> position)
 {
-    const auto buttons = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    moveTo (position);
+    mouseEvent (position, left);
+    mouseEvent (position, juce::ModifierKeys(), 20);
+    mouseEvent (position, left, 20);
+    mouseEvent (position, juce::ModifierKeys(), 20);
+    pumpMessages (5);
+}
+
+void DesktopWindow::wheel (juce::Point<float> position, float deltaX, float deltaY, juce::ModifierKeys keys)
+{
+    moveTo (position);
+    juce::MouseWheelDetails details;
+    details.deltaX = deltaX;
+    details.deltaY = deltaY;
+    details.isReversed = false;
+    details.isSmooth = false;
+    details.isInertial = false;
+    juce::ModifierKeys::currentModifiers = keys;
+    eventTime += 1000;
+    peer().handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, position, eventTime, details);
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+    pumpMessages (5);
+}
+
+void DesktopWindow::drag (juce::Point<float> from, juce::Point<float> to, int steps, juce::ModifierKeys keys)
+{
+    const auto buttons = keys.withFlags (juce::ModifierKeys::leftButtonModifier);
     moveTo (from);
     mouseEvent (from, buttons);
     for (int i = 1; i <= steps; ++i)
         mouseEvent (from + (to - from) * ((float) i / (float) steps), buttons);
-    mouseEvent (to, juce::ModifierKeys());
+    mouseEvent (to, keys);
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
     pumpMessages (5);
 }
 
@@ -104,5 +157,11 @@ bool DesktopWindow::pressKey (const juce::KeyPress& key)
     const auto handled = peer().handleKeyPress (key);
     pumpMessages (5);
     return handled;
+}
+
+void DesktopWindow::typeText (const juce::String& text)
+{
+    for (auto c : text)
+        pressKey (juce::KeyPress ((int) c, juce::ModifierKeys(), c));
 }
 } // namespace tarvo::test::ui

@@ -33,14 +33,24 @@ public:
 
     // A left click (or with other modifiers, e.g. right button) at position in the component.
     void click (juce::Point<float> position, juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier);
-    // Press at from, move in steps to to, release there.
-    void drag (juce::Point<float> from, juce::Point<float> to, int steps = 8);
+    // Press at from, move in steps to to, release there; keys are held modifier keys (Shift, Ctrl).
+    void drag (juce::Point<float> from, juce::Point<float> to, int steps = 8,
+               juce::ModifierKeys keys = juce::ModifierKeys());
+    // Two left clicks in quick succession.
+    void doubleClick (juce::Point<float> position);
+    // One wheel event at position; keys are held modifier keys.
+    void wheel (juce::Point<float> position, float deltaX, float deltaY,
+                juce::ModifierKeys keys = juce::ModifierKeys());
     void moveTo (juce::Point<float> position);
     // The key goes to the component that has the keyboard focus (the shown one gets it first).
     bool pressKey (const juce::KeyPress& key);
+    // Types the characters one key press at a time.
+    void typeText (const juce::String& text);
 
 private:
-    void mouseEvent (juce::Point<float> position, juce::ModifierKeys mods);
+    // Keyboard modifiers reach JUCE's mouse events through the process-wide current modifiers,
+    // as a window peer sets them from the system's events; msSinceLast spaces the event times.
+    void mouseEvent (juce::Point<float> position, juce::ModifierKeys mods, int msSinceLast = 1000);
 
     juce::Component& shown;
     juce::int64 eventTime = 0;
