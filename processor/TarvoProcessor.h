@@ -148,6 +148,9 @@ public:
     // reference when Headroom Auto is on. unit 2 reads era2, any other value unit 1's era.
     float headroomReferenceDb (int unit) const;
 
+    // Unit 2's gain reduction for its meter, positive dB, as the audio thread last published it.
+    float unit2GainReductionDb() const { return engine.gainReduction2MeterDb.load (std::memory_order_relaxed); }
+
     struct CurrentPreset
     {
         int index = -1; // combined preset index, -1 = none

@@ -74,6 +74,7 @@ constexpr float wordmarkTop = 86.0f;
 struct BrandPaths
 {
     juce::Path logo;
+    juce::Path mark;
     juce::Path lettering;
 };
 
@@ -86,6 +87,7 @@ const BrandPaths& paths()
         const auto mark = juce::Drawable::parseSVGPath (markData);
         const auto letters = juce::Drawable::parseSVGPath (letteringData);
         p.logo = mark;
+        p.mark = mark;
         p.logo.addPath (letters);
         p.lettering = letters;
         p.lettering.applyTransform (juce::AffineTransform::translation (-wordmarkLeft, -wordmarkTop));
@@ -96,6 +98,8 @@ const BrandPaths& paths()
 } // namespace
 
 const juce::Path& logoMark() { return paths().logo; }
+
+const juce::Path& markAlone() { return paths().mark; }
 
 juce::Path wordmark (float x, float y, float height)
 {

@@ -17,6 +17,9 @@ constexpr float wordmarkDesignHeight = 86.0f;
 // changed afterwards.
 const juce::Path& logoMark();
 
+// The mark alone, without the lettering: the logo's left 256 x 256 square, same design space.
+const juce::Path& markAlone();
+
 // A copy of the lettering whose design box has its top-left corner at (x, y) and the given height.
 juce::Path wordmark (float x, float y, float height);
 

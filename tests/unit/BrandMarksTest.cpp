@@ -23,6 +23,17 @@ TEST (BrandMarksTest, LogoFillsItsDesignSpace)
     EXPECT_TRUE (logoMark().contains (362.0f, 128.0f));   // the first letter's stem
 }
 
+TEST (BrandMarksTest, MarkAloneIsTheLogosSquareWithoutLettering)
+{
+    const auto bounds = markAlone().getBounds();
+    EXPECT_NEAR (bounds.getX(), 0.0f, 0.01f);
+    EXPECT_NEAR (bounds.getY(), 0.0f, 0.01f);
+    EXPECT_NEAR (bounds.getRight(), 256.0f, 0.01f);
+    EXPECT_NEAR (bounds.getBottom(), 256.0f, 0.01f);
+    EXPECT_TRUE (markAlone().contains (10.0f, 128.0f));
+    EXPECT_FALSE (markAlone().contains (362.0f, 128.0f));
+}
+
 TEST (BrandMarksTest, WordmarkStandsInItsOwnBox)
 {
     const auto letters = wordmark (0.0f, 0.0f, wordmarkDesignHeight).getBounds();
