@@ -70,6 +70,9 @@ public:
 
     // Read-outs for the editor and its tests.
     int getUnit() const { return unit; }
+    bool isLinked() const { return linked; }
+    int getStereoEditSide() const { return stereoEditSide; }
+    int getDualUnitMode() const { return dualUnitMode; }
     int getEra() const { return era; }
     int getDisplayedSerial() const { return displayedSerial; }
     int getCachedEra() const { return cachedEra; }
