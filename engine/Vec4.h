@@ -38,8 +38,19 @@ struct Vec4
     static Vec4 broadcast (float x) noexcept { return { _mm_set1_ps (x) }; }
     static Vec4 pair (float lane0, float lane1) noexcept { return { _mm_setr_ps (lane0, lane1, 0.0f, 0.0f) }; }
     // Two adjacent floats into lanes 0 and 1 (lanes 2 and 3 zero), and back.
-    static Vec4 loadPair (const float* p) noexcept { return { _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (p))) }; }
-    void storePair (float* p) const noexcept { _mm_store_sd (reinterpret_cast<double*> (p), _mm_castps_pd (r)); }
+    // Through memcpy: floats need not be 8-byte aligned, and no float is read as a double; the
+    // compiler still makes one 64-bit move of it.
+    static Vec4 loadPair (const float* p) noexcept
+    {
+        double bits;
+        std::memcpy (&bits, p, sizeof (bits));
+        return { _mm_castpd_ps (_mm_set_sd (bits)) };
+    }
+    void storePair (float* p) const noexcept
+    {
+        const double bits = _mm_cvtsd_f64 (_mm_castps_pd (r));
+        std::memcpy (p, &bits, sizeof (bits));
+    }
     void store (Float4& f) const noexcept { _mm_store_ps (f.v, r); }
 
     // By shuffles: a round trip through memory would sit on the feedback detector's path.

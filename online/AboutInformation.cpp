@@ -1,5 +1,7 @@
 #include "online/AboutInformation.h"
 
+#include "online/UpdateChecker.h"
+
 #include "ui/BrandMarks.h"
 #include "ui/Fonts.h"
 #include "ui/HardwareDetails.h"
@@ -106,6 +108,13 @@ AboutInfo aboutInfo()
     info.manualUrl = "https://www.example.com/tarvo-20/manual";
     info.webUrl = "https://www.example.com";
     info.accent = juce::Colour (accentColour);
+    // Message thread: the card asks whenever it repaints its update row.
+    info.updateProvider = []
+    {
+        auto& checker = online::UpdateChecker::getInstance();
+        return online::aboutUpdateFrom (checker.isUpdateAvailable(), checker.getUpdateInfo().latest,
+                                        checker.getCheckState());
+    };
     return info;
 }
 } // namespace tarvo::ui::brand

@@ -2,6 +2,11 @@
 
 namespace tarvo::online
 {
+bool UpdateInfo::hasDownloadUrl() const
+{
+    return downloadUrl.startsWithIgnoreCase ("https://") && downloadUrl.length() >= 9;
+}
+
 void UpdateInfo::swap (UpdateInfo& other) noexcept
 {
     latest.swapWith (other.latest);

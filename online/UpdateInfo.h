@@ -14,6 +14,10 @@ struct UpdateInfo
     juce::StringArray notes;
     bool critical = false;
 
+    // True when the download address may be offered to the user: it starts with "https://" (in
+    // any letter case) and has at least 9 characters.
+    bool hasDownloadUrl() const;
+
     void swap (UpdateInfo& other) noexcept;
 };
 

@@ -15,8 +15,11 @@ void TarvoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSample
     engine.nonRealtime = isNonRealtime();
     engine.prepare (sampleRate, maximumExpectedSamplesPerBlock, makeEngineSettings());
     engine.update (makeEngineSettings(), isNonRealtime());
-    if (engine.latencySamples != getLatencySamples())
+    if (engine.latencySamples != reportedLatency.load())
+    {
+        reportedLatency.store (engine.latencySamples);
         setLatencySamples (engine.latencySamples); // tells the host at once
+    }
 
     rmsLevel.exchange (0.0f);
     grDb.exchange (0.0f);
@@ -71,7 +74,7 @@ void TarvoProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     const bool wishesToSleep = updateSleepWish (inputSilent, n);
 
     engine.update (makeEngineSettings(), isNonRealtime());
-    if (engine.latencySamples != getLatencySamples())
+    if (engine.latencySamples != reportedLatency.load (std::memory_order_relaxed))
         pendingLatency.store (engine.latencySamples); // the timer reports it to the host
 
     if (sleeping && skipBlockWhileAsleep (n))
@@ -123,8 +126,9 @@ void TarvoProcessor::raisePeakHold (float peak)
 void TarvoProcessor::applyPendingLatency()
 {
     const auto latency = pendingLatency.exchange (-1);
-    if (latency < 0 || latency == getLatencySamples())
+    if (latency < 0 || latency == reportedLatency.load())
         return;
+    reportedLatency.store (latency);
     setLatencySamples (latency); // notifies the host with the latency-changed flag
     tarvo::writeLog ("latency: " + juce::String (latency) + " samples");
 }

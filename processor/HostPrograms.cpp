@@ -38,8 +38,10 @@ void TarvoProcessor::setCurrentProgram (int program)
         triggerAsyncUpdate();
 }
 
+// Waits for a restore running on a host's thread: the restore drops the pending program.
 void TarvoProcessor::handleAsyncUpdate()
 {
+    const juce::ScopedLock writers (parameterWritersLock);
     const auto program = pendingProgram.exchange (-1);
     if (program < 0 || program == getCurrentProgram())
         return; // re-selecting the current program keeps the edits made since

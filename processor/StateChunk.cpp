@@ -158,29 +158,31 @@ int presetIndexOf (const juce::String& name, const juce::Array<juce::File>& user
     return -1;
 }
 
-// What the parameter state takes in place of the document: the document with every parameter at
-// the value it already holds, so the swap itself moves nothing (the parameter state would set a
-// parameter that has no value in the tree to its default). The document's values then go in one
-// by one, and only those that really change.
-juce::ValueTree withCurrentValues (const juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters,
-                                   const juce::AudioProcessor& processor)
+// The restored document with a "PARAM" child for every parameter, as the parameter state would hold
+// it: the layout that later saves fill with the live values.
+juce::ValueTree withEveryParameter (const juce::ValueTree& tree, const juce::AudioProcessor& processor)
 {
     auto copy = tree.createCopy();
-    for (auto child : copy)
-        if (child.hasType (ids::PARAM))
-            if (auto* current = parameters.getRawParameterValue (child[ids::id].toString()))
-                child.setProperty (ids::value, static_cast<double> (current->load()), nullptr);
-
-    forEachRangedParameter (processor, [&] (juce::RangedAudioParameter& parameter)
+    forEachRangedParameter (processor, [&copy] (juce::RangedAudioParameter& parameter)
     {
         if (findParam (copy, parameter.paramID).isValid())
             return;
         juce::ValueTree child (ids::PARAM);
         child.setProperty (ids::id, parameter.paramID, nullptr);
-        child.setProperty (ids::value, static_cast<double> (parameters.getRawParameterValue (parameter.paramID)->load()), nullptr);
         copy.appendChild (child, nullptr);
     });
     return copy;
+}
+
+// JUCE's framing holds the length of the XML text after a magic number: a chunk shorter than that
+// was cut off, even when the part that arrived still parses.
+bool isCutShort (const void* data, int sizeInBytes)
+{
+    constexpr int headerBytes = 8;
+    if (data == nullptr || sizeInBytes < headerBytes)
+        return false;
+    const auto declaredTextBytes = static_cast<juce::int64> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+    return declaredTextBytes > sizeInBytes - headerBytes;
 }
 
 juce::String couldNotReadLine (int sizeInBytes)
@@ -189,11 +191,15 @@ juce::String couldNotReadLine (int sizeInBytes)
 }
 } // namespace
 
+// Any thread. Writes from the document's layout (the restored tree, or the parameter state's tree
+// as built) and the parameters' own values, without the parameter state or the undo history, which
+// belong to the message thread. Not interleaved with a restore or the timer's parameter writes.
 void TarvoProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    auto tree = parameters.copyState();
+    const juce::ScopedLock writers (parameterWritersLock);
 
     const auto restored = [this] { const juce::ScopedLock sl (stateLock); return restoredState; }();
+    auto tree = withEveryParameter (restored.isValid() ? restored : initialDocument, *this);
     writeParameterValues (tree, restored, *this);
 
     tree.setProperty (ids::stateVersion, currentStateVersion, nullptr);
@@ -239,15 +245,24 @@ void TarvoProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TarvoProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    restoreState (data, sizeInBytes);
+}
+
+// Any thread. Holds parameterWritersLock throughout, so the message thread's own parameter writers
+// (which skip or wait) never mix values from before the restore into it.
+bool TarvoProcessor::restoreState (const void* data, int sizeInBytes)
+{
+    const juce::ScopedLock writers (parameterWritersLock);
+
     // A host program change still waiting for the message thread would undo what follows.
     cancelPendingUpdate();
     pendingProgram.store (-1);
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = isCutShort (data, sizeInBytes) ? nullptr : getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (ids::stateRootId.toString()))
     {
         tarvo::writeLog (couldNotReadLine (sizeInBytes));
-        return;
+        return false;
     }
     xml->setTagName (ids::stateRootId); // "tarvo" is accepted but written back as "TARVO"
 
@@ -300,12 +315,8 @@ void TarvoProcessor::setStateInformation (const void* data, int sizeInBytes)
             activeSlot.store (*slots.active);
         levelMatchDeadlineMs.store (0.0); // a trim measured on the old settings must not land on the new ones
 
-        restoredState = tree.createCopy();
+        restoredState = withEveryParameter (tree, *this);
     }
-
-    const auto onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
-    if (onMessageThread)
-        takeRestoredTree();
 
     forEachRangedParameter (*this, [&tree] (juce::RangedAudioParameter& parameter)
     {
@@ -321,23 +332,17 @@ void TarvoProcessor::setStateInformation (const void* data, int sizeInBytes)
     lastDualUnit.store (juce::roundToInt (rawParameters.dualUnit->load()));
 
     // The restored values become the undo history's starting point.
-    if (onMessageThread)
+    if (juce::MessageManager::existsAndIsCurrentThread())
         startUndoHistoryAfterRestore();
     else
         finishRestoreOnMessageThread.trigger();
 
     updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
+    return true;
 }
 
-// The tree keeps what the document holds beyond the parameter values (attributes and children
-// this version does not read), so it is written out again.
-void TarvoProcessor::takeRestoredTree()
-{
-    const auto tree = [this] { const juce::ScopedLock sl (stateLock); return restoredState; }();
-    if (tree.isValid())
-        parameters.replaceState (withCurrentValues (tree, parameters, *this));
-}
-
+// The parameter state's tree takes the restored values (its flush records them in the open
+// transaction), then the history is cleared, so no undo step reaches back before the restore.
 void TarvoProcessor::startUndoHistoryAfterRestore()
 {
     parameters.copyState();

@@ -28,6 +28,7 @@ TarvoProcessor::TarvoProcessor()
 {
     for (auto& target : ccTarget)
         target.store (-1);
+    initialDocument = parameters.state.createCopy();
 
     rescanUserPresets();
     addListener (this);
@@ -113,7 +114,15 @@ void TarvoProcessor::setVuCalibration (int index)
     vuCalibration.store (juce::jlimit (0, 4, index));
 }
 
+// A tick that finds a host's restore or save under way is skipped: the next one comes 33 ms later.
 void TarvoProcessor::timerCallback()
+{
+    const juce::ScopedTryLock writers (parameterWritersLock);
+    if (writers.isLocked())
+        timerSteps();
+}
+
+void TarvoProcessor::timerSteps()
 {
     applyMidiCcValues();
     applyPendingLatency();

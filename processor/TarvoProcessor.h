@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "presets/PresetMeta.h"
+#include "processor/CheckedStateRestore.h"
 #include "processor/MessageThreadCall.h"
 #include "processor/MidiLearn.h"
 #include "processor/ParameterHandles.h"
@@ -17,12 +18,14 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 }
 
 // The plug-in's audio processor: one per plug-in instance, created by the format wrapper through
-// createPluginFilter. Audio thread: prepareToPlay / processBlock / processBlockBypassed; everything
-// else runs on the message thread. Values shared between the two are atomics.
+// createPluginFilter. Audio thread: prepareToPlay / processBlock / processBlockBypassed; the host's
+// state and parameter calls on any thread; everything else runs on the message thread. Values
+// shared between the threads are atomics.
 class TarvoProcessor : public juce::AudioProcessor,
                        private juce::Timer,
                        private juce::AsyncUpdater,
-                       private juce::AudioProcessorListener
+                       private juce::AudioProcessorListener,
+                       public tarvo::CheckedStateRestore
 {
 public:
     TarvoProcessor();
@@ -50,6 +53,8 @@ public:
 
     void getStateInformation (juce::MemoryBlock&) override;
     void setStateInformation (const void*, int) override;
+    // setStateInformation that tells whether the state was read and applied.
+    bool restoreState (const void* data, int sizeInBytes) override;
 
     bool isBusesLayoutSupported (const BusesLayout&) const override;
 
@@ -163,6 +168,11 @@ public:
     juce::ChangeBroadcaster presetChangeBroadcaster;
     juce::ChangeBroadcaster midiMapChangeBroadcaster;
     std::atomic<int> pendingProgram { -1 };
+    // The undo history and the parameter state's tree (parameters.state) are used on the message
+    // thread only: gesture ends, the parameter state's own flush, undo and redo, and the history's
+    // fresh start after a restore all run there. A host's save and restore on another thread never
+    // touch them: the save writes its document from a copy of the tree's layout and the parameters'
+    // atomic values, and the restore hands the history's fresh start to the message thread.
     juce::UndoManager undoManager { 1, 100 }; // any size per action, keeps the last 100 transactions
     bool applyingState = false; // set while the processor writes many parameters: their gesture ends open no undo step
     juce::AudioProcessorValueTreeState parameters;
@@ -201,6 +211,7 @@ public:
 
 private:
     std::atomic<int> pendingLatency { -1 }; // samples, handed from the audio thread to the timer
+    std::atomic<int> reportedLatency { 0 }; // samples, the last latency given to the host; the audio thread reads this copy
 
     juce::AudioBuffer<float> bypassRing;
     int bypassWritePos = 0;
@@ -231,11 +242,19 @@ private:
     // Slot trees and restoredState are replaced whole, never edited in place.
     mutable juce::CriticalSection stateLock;
 
+    // Orders whole parameter writers against each other: a host's restore or save (any thread) and
+    // the message thread's own writers (the timer's steps, a deferred program change). The timer
+    // only tries it and skips a tick while a restore runs, so nothing it computed from the values
+    // before the restore lands after it. Taken before any parameter's listener lock and the
+    // parameter state's lock, never while holding one; never on the audio thread.
+    juce::CriticalSection parameterWritersLock;
+
     static constexpr int numSlots = 4;
     juce::ValueTree slotTrees[numSlots];
     std::atomic<float> trimDb[numSlots] {};
     std::atomic<int> activeSlot { 0 };
     juce::ValueTree restoredState;
+    juce::ValueTree initialDocument; // the parameter state's tree as built: the layout a new instance saves
 
     juce::Array<juce::File> userPresets;
     int currentPresetIndex = -1;
@@ -297,13 +316,11 @@ private:
     // waiting MIDI learn. Lock- and allocation-free.
     void captureMidiControllers (const juce::MidiBuffer&) noexcept;
 
-    // Message thread: the parameter state takes the restored tree, and the history starts from it.
-    // The parameter state writes parameters under its own lock while a gesture end takes that lock
-    // under the parameter's listener lock (beginUndoStep), so a restore made on another thread
-    // hands both over instead of locking the two in opposite order.
-    void takeRestoredTree();
+    // Message thread: the history starts from the restored values. A restore on another thread
+    // hands this over, so the undo history is never used from two threads.
     void startUndoHistoryAfterRestore();
-    tarvo::MessageThreadCall finishRestoreOnMessageThread { [this] { takeRestoredTree(); startUndoHistoryAfterRestore(); } };
+    tarvo::MessageThreadCall finishRestoreOnMessageThread { [this] { startUndoHistoryAfterRestore(); } };
+    void timerSteps();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvoProcessor)
 };

@@ -3,6 +3,7 @@
 #include "plugin/clap/ClapDescriptor.h"
 #include "plugin/clap/ClapExtensionTables.h"
 #include "plugin/clap/ClapStateStreams.h"
+#include "processor/CheckedStateRestore.h"
 
 #include <limits>
 
@@ -147,18 +148,27 @@ bool ClapPluginInstance::saveState (const clap_ostream_t& stream)
     return writeWholeBlock (stream, block);
 }
 
+// True only when the processor took the state; an empty or unreadable state goes to the processor
+// as well, which logs it and keeps its settings.
 bool ClapPluginInstance::loadState (const clap_istream_t& stream)
 {
     juce::MemoryBlock block;
-    if (! readWholeStream (stream, block) || block.isEmpty())
+    if (! readWholeStream (stream, block))
         return false;
+
+    bool applied = true;
     {
         const juce::MessageManagerLock lock;
         const ClapParameters::StateLoadScope loading (parameters); // the host rescans instead of hearing each value
-        processor->setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        const auto size = static_cast<int> (juce::jmin (block.getSize(), static_cast<size_t> (std::numeric_limits<int>::max())));
+        if (auto* checked = dynamic_cast<tarvo::CheckedStateRestore*> (processor.get()))
+            applied = checked->restoreState (block.getData(), size);
+        else
+            processor->setStateInformation (block.getData(), size);
     }
-    host.rescanParameters (CLAP_PARAM_RESCAN_VALUES);
-    return true;
+    if (applied)
+        host.rescanParameters (CLAP_PARAM_RESCAN_VALUES);
+    return applied;
 }
 
 uint32_t ClapPluginInstance::latency() const

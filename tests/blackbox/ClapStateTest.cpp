@@ -1,5 +1,6 @@
 // The CLAP state is exactly the processor's own state bytes, however the host's streams split
 // them: reads of a few bytes at a time and writes that take only a few bytes per call.
+#include "processor/LogWriter.h"
 #include "tests/support/PluginFixture.h"
 #include "tools/host/ClapHostedPlugin.h"
 
@@ -17,7 +18,24 @@ std::unique_ptr<host::ClapHostedPlugin> loadClapHost()
     return std::unique_ptr<host::ClapHostedPlugin> (clap);
 }
 
+juce::String lastLogMessage()
+{
+    juce::StringArray lines;
+    tarvo::logFile().readLines (lines);
+    lines.removeEmptyStrings();
+    return lines[lines.size() - 1].substring (20); // after the timestamp
+}
+
 constexpr int readsOfOneToSevenBytes = 7;
+constexpr int maxSlicesForTheTimer = 1000; // 10 s of 10 ms slices: a bound for a stuck plug-in, not a wait
+
+constexpr std::pair<const char*, const char*> unit2Copies[] = {
+    { "input2", "input" }, { "output2", "output" }, { "attack2", "attack" }, { "scHpf2", "scHpf" },
+    { "release2", "release" }, { "unit2Ratio1", "ratio1" }, { "unit2Ratio2", "ratio2" }, { "unit2Ratio3", "ratio3" },
+    { "unit2Ratio4", "ratio4" }, { "side2Input", "sideInput" }, { "side2Output", "sideOutput" },
+    { "side2Attack", "sideAttack" }, { "side2Release", "sideRelease" }, { "side2Ratio1", "sideRatio1" },
+    { "side2Ratio2", "sideRatio2" }, { "side2Ratio3", "sideRatio3" }, { "side2Ratio4", "sideRatio4" },
+};
 constexpr int writesOfThreeBytes = 3;
 } // namespace
 
@@ -30,9 +48,22 @@ protected:
         target = loadClapHost();
         ASSERT_NE (source, nullptr);
         ASSERT_NE (target, nullptr);
-        // Unit Link off before Dual Unit on, so the timer has nothing to change behind our back.
+        // Unit Link off before Dual Unit on, so the timer does not release the link itself. Releasing
+        // it makes the plug-in's timer give unit 2 a copy of unit 1 once (in Parallel every row is a
+        // plain copy): the tests start when that copy is in place, so nothing changes behind them.
         ASSERT_TRUE (source->setParameter ("unitLink", 0.0f));
         ASSERT_TRUE (source->setParameter ("dualUnit", 2.0f));
+        for (int slice = 0; slice < maxSlicesForTheTimer && ! unit2HoldsUnit1 (*source); ++slice)
+            source->pumpMessages (10);
+        ASSERT_TRUE (unit2HoldsUnit1 (*source));
+    }
+
+    static bool unit2HoldsUnit1 (host::HostedPlugin& plugin)
+    {
+        for (const auto& [unit2, unit1] : unit2Copies)
+            if (plugin.getParameter (unit2) != plugin.getParameter (unit1))
+                return false;
+        return true;
     }
 
     std::unique_ptr<host::ClapHostedPlugin> source, target;
@@ -67,9 +98,30 @@ TEST_F (ClapState, RoundTripsThroughReadsOfOneToSevenBytes)
     EXPECT_TRUE (target->takeParameterEdits().empty()) << "a restored state is not the plug-in's own edit";
 }
 
-TEST_F (ClapState, RefusesAnEmptyState)
+// state.load answers false whenever the state was not applied, and the plug-in logs why.
+TEST_F (ClapState, RefusesWhatItCannotRead)
 {
-    EXPECT_FALSE (target->setState ({}));
-    EXPECT_EQ (target->getParameter ("dualUnit"), 0.0f);
+    const auto whole = source->getState();
+    juce::MemoryBlock randomBytes (333);
+    juce::Random random (19);
+    for (size_t i = 0; i < randomBytes.getSize(); ++i)
+        randomBytes[i] = static_cast<char> (random.nextInt (256));
+
+    const std::pair<const char*, juce::MemoryBlock> cases[] = {
+        { "empty", {} },
+        { "random bytes", randomBytes },
+        { "first half", juce::MemoryBlock (whole.getData(), whole.getSize() / 2) },
+        { "cut inside its closing tag", juce::MemoryBlock (whole.getData(), whole.getSize() - 5) },
+    };
+    for (const auto& [name, bytes] : cases)
+    {
+        SCOPED_TRACE (name);
+        EXPECT_FALSE (target->setState (bytes));
+        EXPECT_EQ (target->getParameter ("dualUnit"), 0.0f) << "nothing applied";
+        EXPECT_EQ (lastLogMessage(), "state: could not read a saved state (" + juce::String (bytes.getSize())
+                                         + " bytes): kept the current settings");
+    }
+    EXPECT_TRUE (target->setState (whole));
+    EXPECT_EQ (target->getParameter ("dualUnit"), 2.0f);
 }
 } // namespace tarvo::test

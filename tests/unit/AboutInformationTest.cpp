@@ -26,6 +26,9 @@ TEST (AboutInformationTest, RecordHoldsTheProductsFacts)
     }
 
     EXPECT_TRUE (info.paintBadge != nullptr && info.paintProductName != nullptr && info.paintMakerLogo != nullptr);
+    // The update row reads the process's checker; nothing has been checked in a fresh process.
+    ASSERT_TRUE (info.updateProvider != nullptr);
+    EXPECT_EQ (info.updateProvider().status, AboutUpdate::notChecked);
     // The toolbar fills in the actions.
     EXPECT_TRUE (info.onOpenManual == nullptr);
     EXPECT_TRUE (info.onCheckForUpdates == nullptr);

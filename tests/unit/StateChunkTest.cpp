@@ -204,6 +204,7 @@ TEST_F (StateChunk, RefusedChunksKeepEverythingAndLogTheirSize)
         { "another root", framed ("<FOO/>") },
         { "not XML", framed ("this is not a saved state") },
         { "truncated", juce::MemoryBlock (valid.getData(), valid.getSize() / 2) },
+        { "cut inside its closing tag", juce::MemoryBlock (valid.getData(), valid.getSize() - 5) }, // still parses
     };
 
     const auto before = parameterTexts (processor);

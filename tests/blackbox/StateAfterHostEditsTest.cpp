@@ -1,0 +1,117 @@
+// A host that moves parameters from its own thread (automation, a validator) and restores a saved
+// state right after: once the restore returns, every parameter holds the restored value and keeps
+// it, whatever the plug-in's message thread was doing with the values set just before.
+#include "tests/support/PluginFixture.h"
+
+#include <map>
+#include <thread>
+
+namespace tarvo::test
+{
+namespace
+{
+constexpr int rounds = 60;
+
+// A legal plain value somewhere in the parameter's range (whole steps for stepped parameters).
+float randomValueFor (const host::ParameterInfo& p, juce::Random& random)
+{
+    const auto low = juce::jmin (p.minValue, p.maxValue), high = juce::jmax (p.minValue, p.maxValue);
+    const auto value = low + random.nextFloat() * (high - low);
+    return p.numSteps > 0 ? std::round (value) : value;
+}
+
+std::map<juce::String, float> valuesOf (host::HostedPlugin& plugin, const std::vector<host::ParameterInfo>& list)
+{
+    std::map<juce::String, float> values;
+    for (const auto& p : list)
+        values[p.id] = plugin.getParameter (p.id);
+    return values;
+}
+
+std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
+{
+    return juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+}
+
+// The plug-in's own state document: the CLAP state itself; inside the JUCE VST3 host's state, the
+// component's state (base64 text of "IComponent").
+std::unique_ptr<juce::XmlElement> pluginDocumentOf (host::HostedPlugin& plugin)
+{
+    auto xml = xmlOf (plugin.getState());
+    if (xml == nullptr || ! xml->hasTagName ("VST3PluginState"))
+        return xml;
+    juce::MemoryBlock component;
+    if (auto* text = xml->getChildByName ("IComponent"); text == nullptr || ! component.fromBase64Encoding (text->getAllSubText()))
+        return {};
+    return xmlOf (component);
+}
+
+// The plain values the plug-in itself writes into its state document.
+std::map<juce::String, float> documentValuesOf (host::HostedPlugin& plugin)
+{
+    std::map<juce::String, float> values;
+    if (const auto xml = pluginDocumentOf (plugin))
+        for (auto* param : xml->getChildWithTagNameIterator ("PARAM"))
+            values[param->getStringAttribute ("id")] = static_cast<float> (param->getDoubleAttribute ("value"));
+    return values;
+}
+
+// Names every parameter whose value is not the expected one (within a millionth of its range).
+std::string differences (const std::map<juce::String, float>& expected, const std::map<juce::String, float>& actual,
+                               const std::vector<host::ParameterInfo>& list)
+{
+    juce::StringArray wrong;
+    for (const auto& p : list)
+    {
+        const auto tolerance = 1.0e-6f * std::abs (p.maxValue - p.minValue) + 1.0e-6f;
+        const auto found = actual.find (p.id);
+        const auto value = found != actual.end() ? found->second : std::nanf ("");
+        if (! (std::abs (value - expected.at (p.id)) <= tolerance))
+            wrong.add (p.name + " " + juce::String (value) + " instead of " + juce::String (expected.at (p.id)));
+    }
+    return wrong.joinIntoString (", ").toStdString();
+}
+} // namespace
+
+class StateAfterHostEdits : public EachFormat {};
+
+TEST_P (StateAfterHostEdits, EveryRestoredValueHoldsAndStays)
+{
+    const auto list = plugin->parameters();
+    ASSERT_EQ (list.size(), 68u);
+
+    // The state to restore: values all over the ranges, settled (the plug-in's links have acted).
+    juce::Random random (1810);
+    for (const auto& p : list)
+        ASSERT_TRUE (plugin->setParameter (p.id, randomValueFor (p, random))) << p.id;
+    plugin->pumpMessages (200);
+    const auto saved = plugin->getState();
+    const auto expected = valuesOf (*plugin, list);
+    ASSERT_EQ (differences (expected, documentValuesOf (*plugin), list), "");
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        std::thread hostThread ([&]
+        {
+            juce::Random moves (round + 1);
+            for (const auto& p : list)
+                plugin->setParameter (p.id, randomValueFor (p, moves));
+        });
+        hostThread.join();
+        juce::Thread::sleep (round % 7); // a few milliseconds for the message threads to act on the values
+
+        ASSERT_TRUE (plugin->setState (saved));
+        ASSERT_EQ (differences (expected, valuesOf (*plugin, list), list), "") << "round " << round;
+
+        plugin->pumpMessages (5); // the plug-in's message thread and the host's own turn run now
+        ASSERT_EQ (differences (expected, valuesOf (*plugin, list), list), "") << "round " << round;
+        ASSERT_EQ (differences (expected, documentValuesOf (*plugin), list), "") << "round " << round;
+    }
+
+    plugin->pumpMessages (100);
+    EXPECT_EQ (differences (expected, valuesOf (*plugin, list), list), "");
+    EXPECT_EQ (differences (expected, documentValuesOf (*plugin), list), "");
+}
+
+TARVO_FOR_EACH_FORMAT (StateAfterHostEdits);
+} // namespace tarvo::test
