@@ -15,6 +15,7 @@
 // - Text metrics: JUCE 8 measures through GlyphArrangement / TextLayout, JUCE 7 through the Font.
 // - Glyph fallback: JUCE 8 falls back to other typefaces for characters a face lacks; JUCE 7 draws
 //   the face's empty-box glyph, so the UI draws those few characters as paths itself.
+// - Float comparison: JUCE 8's approximatelyEqual takes a Tolerance; JUCE 7's has fixed ones.
 namespace tarvo::ui::compat
 {
 #if JUCE_MAJOR_VERSION >= 8
@@ -64,5 +65,20 @@ inline bool hasCustomPlatformScale (juce::ComponentPeer& peer)
 inline void setCustomPlatformScale (juce::ComponentPeer& peer, double scale)
 {
     peer.getComponent().getProperties().set ("customPlatformScale", scale);
+}
+
+// a and b equal within the smallest normal float (absolute) or float epsilon (relative to the
+// larger magnitude), as JUCE 8's approximatelyEqual with those tolerances.
+inline bool nearlyEqual (float a, float b)
+{
+#if JUCE_MAJOR_VERSION >= 8
+    return juce::approximatelyEqual (a, b, juce::Tolerance<float>()
+                                               .withAbsolute (std::numeric_limits<float>::min())
+                                               .withRelative (std::numeric_limits<float>::epsilon()));
+#else
+    const auto diff = std::abs (a - b);
+    return diff <= std::numeric_limits<float>::min()
+        || diff <= std::numeric_limits<float>::epsilon() * std::max (std::abs (a), std::abs (b));
+#endif
 }
 } // namespace tarvo::ui::compat

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+#include "ui/Buttons.h"
+#include "ui/EraSelector.h"
+#include "ui/Knob.h"
+#include "ui/VuMeter.h"
+
+#include <array>
+#include <memory>
+
+class TarvoProcessor;
+
+// The hardware front panel of one compressor unit, 900 x 293: INPUT / OUTPUT / ATTACK / RELEASE
+// knobs, four latching ratio keys with an ALL key, four meter-mode keys, the VU meter, the lamp
+// switch (BYPASS on unit 1, UNIT 2 ON on unit 2), the era switch and the serial plate that opens
+// the unit menu. A panel is bound for its whole life to one set of parameter ids: the editor
+// builds a new one when the edited stereo side or the unit link changes. Message thread only.
+namespace tarvo::ui
+{
+class ValueBubble;
+class A1MenuLookAndFeel;
+
+class Faceplate : public juce::Component, public juce::Timer
+{
+public:
+    // stereoEditSide: 0 L / Mid, 1 Both, 2 R / Side. linked: unit 2 follows unit 1's parameters.
+    Faceplate (TarvoProcessor& processor, ValueBubble& bubble, int unit, bool linked, int stereoEditSide);
+    ~Faceplate() override;
+
+    // The quick guide's targets: 1 INPUT, 2 OUTPUT, else the ATTACK / RELEASE / ratio-key block.
+    juce::Rectangle<int> getGuideArea (int step) const;
+    // The Dual Unit choice (0 Off, 1 Serial, 2 Parallel); the artwork of unit 2 depends on it.
+    void setDualUnitMode (int mode);
+    void setEra (int era);
+
+    // The unit menu on the serial plate (unit 1).
+    void showUnitMenu();
+    juce::PopupMenu buildUnitMenu();
+    static juce::String unitDescription (int serial);
+    void setUnit (int serial);
+    void randomUnitSerial();
+    // A serial from 2..9999 that is none of the characterised units (nor 2020, shown as 1967).
+    static int drawRandomUnitSerial (juce::Random& random);
+
+    // With Both edited and the stereo split on, carry knob changes and ratio-key clicks over to
+    // the R / Side twins.
+    void mirrorKnob (Knob& knob, const char* twinId);
+    void mirrorRatioKeys();
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
+    void timerCallback() override;
+
+    // The characterised units of the unit menu.
+    struct UnitPreset
+    {
+        int serial;
+        const char* label;
+        const char* description;
+    };
+    static const std::array<UnitPreset, 4> unitPresets;
+
+    // Regions of the panel, in its own pixels.
+    static juce::Rectangle<int> serialPlateArea() { return { 4, 72, 26, 150 }; }
+    static juce::Rectangle<int> lampArea() { return { 788, 5, 74, 74 }; }
+
+    // Read-outs for the editor and its tests.
+    int getUnit() const { return unit; }
+    bool isLinked() const { return linked; }
+    int getStereoEditSide() const { return stereoEditSide; }
+    int getDualUnitMode() const { return dualUnitMode; }
+    int getEra() const { return era; }
+    int getDisplayedSerial() const { return displayedSerial; }
+    int getCachedEra() const { return cachedEra; }
+    float getLampLevel() const { return lampLevel; }
+    bool isLampOn() const { return lampOn; }
+    Knob& getOutputKnob() { return outputKnob; }
+    Knob& getInputKnob() { return inputKnob; }
+    Knob& getAttackKnob() { return attackKnob; }
+    Knob& getReleaseKnob() { return releaseKnob; }
+    KeyButton& getRatioKey (int index) { return *ratioKeys[(size_t) index]; } // 0 = ratio 1
+    KeyButton& getAllKey() { return allKey; }
+    KeyButton& getMeterKey (int mode) { return *meterKeys[(size_t) mode]; }
+    VuMeter& getMeter() { return meter; }
+    BatToggle& getBypassKey() { return bypassKey; }
+    EraSelector& getEraSelector() { return eraSelector; }
+
+    // No drawing of its own; it takes the clicks so that its tooltip shows over the logo.
+    class LogoTip : public juce::Component, public juce::SettableTooltipClient
+    {
+    };
+
+private:
+    juce::RangedAudioParameter& param (const juce::String& id) const;
+    juce::String knobId (const char* mainId, const char* unit2Id, const char* sideId, const char* side2Id) const;
+    bool unlinkedUnit2() const { return unit == 2 && ! linked; }
+    bool mirroringActive() const;
+
+    void placeKnob (Knob& knob, int x, int y, int style);
+    void trackDrag (Knob& knob);
+    void coupleInputToOutput();
+    void makeRatioKeys();
+    void makeMeterKeys();
+    void bindUnitSerial();
+    bool allRatiosOn() const;
+    void toggleAllButtons();
+    void updateMeterKeys();
+    void refreshDisplayedSerial();
+    void repaintClipped (juce::Rectangle<int> area);
+    void endOpenGestures();
+
+    int displayedSerial = 412;
+    std::unique_ptr<juce::ParameterAttachment> unitSerialAttachment;
+    std::unique_ptr<A1MenuLookAndFeel> menuLookAndFeel;
+    float lampLevel = 0.0f;
+    bool lampOn = false;
+    TarvoProcessor& processor;
+    int era = 1;
+    const int unit;
+    int dualUnitMode = 0;
+    const int stereoEditSide;
+    const bool linked;
+
+    juce::Image plateImage, channelsImage, overImage;
+    const juce::Rectangle<int> channelsArea { 448, 50, 324, 206 };
+    float cachedScale = 0.0f;
+    int cachedEra = -1;
+
+    Knob outputKnob, inputKnob, attackKnob, releaseKnob;
+
+    std::array<std::unique_ptr<KeyButton>, 4> ratioKeys;
+    std::array<std::unique_ptr<juce::ButtonParameterAttachment>, 4> ratioAttachments;
+    std::array<juce::RangedAudioParameter*, 4> ratioParams {};
+    KeyButton allKey { false, false };
+    int savedRatioMask = 1;
+    std::array<std::unique_ptr<KeyButton>, 4> meterKeys;
+    VuMeter meter;
+    BatToggle bypassKey;
+    std::unique_ptr<juce::ButtonParameterAttachment> unit2OnAttachment;
+    EraSelector eraSelector;
+    LogoTip logoTip;
+
+    bool outputGestureOpen = false;
+    // Gestures this panel holds open during a drag, so that a rebuild mid-drag can close them.
+    Knob* draggedKnob = nullptr;
+    std::vector<juce::RangedAudioParameter*> openTwinGestures;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Faceplate)
+};
+} // namespace tarvo::ui

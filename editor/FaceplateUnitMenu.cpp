@@ -1,0 +1,102 @@
+// The unit menu on the serial plate: four characterised units and a random one.
+#include "editor/Faceplate.h"
+
+#include "processor/TarvoProcessor.h"
+#include "ui/MenuLook.h"
+#include "ui/TipRow.h"
+
+namespace tarvo::ui
+{
+const std::array<Faceplate::UnitPreset, 4> Faceplate::unitPresets { {
+    { 1, "MATCHED PAIR", "matched pair: left and right identical, no drift" },
+    { 412, "LIGHT DRIFT", "light drift: the 1.0 default unit, a well-kept original" },
+    { 733, "WARM LEFT SIDE", "warm left side: the left channel is a little darker and fuller" },
+    { 1967, "VINTAGE WORN", "vintage worn: the most drift, old caps and a tired FET" },
+} };
+
+namespace
+{
+const juce::String middleDot = juce::String::fromUTF8 (" \xc2\xb7 ");
+
+juce::String serialText (int serial) { return "#" + juce::String (serial).paddedLeft ('0', 4); }
+
+// 2020 is reported as 1967, so it is as reserved as the characterised units.
+bool isReservedSerial (int serial) { return serial == 412 || serial == 733 || serial == 2020 || serial == 1967; }
+} // namespace
+
+juce::String Faceplate::unitDescription (int serial)
+{
+    for (const auto& preset : unitPresets)
+        if (preset.serial == serial)
+            return serialText (serial) + middleDot + juce::String::fromUTF8 (preset.description);
+    return serialText (serial) + middleDot + "a unit with its own small part differences";
+}
+
+int Faceplate::drawRandomUnitSerial (juce::Random& random)
+{
+    int serial = 0;
+    do
+        serial = random.nextInt (9998) + 2; // 2..9999; 1 is the matched pair
+    while (isReservedSerial (serial));
+    return serial;
+}
+
+void Faceplate::randomUnitSerial()
+{
+    thread_local juce::Random random; // seeded randomly on the thread's first draw
+    setUnit (drawRandomUnitSerial (random));
+}
+
+void Faceplate::setUnit (int serial)
+{
+    processor.unitChosen.exchange (true);
+    auto& parameter = param ("unitSerial");
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) serial));
+    parameter.endChangeGesture();
+    refreshDisplayedSerial();
+}
+
+juce::PopupMenu Faceplate::buildUnitMenu()
+{
+    if (menuLookAndFeel == nullptr)
+        menuLookAndFeel = std::make_unique<A1MenuLookAndFeel>();
+
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (menuLookAndFeel.get());
+    menu.addSectionHeader (juce::String::fromUTF8 ("UNIT · TOLERANCE"));
+
+    // The actions act on this panel only while it lives: a rebuilt panel is a new one.
+    juce::Component::SafePointer<Faceplate> self (this);
+    for (const auto& preset : unitPresets)
+    {
+        juce::PopupMenu::Item item (serialText (preset.serial) + middleDot + preset.label);
+        item.isEnabled = true;
+        item.isTicked = preset.serial == displayedSerial;
+        const auto serial = preset.serial;
+        item.action = [self, serial] {
+            if (self != nullptr)
+                self->setUnit (serial);
+        };
+        menu.addItem (makeTipItem (std::move (item), unitDescription (serial)));
+    }
+    menu.addSeparator();
+
+    juce::PopupMenu::Item random (juce::String::fromUTF8 ("RANDOM UNIT\xe2\x80\xa6"));
+    random.action = [self] {
+        if (self != nullptr)
+            self->randomUnitSerial();
+    };
+    menu.addItem (makeTipItem (std::move (random), juce::String::fromUTF8 ("RANDOM UNIT · pick a new unit with its own small part differences")));
+    return menu;
+}
+
+void Faceplate::showUnitMenu()
+{
+    auto menu = buildUnitMenu();
+    auto* top = getTopLevelComponent();
+    menu.showMenuAsync (juce::PopupMenu::Options()
+                            .withParentComponent (top != this ? top : nullptr)
+                            .withTargetScreenArea (localAreaToGlobal (serialPlateArea())));
+}
+} // namespace tarvo::ui
