@@ -110,9 +110,9 @@ int TarvoEditor::Content::plainInt (const juce::String& id) const
     return juce::roundToInt (param->getNormalisableRange().snapToLegalValue (plain));
 }
 
-std::unique_ptr<TarvoEditor::Content::Faceplate> TarvoEditor::Content::makeFaceplate (int unit, bool linked, int side) const
+std::unique_ptr<TarvoEditor::Content::Faceplate> TarvoEditor::Content::makeFaceplate (int unit, bool linked, int side)
 {
-    return std::make_unique<Faceplate> (unit, linked, side);
+    return std::make_unique<Faceplate> (processor, bubble, unit, linked, side);
 }
 
 void TarvoEditor::Content::paint (juce::Graphics& g) { g.fillAll (juce::Colour (background)); }
@@ -185,9 +185,9 @@ void TarvoEditor::Content::setStereoEditSide (int side)
 {
     if (side != 1)
         processor.syncStereoEdit();
-    if (unit2 != nullptr && unit2->side != side)
+    if (unit2 != nullptr && unit2->getStereoEditSide() != side)
         rebuildUnit2 (plainInt ("unitLink") != 0);
-    if (unit1->side == side)
+    if (unit1->getStereoEditSide() == side)
         return;
 
     rack.removeChildComponent (unit1.get());
@@ -242,7 +242,7 @@ void TarvoEditor::Content::dualUnitChanged (int value)
         justAdded = true;
     }
 
-    if (unit2 != nullptr && unit2->dualUnitMode() != value)
+    if (unit2 != nullptr && unit2->getDualUnitMode() != value)
         unit2->setDualUnitMode (value);
 
     refreshEraArtwork();

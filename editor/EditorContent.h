@@ -1,10 +1,13 @@
 #pragma once
 
 #include "editor/AdvancedDrawer.h"
+#include "editor/Faceplate.h"
 #include "editor/RackParts.h"
 #include "editor/StandIns.h"
 #include "editor/Strip.h"
 #include "editor/TarvoEditor.h"
+#include "ui/Dismisser.h"
+#include "ui/MenuLook.h"
 #include "ui/ValueBubble.h"
 
 #include <memory>
@@ -16,7 +19,7 @@
 class TarvoEditor::Content final : public juce::Component
 {
 public:
-    using Faceplate = tarvo::editor::FaceplateStandIn;
+    using Faceplate = tarvo::ui::Faceplate;
 
     Content (TarvoEditor&, TarvoProcessor&);
     ~Content() override;
@@ -55,7 +58,7 @@ public:
 
 private:
     void dualUnitChanged (int value);
-    std::unique_ptr<Faceplate> makeFaceplate (int unit, bool linked, int side) const;
+    std::unique_ptr<Faceplate> makeFaceplate (int unit, bool linked, int side);
     int plainInt (const juce::String& id) const;
     void placeInRack (Faceplate&);
 
@@ -69,9 +72,9 @@ private:
     tarvo::editor::Strip strip { processor, bubble };
     tarvo::editor::AdvancedDrawer advanced { processor, bubble };
     tarvo::editor::Grain rackGrain;
-    juce::LookAndFeel_V4 menuLookAndFeel;
+    tarvo::ui::A1MenuLookAndFeel menuLookAndFeel;
     tarvo::editor::BrowserStandIn browser;
-    tarvo::editor::DismisserStandIn dismisser;
+    tarvo::ui::Dismisser dismisser;
     tarvo::editor::RackViewport viewport;
     juce::Component midiOverlay;
     juce::ParameterAttachment eraAttachment, era2Attachment, dualUnitAttachment, unitLinkAttachment, stereoEditAttachment;

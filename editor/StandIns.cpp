@@ -31,42 +31,6 @@ void ToolbarStandIn::mouseDown (const juce::MouseEvent& e)
         onPresetNameClick (presetNameArea());
 }
 
-FaceplateStandIn::FaceplateStandIn (int unitNumber, bool isLinked, int editedSide)
-    : StandIn ("Faceplate", 900, 293, juce::Colour (0xff2b2d31)), unit (unitNumber), linked (isLinked), side (editedSide)
-{
-}
-
-void FaceplateStandIn::setDualUnitMode (int newMode)
-{
-    mode = newMode;
-    repaint();
-}
-
-juce::String FaceplateStandIn::caption() const
-{
-    static const char* const sides[] = { "L / MID", "BOTH", "R / SIDE" };
-    const auto dot = juce::String::fromUTF8 (" \xc2\xb7 ");
-    auto text = "Faceplate unit " + juce::String (unit) + dot + sides[juce::jlimit (0, 2, side)];
-    if (unit == 2)
-        text << dot << (linked ? "linked" : "own") << dot << (mode == 2 ? "parallel" : "serial");
-    return text;
-}
-
-StripStandIn::StripStandIn() : StandIn ("Strip", 900, 73, juce::Colour (0xff24262a)) {}
-
-void StripStandIn::showAdvancedOpen (bool open)
-{
-    advancedOpen = open;
-    advancedCaption = juce::String::fromUTF8 (open ? "ADVANCED \xe2\x96\xb4" : "ADVANCED \xe2\x96\xbe");
-    repaint();
-}
-
-// The stand-in's typeface has no triangles; the caption says the drawer's state in words.
-juce::String StripStandIn::caption() const
-{
-    return "Strip" + juce::String::fromUTF8 (" \xc2\xb7 ") + (advancedOpen ? "ADVANCED (open)" : "ADVANCED (closed)");
-}
-
 BrowserStandIn::BrowserStandIn() : StandIn ("Preset browser", 560, 360, juce::Colour (0xf0141517)) {}
 
 void BrowserStandIn::showBelow (juce::Rectangle<int> nameArea)
@@ -80,11 +44,5 @@ void BrowserStandIn::dismiss()
     setVisible (false);
     if (onClose)
         onClose();
-}
-
-void DismisserStandIn::mouseDown (const juce::MouseEvent&)
-{
-    if (onClick)
-        onClick();
 }
 } // namespace tarvo::editor

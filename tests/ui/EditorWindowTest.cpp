@@ -135,14 +135,14 @@ TEST_F (EditorWindow, RackFollowsDualUnitLinkAndStereoSide)
     const bool wasLinked = unit2->linked;
     setPlain ("unitLink", wasLinked ? 0.0f : 1.0f);
     ASSERT_NE (content.unit2Faceplate(), nullptr);
-    EXPECT_NE (content.unit2Faceplate()->linked, wasLinked) << "a link change rebuilds unit 2";
+    EXPECT_NE (content.unit2Faceplate()->isLinked(), wasLinked) << "a link change rebuilds unit 2";
 
     // Editing one side prepares the split first, then both faceplates are rebuilt for it.
     ASSERT_LT (plain ("stereoSplit"), 0.5f);
     setPlain ("stereoEdit", 2.0f);
     EXPECT_GT (plain ("stereoSplit"), 0.5f);
-    EXPECT_EQ (content.unit1Faceplate()->side, 2);
-    EXPECT_EQ (content.unit2Faceplate()->side, 2);
+    EXPECT_EQ (content.unit1Faceplate()->getStereoEditSide(), 2);
+    EXPECT_EQ (content.unit2Faceplate()->getStereoEditSide(), 2);
 
     setPlain ("dualUnit", 0.0f);
     EXPECT_EQ (content.unit2Faceplate(), nullptr);
