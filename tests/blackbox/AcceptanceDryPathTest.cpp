@@ -47,7 +47,7 @@ TEST_P (DryPath, MixAtZeroIsTheInputDelayedByTheLatency)
         applySettings (*plugin, { { "mix", 0.0f }, { "os", c.os }, { "osRender", c.osRender }, { "catch", c.catchMs },
                                   { "stereoMode", c.stereoMode }, { "input", 40.0f }, { "ratio4", 1.0f } });
         const auto output = render (*plugin, input, nullptr, 512, c.offline);
-        plugin->pumpMessages (10);   // the latency as the host learns it
+        waitUntilTheHostKnowsTheLatency (*plugin, delayOfADryPath (input, output));
         expectDelayedInput (input, output, plugin->latencySamples());
     }
 }
@@ -66,7 +66,7 @@ TEST_P (DryPath, HostBypassIsTheInputDelayedByTheLatency)
         options.offline = c.offline;
         options.bypassed = true;
         const auto output = host::render (*plugin, input, nullptr, options);
-        plugin->pumpMessages (10);
+        waitUntilTheHostKnowsTheLatency (*plugin, delayOfADryPath (input, output));
         expectDelayedInput (input, output, plugin->latencySamples());
     }
 }

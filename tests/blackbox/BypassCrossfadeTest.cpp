@@ -81,11 +81,13 @@ TEST_P (HostBypass, BypassedOutputIsTheInputDelayedByTheReportedLatency)
         SCOPED_TRACE (catchMs);
         ASSERT_TRUE (plugin->setLayout ({ 2, 2, 0 }));
         ASSERT_TRUE (plugin->setParameter ("catch", catchMs));
-        // Let the parameter and the latency it brings settle, then start afresh.
+        // One block hands the parameter to the plug-in; prepared again, it reports the latency the
+        // parameter brings at once, and the host is waited for. Then start afresh.
         ASSERT_TRUE (plugin->prepare (48000.0, 512, false));
         Player settle (*plugin);
         settle.play (512, false);
-        plugin->pumpMessages (150);
+        ASSERT_TRUE (plugin->prepare (48000.0, 512, false));
+        letTheHostHearOfTheLatency (*plugin);
         ASSERT_TRUE (plugin->prepare (48000.0, 512, false));
         if (catchMs > 0.0f)
         {

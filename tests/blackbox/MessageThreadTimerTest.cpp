@@ -34,10 +34,10 @@ void expectOneReleaseGesture (const std::vector<host::ParameterEdit>& edits)
 class MessageThreadTimer : public EachFormat
 {
 protected:
-    // Runs `step` every few milliseconds until `done` holds or two seconds (some 60 timer ticks) pass.
+    // Runs `step` until `done` holds or ten seconds (some 300 timer ticks) pass.
     static bool repeatUntil (const std::function<bool()>& done, const std::function<void()>& step)
     {
-        const auto end = juce::Time::getMillisecondCounter() + 2000;
+        const auto end = juce::Time::getMillisecondCounter() + 10000;
         while (! done())
         {
             if (juce::Time::getMillisecondCounter() > end)
@@ -48,6 +48,17 @@ protected:
     }
 
     bool linkReleased() { return plugin->getParameter ("unitLink") == 0.0f; }
+
+    // Collects the plug-in's edits as they reach the host; true once Unit Link's gesture has ended.
+    bool releaseGestureEnded()
+    {
+        for (auto& e : plugin->takeParameterEdits())
+            edits.push_back (std::move (e));
+        const auto link = editsOf (edits, "unitLink");
+        return ! link.empty() && link.back().kind == Kind::endGesture;
+    }
+
+    std::vector<host::ParameterEdit> edits;
 };
 
 TEST_P (MessageThreadTimer, ReleasesUnitLinkWhileTheHostOnlyRunsItsMessageLoop)
@@ -56,8 +67,10 @@ TEST_P (MessageThreadTimer, ReleasesUnitLinkWhileTheHostOnlyRunsItsMessageLoop)
     ASSERT_TRUE (plugin->setParameter ("dualUnit", 1.0f));
 
     ASSERT_TRUE (repeatUntil ([&] { return linkReleased(); }, [&] { plugin->pumpMessages (5); }));
-    plugin->pumpMessages (100); // the gesture's end reaches the host too
-    expectOneReleaseGesture (plugin->takeParameterEdits());
+    ASSERT_TRUE (repeatUntil ([&] { return releaseGestureEnded(); }, [&] { plugin->pumpMessages (5); }));
+    plugin->pumpMessages (100); // time for a stray second gesture to show
+    releaseGestureEnded();
+    expectOneReleaseGesture (edits);
 }
 
 TEST_P (MessageThreadTimer, ReleasesUnitLinkWhileAudioRunsWithoutTheHostsMessageLoop)
@@ -76,9 +89,11 @@ TEST_P (MessageThreadTimer, ReleasesUnitLinkWhileAudioRunsWithoutTheHostsMessage
     ASSERT_TRUE (plugin->setParameter ("dualUnit", 2.0f));
 
     ASSERT_TRUE (repeatUntil ([&] { return linkReleased(); }, processBlock));
+    ASSERT_TRUE (repeatUntil ([&] { return releaseGestureEnded(); }, processBlock)); // later blocks carry the rest
     for (int i = 0; i < 20; ++i)
-        processBlock(); // later blocks carry the rest of the gesture
-    expectOneReleaseGesture (plugin->takeParameterEdits());
+        processBlock(); // time for a stray second gesture to show
+    releaseGestureEnded();
+    expectOneReleaseGesture (edits);
 }
 
 TARVO_FOR_EACH_FORMAT (MessageThreadTimer);

@@ -50,13 +50,16 @@ protected:
         plugin->pumpMessages (50);
     }
 
-    // One block of silence carrying the events, then time for the plug-in's 33 ms timer.
-    void play (const juce::MidiBuffer& midi)
+    // One block of silence carrying the events, then time for the plug-in's 33 ms timer, which
+    // applies a controller on the plug-in's message thread: a few of its periods at least, and on
+    // until `applied` holds (ten seconds at most), however slowly a loaded machine gets there.
+    void play (const juce::MidiBuffer& midi, const std::function<bool()>& applied = [] { return true; })
     {
         juce::AudioBuffer<float> block (2, 256);
         block.clear();
         plugin->process (block, nullptr, midi, false);
-        for (int tick = 0; tick < 4; ++tick)
+        const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
+        for (int tick = 0; tick < 4 || (! applied() && juce::Time::getMillisecondCounter() < giveUp); ++tick)
         {
             plugin->pumpMessages (40);
             block.clear();
@@ -80,7 +83,7 @@ TEST_P (MidiLearn, ARestoredMappingDrivesItsParameterAndIsSavedAgain)
     ASSERT_EQ (plugin->getParameter ("mix"), 100.0f);
 
     // Controller value 64 of 127 is normalised 0.50394: 50.4 % on the 0.1 % grid.
-    play (controller (kController, 64));
+    play (controller (kController, 64), [this] { return plugin->getParameter ("mix") != 100.0f; });
     EXPECT_NEAR (plugin->getParameter ("mix"), 50.4f, 0.01f);
 
     // Notes, pitch bend and a controller that drives nothing change no parameter.
@@ -94,7 +97,7 @@ TEST_P (MidiLearn, ARestoredMappingDrivesItsParameterAndIsSavedAgain)
     EXPECT_EQ (allTexts (*plugin), before);
 
     // The mapping still drives the parameter, across its whole range.
-    play (controller (kController, 0));
+    play (controller (kController, 0), [this] { return plugin->getParameter ("mix") == 0.0f; });
     EXPECT_EQ (plugin->getParameter ("mix"), 0.0f);
 
     const auto saved = processorDocumentOf (GetParam(), plugin->getState());

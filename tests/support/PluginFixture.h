@@ -22,8 +22,41 @@ inline std::unique_ptr<host::HostedPlugin> loadBuilt (Format format)
 }
 
 // A VST3 plug-in tells the host of a new latency through an asynchronous component restart, so the
-// host knows the latency that prepareToPlay set only after a turn of the message loop.
-inline void letTheHostHearOfTheLatency (host::HostedPlugin& plugin) { plugin.pumpMessages (50); }
+// host knows the latency that prepareToPlay set only once the restart has come round to its message
+// thread, which on a loaded machine can take long: pump until the host knows the latency the plug-in
+// reports (ten seconds at most, only so that a plug-in that never tells fails instead of hanging).
+inline void letTheHostHearOfTheLatency (host::HostedPlugin& plugin)
+{
+    const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
+    while (plugin.latencySamples() != plugin.latencyReportedByThePlugin() && juce::Time::getMillisecondCounter() < giveUp)
+        plugin.pumpMessages (5);
+    EXPECT_EQ (plugin.latencySamples(), plugin.latencyReportedByThePlugin()) << "the host never heard of the latency";
+}
+
+// A latency that the audio thread found (settings the host sent with the audio) reaches the host
+// only after the plug-in's timer has reported it: pump until the host knows `expected`, measured
+// from the output (ten seconds at most, as above).
+inline void waitUntilTheHostKnowsTheLatency (host::HostedPlugin& plugin, int expected)
+{
+    const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
+    while (plugin.latencySamples() != expected && juce::Time::getMillisecondCounter() < giveUp)
+        plugin.pumpMessages (5);
+}
+
+// Where the output first leaves silence, less where the input does: the delay of a dry path.
+inline int delayOfADryPath (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output)
+{
+    const auto firstSound = [] (const juce::AudioBuffer<float>& b)
+    {
+        for (int i = 0; i < b.getNumSamples(); ++i)
+            for (int ch = 0; ch < b.getNumChannels(); ++ch)
+                if (b.getSample (ch, i) != 0.0f)
+                    return i;
+        return -1;
+    };
+    const auto in = firstSound (input), out = firstSound (output);
+    return in < 0 || out < 0 ? -1 : out - in;
+}
 
 // Black-box tests run once per plug-in format.
 class EachFormat : public testing::TestWithParam<Format>

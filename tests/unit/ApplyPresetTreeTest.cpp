@@ -1,4 +1,6 @@
+#include "tests/support/MessageQueue.h"
 #include "tests/support/PresetFixture.h"
+#include "tests/support/ProcessorHarness.h"
 
 #include <limits>
 
@@ -38,17 +40,25 @@ TEST_F (ApplyPresetTree, AppliedDualUnitDoesNotReleaseTheUnitLinkItBrings)
     juce::ValueTree tree ("SLOT");
     tree.setProperty ("dualUnit", 1.0, nullptr);
     tree.setProperty ("unitLink", 1.0, nullptr);
+    // The processor's timer, run here rather than waited for, then what it posted.
+    const auto timerTicks = [this]
+    {
+        for (int tick = 0; tick < 3; ++tick)
+            TarvoProcessorTestAccess::timerTick (processor);
+        ASSERT_TRUE (drainPostedMessages());
+    };
+
     processor.applyPresetTree (tree);
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100); // a few timer ticks
+    timerTicks();
     EXPECT_EQ (plain ("unitLink"), 1.0f);
 
     // A user switching Dual Unit on does release it.
     processor.setPlainValue ("dualUnit", 0.0f);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    timerTicks();
     processor.setPlainValue ("unitLink", 1.0f);
     processor.setPlainValue ("dualUnit", 2.0f);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    timerTicks();
     EXPECT_EQ (plain ("unitLink"), 0.0f);
 }
 } // namespace tarvo::test

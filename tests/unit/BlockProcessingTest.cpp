@@ -460,7 +460,7 @@ TEST (LatencyReporting, TheProcessorsTimerReportsIt)
     processSilence (p, 1, 256);
     const auto latency = Access::engine (p).latencySamples;
     ASSERT_NE (p.getLatencySamples(), latency);
-    for (int wait = 0; wait < 100 && p.getLatencySamples() != latency; ++wait)
+    for (int wait = 0; wait < 500 && p.getLatencySamples() != latency; ++wait) // ten seconds at most
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (p.getLatencySamples(), latency);
 }

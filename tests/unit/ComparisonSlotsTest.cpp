@@ -15,6 +15,15 @@ namespace
 {
 void pumpMessages (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
 
+// The level match is due half a second (wall clock) after a switch; once that has passed, the
+// processor's next timer tick applies it. The tick is run here rather than waited for.
+void runTheLevelMatch (TarvoProcessor& p)
+{
+    while (juce::Time::getMillisecondCounterHiRes() < Access::levelMatchDeadlineMs (p))
+        juce::Thread::sleep (5);
+    Access::timerTick (p);
+}
+
 void expectSameValues (const std::map<juce::String, float>& actual, const std::map<juce::String, float>& expected)
 {
     for (const auto& [id, value] : expected)
@@ -181,7 +190,8 @@ TEST_F (ComparisonSlots, LevelMatchTrimsTheNewSlotTowardsTheLoudnessLeft)
         EXPECT_EQ (Access::slotTrim (*processors.front(), 1), 0.0f) << "not before half a second";
     }
 
-    pumpMessages (400);
+    for (auto& p : processors)
+        runTheLevelMatch (*p);
     for (size_t i = 0; i < std::size (cases); ++i)
     {
         SCOPED_TRACE ("kept " + std::to_string (cases[i].keptDb) + ", after " + std::to_string (cases[i].afterDb));
@@ -203,7 +213,7 @@ TEST_F (ComparisonSlots, TwoQuickSwitchesMatchOnceAgainstTheSecondKeptLoudness)
     EXPECT_GT (Access::levelMatchDeadlineMs (processor), firstDeadline);
     setLoudness (-26.0f);
 
-    pumpMessages (700);
+    runTheLevelMatch (processor);
     EXPECT_EQ (trim (1), 0.0f);
     EXPECT_FLOAT_EQ (trim (2), 6.0f);
 }
@@ -328,7 +338,7 @@ TEST_F (ComparisonSlots, TheLevelMatchedSlotSoundsAsLoudAsTheOneLeft)
     processor.levelMatchAB = true;
     processor.selectSlot (0);
     play (2.0);         // the timer cannot run meanwhile: this thread is its message thread
-    pumpMessages (600); // now the level match runs, on the settled loudness of A
+    runTheLevelMatch (processor); // on the settled loudness of A
     EXPECT_NEAR (trim (0), -6.0f, 0.5f);
 
     EXPECT_NEAR (play (2.0), quieterDb, 0.5f);

@@ -1,4 +1,5 @@
 #include "presets/FactoryPreset.h"
+#include "tests/support/MessageQueue.h"
 #include "tests/support/PresetFixture.h"
 
 #include <thread>
@@ -65,7 +66,7 @@ TEST_F (HostPrograms, ChangesFromOtherThreadsAreLoadedOnTheMessageThreadLastOneW
     host.join();
     EXPECT_EQ (processor.getCurrentPreset().index, -1) << "nothing is loaded off the message thread";
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (drainPostedMessages()); // the load the host's thread posted
     EXPECT_EQ (processor.getCurrentProgram(), 20);
     EXPECT_EQ (processor.getCurrentPreset().index, 19);
     EXPECT_EQ (processor.pendingProgram.load(), -1);

@@ -1,3 +1,5 @@
+#include "tests/support/MessageQueue.h"
+#include "tests/support/ProcessorHarness.h"
 #include "tests/support/StateChunks.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +29,7 @@ class MidiLearn : public testing::Test
 protected:
     void SetUp() override { processor.prepareToPlay (48000.0, 64); }
 
-    // One audio block carrying these messages, then one timer period on the message thread.
+    // One audio block carrying these messages, then one tick of the processor's timer.
     void play (std::initializer_list<juce::MidiMessage> messages)
     {
         juce::MidiBuffer midi;
@@ -41,7 +43,13 @@ protected:
         tick();
     }
 
-    static void tick() { juce::MessageManager::getInstance()->runDispatchLoopUntil (80); }
+    // The timer is run here rather than waited for (a loaded machine may not run it for a long
+    // time); then the messages it posted (the map's change broadcast) are delivered.
+    void tick()
+    {
+        TarvoProcessorTestAccess::timerTick (processor);
+        ASSERT_TRUE (drainPostedMessages());
+    }
 
     float valueOf (const char* id) { return processor.parameters.getParameter (id)->getValue(); }
 

@@ -1,3 +1,4 @@
+#include "tests/support/MessageQueue.h"
 #include "tests/support/StateChunks.h"
 
 #include <gtest/gtest.h>
@@ -472,7 +473,7 @@ TEST_F (StateChunk, TheMidiMapComesFromTheDocument)
         void changeListenerCallback (juce::ChangeBroadcaster*) override { ++calls; }
         int calls = 0;
     } counter;
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (drainPostedMessages()); // the map's change broadcast is asynchronous
     broadcaster.addChangeListener (&counter);
 
     restore (processor, document ("stateVersion=\"3\"",
@@ -486,7 +487,7 @@ TEST_F (StateChunk, TheMidiMapComesFromTheDocument)
                                   "<FOO number=\"5\" param=\"mix\"/>"
                                   "<CC number=\"9\" param=\"mix\"/>"
                                   "</MIDI>"));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (drainPostedMessages()); // the map's change broadcast is asynchronous
     EXPECT_EQ (counter.calls, 1);
 
     const auto mappings = processor.getMidiMappings();
@@ -507,7 +508,7 @@ TEST_F (StateChunk, TheMidiMapComesFromTheDocument)
 
     // A document without a map leaves none, and still tells the editor.
     restore (processor, document ("stateVersion=\"3\""));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (drainPostedMessages()); // the map's change broadcast is asynchronous
     EXPECT_TRUE (processor.getMidiMappings().empty());
     EXPECT_EQ (counter.calls, 2);
     broadcaster.removeChangeListener (&counter);

@@ -1,4 +1,6 @@
 #include "processor/TarvoProcessor.h"
+#include "tests/support/MessageQueue.h"
+#include "tests/support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -132,14 +134,21 @@ TEST_F (Processor, WritesWhileApplyingStateOpenNoUndoStep)
 
 TEST_F (Processor, DualUnitLeavingOffReleasesUnitLinkWithinOneTick)
 {
+    // One tick of the processor's timer, run here rather than waited for, then what it posted.
+    const auto oneTick = [this]
+    {
+        TarvoProcessorTestAccess::timerTick (processor);
+        ASSERT_TRUE (drainPostedMessages());
+    };
+
     param ("dualUnit").setValueNotifyingHost (param ("dualUnit").convertTo0to1 (1.0f)); // host automation
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (80);
+    oneTick();
     EXPECT_FLOAT_EQ (plainOf ("unitLink"), 0.0f);
 
     // Moving between Serial and Parallel leaves the link alone.
     userGesture ("unitLink", 1.0f);
     param ("dualUnit").setValueNotifyingHost (param ("dualUnit").convertTo0to1 (2.0f));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (80);
+    oneTick();
     EXPECT_FLOAT_EQ (plainOf ("unitLink"), 1.0f);
 }
 

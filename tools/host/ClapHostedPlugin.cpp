@@ -198,6 +198,7 @@ public:
     }
 
     int latencySamples() override { return latency != nullptr ? static_cast<int> (latency->get (plugin)) : 0; }
+    int latencyReportedByThePlugin() override { return latencySamples(); } // a CLAP host asks every time
 
     std::vector<ParameterInfo> parameters() override
     {

@@ -59,7 +59,11 @@ public:
     // main holds max(mainIn, mainOut) channels; sidechain may be null when the side chain is off.
     virtual void process (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>* sidechain,
                           const juce::MidiBuffer& midi, bool bypassed) = 0;
+    // The latency the host knows: what it compensates for. A VST3 host hears of a change through a
+    // component restart that reaches its message thread later (see latencyReportedByThePlugin).
     virtual int latencySamples() = 0;
+    // The latency the plug-in reports this moment, asked of the plug-in itself.
+    virtual int latencyReportedByThePlugin() = 0;
 
     // The plug-in's own parameters in the order the plug-in publishes them (host order).
     virtual std::vector<ParameterInfo> parameters() = 0;

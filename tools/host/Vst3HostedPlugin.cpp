@@ -4,6 +4,9 @@
 #include "tools/host/ParameterDirectory.h"
 #include "tools/host/ParameterEditLog.h"
 
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+
 namespace tarvo::host
 {
 namespace
@@ -100,6 +103,21 @@ public:
     }
 
     int latencySamples() override { return instance->getLatencySamples(); }
+
+    // JUCE's hosted instance caches the latency; the component's audio processor answers for itself.
+    int latencyReportedByThePlugin() override
+    {
+        struct ComponentOf final : juce::ExtensionsVisitor
+        {
+            void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+            Steinberg::Vst::IComponent* component = nullptr;
+        } visitor;
+        instance->getExtensions (visitor);
+        if (visitor.component == nullptr)
+            return -1;
+        Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> processor (visitor.component);
+        return processor != nullptr ? static_cast<int> (processor->getLatencySamples()) : -1;
+    }
 
     // In the plug-in's own order; parameters the wrapper adds (bypass, programs) are left out.
     std::vector<ParameterInfo> parameters() override
