@@ -124,15 +124,15 @@ TEST_F (EditorWindow, RackFollowsDualUnitLinkAndStereoSide)
     auto* unit2 = content.unit2Faceplate();
     ASSERT_NE (unit2, nullptr);
     EXPECT_EQ (unit2->getY(), 298);
-    EXPECT_EQ (unit2->dualUnitMode(), 1);
+    EXPECT_EQ (unit2->getDualUnitMode(), 1);
     EXPECT_EQ (content.getStrip().getY(), 591);
     EXPECT_EQ (editor->getHeight(), 703);
 
     setPlain ("dualUnit", 2.0f);
     EXPECT_EQ (content.unit2Faceplate(), unit2) << "Serial to Parallel keeps the faceplate";
-    EXPECT_EQ (unit2->dualUnitMode(), 2);
+    EXPECT_EQ (unit2->getDualUnitMode(), 2);
 
-    const bool wasLinked = unit2->linked;
+    const bool wasLinked = unit2->isLinked();
     setPlain ("unitLink", wasLinked ? 0.0f : 1.0f);
     ASSERT_NE (content.unit2Faceplate(), nullptr);
     EXPECT_NE (content.unit2Faceplate()->isLinked(), wasLinked) << "a link change rebuilds unit 2";

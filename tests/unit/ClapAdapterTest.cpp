@@ -244,7 +244,8 @@ TEST_F (ClapAdapter, DescribesPlainRangesStepsAndTheBypass)
 }
 
 // Hosts clamp to [min_value, max_value]: a knob whose range runs downwards (like the attack times,
-// position 0 = 800 us) still reports its lower end as the minimum.
+// position 0 = 800 us) is published as its position 0..1, so the minimum is below the maximum and
+// a host's automation lane moves the way the knob does.
 TEST (ClapParameterInfo, ARangeRunningDownwardsReportsItsLowerEndAsMinimum)
 {
     host::BareProcessor processor;
@@ -256,9 +257,9 @@ TEST (ClapParameterInfo, ARangeRunningDownwardsReportsItsLowerEndAsMinimum)
     clap::ClapParameters parameters (processor);
     clap_param_info_t info {};
     ASSERT_TRUE (parameters.describe (0, info));
-    EXPECT_EQ (info.min_value, 20.0);
-    EXPECT_EQ (info.max_value, 800.0);
-    EXPECT_NEAR (info.default_value, 250.0, 1.0e-3);
+    EXPECT_EQ (info.min_value, 0.0);
+    EXPECT_EQ (info.max_value, 1.0);
+    EXPECT_NEAR (info.default_value, downwards.convertTo0to1 (250.0f), 1.0e-6);
 }
 
 TEST_F (ClapAdapter, TextConversionsUseTheParametersOwnFunctions)
