@@ -20,6 +20,8 @@ ClapModule::ClapModule (void* h, const clap_plugin_entry_t* e, const clap_plugin
 
 ClapModule::~ClapModule()
 {
+    // An open() of the same file on another thread must not init the library while it deinits.
+    const std::lock_guard<std::mutex> lock (registryMutex);
     entry->deinit();
     dlclose (handle);
 }
