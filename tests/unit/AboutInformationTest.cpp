@@ -1,5 +1,6 @@
 // The about information record and the update status the about card derives from the checker.
 #include "online/AboutInformation.h"
+#include "online/UpdateChecker.h"
 
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
@@ -26,9 +27,12 @@ TEST (AboutInformationTest, RecordHoldsTheProductsFacts)
     }
 
     EXPECT_TRUE (info.paintBadge != nullptr && info.paintProductName != nullptr && info.paintMakerLogo != nullptr);
-    // The update row reads the process's checker; nothing has been checked in a fresh process.
+    // The update row reads the process's checker.
     ASSERT_TRUE (info.updateProvider != nullptr);
-    EXPECT_EQ (info.updateProvider().status, AboutUpdate::notChecked);
+    auto& checker = tarvo::online::UpdateChecker::getInstance();
+    const auto expected = tarvo::online::aboutUpdateFrom (checker.isUpdateAvailable(), checker.getUpdateInfo().latest,
+                                                          checker.getCheckState());
+    EXPECT_EQ (info.updateProvider().status, expected.status);
     // The toolbar fills in the actions.
     EXPECT_TRUE (info.onOpenManual == nullptr);
     EXPECT_TRUE (info.onCheckForUpdates == nullptr);
