@@ -2,24 +2,13 @@
 
 #include "editor/PanelQueries.h"
 #include "processor/TarvoProcessor.h"
-
-#include <cmath>
-#include <limits>
+#include "ui/Juce8Compat.h"
 
 namespace tarvo::editor
 {
 namespace
 {
 constexpr float panelKnobRadius = 13.0f;
-
-// Equal within the float epsilon relative to the larger magnitude, or closer than the smallest
-// normal float.
-bool nearlyEqual (float a, float b)
-{
-    const float d = std::abs (a - b);
-    return d < std::numeric_limits<float>::min()
-           || d <= std::numeric_limits<float>::epsilon() * juce::jmax (std::abs (a), std::abs (b));
-}
 } // namespace
 
 Panel::Panel (TarvoProcessor& p, ui::ValueBubble& b, float y) : processor (p), bubble (b), layoutY (y) {}
@@ -98,7 +87,7 @@ void mirrorRelative (ui::Knob& knob, TarvoProcessor& processor, const char* twin
             twin->endChangeGesture();
     };
     knob.onChange = [twin, active] (float oldValue, float newValue, bool final) {
-        if (! active() || nearlyEqual (oldValue, newValue))
+        if (! active() || ui::compat::nearlyEqual (oldValue, newValue))
             return;
         const auto& range = twin->getNormalisableRange();
         const float current = twin->convertFrom0to1 (twin->getValue());
