@@ -198,26 +198,19 @@ juce::ValueTree withEveryParameter (const juce::ValueTree& tree, const juce::Aud
     return copy;
 }
 
+// getXmlFromBinary, for text that JUCE's parser takes safely only (see presets/OutsideText.h).
 // JUCE's framing holds the length of the XML text after a magic number: a chunk shorter than that
 // was cut off, even when the part that arrived still parses.
-bool isCutShort (const void* data, int sizeInBytes)
-{
-    constexpr int headerBytes = 8;
-    if (data == nullptr || sizeInBytes < headerBytes)
-        return false;
-    const auto declaredTextBytes = static_cast<juce::int64> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
-    return declaredTextBytes > sizeInBytes - headerBytes;
-}
-
-// getXmlFromBinary, for text that JUCE's parser takes safely only (see presets/OutsideText.h).
 std::unique_ptr<juce::XmlElement> xmlFromChunk (const void* data, int sizeInBytes)
 {
     constexpr int headerBytes = 8; // magic number, then the text's length in bytes
     if (data == nullptr || sizeInBytes <= headerBytes)
         return nullptr;
 
-    const auto declaredLength = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
-    const auto textBytes = juce::jmin (sizeInBytes - headerBytes, declaredLength);
+    const auto declaredLength = static_cast<juce::int64> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+    if (declaredLength > sizeInBytes - headerBytes)
+        return nullptr;
+    const auto textBytes = static_cast<int> (declaredLength);
     const auto* text = static_cast<const char*> (data) + headerBytes;
     if (textBytes > 0 && (! tarvo::isValidUtf8 (text, static_cast<size_t> (textBytes))
                           || ! tarvo::isParsableXml (juce::String::fromUTF8 (text, textBytes))))
@@ -299,7 +292,7 @@ bool TarvoProcessor::restoreState (const void* data, int sizeInBytes)
     cancelPendingUpdate();
     pendingProgram.store (-1);
 
-    const auto xml = isCutShort (data, sizeInBytes) ? nullptr : xmlFromChunk (data, sizeInBytes);
+    const auto xml = xmlFromChunk (data, sizeInBytes);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (ids::stateRootId.toString()))
     {
         tarvo::writeLog (couldNotReadLine (sizeInBytes));
