@@ -210,13 +210,13 @@ TEST_F (ControlMenu, EveryKindOfControlOpensItsOwnMenu)
 TEST_F (ControlMenu, OnlyRightClicksOnControlsOpenAMenu)
 {
     auto& input = control ("input");
-    const auto face = editor->getLocalArea (&input, input.getLocalBounds());
+    const auto knobArea = editor->getLocalArea (&input, input.getLocalBounds());
 
     window->click (centreOf (input)); // left click: the knob's own business
     EXPECT_EQ (menuWindow(), nullptr);
 
     // Beside the knob, on the panel's printed scale: the panel carries no parameter.
-    rightClick ({ (float) face.getX() - 6.0f, (float) face.getBottom() - 4.0f });
+    rightClick ({ (float) knobArea.getX() - 6.0f, (float) knobArea.getBottom() - 4.0f });
     EXPECT_EQ (menuWindow(), nullptr);
     rightClick ({ 20.0f, 20.0f }); // the toolbar
     EXPECT_EQ (menuWindow(), nullptr);
