@@ -10,6 +10,7 @@
 #include "tests/support/ui/UiTestSupport.h"
 #include "ui/Fonts.h"
 #include "ui/Juce8Compat.h"
+#include "ui/TipRow.h"
 
 #include <gtest/gtest.h>
 
@@ -102,12 +103,41 @@ protected:
     }
 
     // The open control menu's window (a child of the content), or null.
-    juce::Component* menuWindow()
+    juce::Component* menuWindow() { return menuWindowIn (content()); }
+
+    static juce::Component* menuWindowIn (juce::Component& parent)
     {
-        for (auto* child : content().getChildren())
+        for (auto* child : parent.getChildren())
             if (child->getName() == "menu" && child->isVisible())
                 return child;
         return nullptr;
+    }
+
+    // Clicks row (separators and headers counted) of the menu window open in parent.
+    void chooseIn (juce::Component& parent, int row)
+    {
+        pumpMessages (300); // the menu ignores a release in its first 250 ms
+        auto* menu = menuWindowIn (parent);
+        ASSERT_NE (menu, nullptr);
+        auto* item = menu->getChildComponent (row);
+        ASSERT_NE (item, nullptr);
+        const auto at = editor->getLocalArea (item, item->getLocalBounds()).getCentre().toFloat();
+        window->moveTo (at);
+        pumpMessages (20);
+        window->click (at);
+        pumpMessages (50);
+        EXPECT_EQ (menuWindowIn (parent), nullptr) << "the menu closes with the choice";
+    }
+
+    // The row of the menu window open in parent whose tooltip row shows text starting textStart.
+    static int tipRowOf (juce::Component& parent, const juce::String& textStart)
+    {
+        auto* menu = menuWindowIn (parent);
+        for (int row = 0; menu != nullptr && row < menu->getNumChildComponents(); ++row)
+            for (auto* inner : menu->getChildComponent (row)->getChildren())
+                if (auto* tip = dynamic_cast<tarvo::ui::TipRow*> (inner); tip != nullptr && tip->shownItem().text.startsWith (textStart))
+                    return row;
+        return -1;
     }
 
     // Clicks a row of the open menu. The menu ignores a release in its first 250 ms (so that the
@@ -365,5 +395,22 @@ TEST_F (ControlMenu, NewLearnMovesTheTargetAndClosingWithAMenuOpenIsSafe)
     editor.reset();
     pumpMessages (100);
     EXPECT_EQ (TarvoEditor::openEditorCount(), 0);
+}
+
+// The strip's stereo-mode menu and the faceplate's unit menu apply the row a real click chooses.
+TEST_F (ControlMenu, StereoModeAndUnitMenusApplyTheChosenRow)
+{
+    content().getStrip().showStereoModeMenu();
+    chooseIn (*editor, 1); // L/R, M/S
+    EXPECT_EQ (plain ("stereoMode"), 2.0f);
+
+    auto* faceplate = content().unit1Faceplate();
+    ASSERT_NE (faceplate, nullptr);
+    faceplate->showUnitMenu();
+    pumpMessages (20);
+    const int worn = tipRowOf (*editor, "#1967");
+    ASSERT_GE (worn, 0);
+    chooseIn (*editor, worn);
+    EXPECT_EQ (plain ("unitSerial"), 1967.0f);
 }
 } // namespace
