@@ -27,9 +27,12 @@ class QuickGuideTest : public testing::Test
 protected:
     QuickGuideTest()
     {
+        // Before the editor opens: it would check for updates and offer the first-run guide.
         tarvo::settings::setValue ("checkForUpdates", false); // tests never go online
         tarvo::settings::setValue ("quickStartSeen", true);
         processor.uiScale = 1.0f;
+        editor = std::make_unique<TarvoEditor> (processor);
+        window = std::make_unique<rig::DesktopWindow> (*editor);
     }
 
     TarvoEditor::Content& content() { return editor->getContent(); }
@@ -65,8 +68,8 @@ protected:
 
     const tarvo::test::ScopedHome home { "quick-guide" };
     TarvoProcessor processor;
-    std::unique_ptr<TarvoEditor> editor { std::make_unique<TarvoEditor> (processor) };
-    std::unique_ptr<rig::DesktopWindow> window { std::make_unique<rig::DesktopWindow> (*editor) };
+    std::unique_ptr<TarvoEditor> editor;
+    std::unique_ptr<rig::DesktopWindow> window;
     juce::Component::SafePointer<QuickGuide> guide;
 };
 
