@@ -3,6 +3,7 @@
 #include "editor/AdvancedDrawer.h"
 #include "editor/Faceplate.h"
 #include "editor/MidiOverlay.h"
+#include "editor/QuickGuide.h"
 #include "editor/RackParts.h"
 #include "editor/StandIns.h"
 #include "editor/Strip.h"
@@ -57,8 +58,9 @@ public:
     juce::Component& getDismisser() noexcept { return dismisser; }
     tarvo::editor::ToolbarStandIn& getToolbar() noexcept { return toolbar; }
 
-    // How often the quick guide was asked for (it is built by a later piece of work).
+    // How often the quick guide was asked for, and the guide now open (null when none is).
     int quickGuideRequests() const noexcept { return guideRequests; }
+    QuickGuide* openQuickGuide() const noexcept { return guide.getComponent(); }
 
     static constexpr int faceplateHeight = 293;
     static constexpr int unit2Top = 298;
@@ -90,6 +92,7 @@ private:
     int dualUnitMode = 0;
     bool advancedOpen = false;
     int guideRequests = 0;
+    juce::Component::SafePointer<QuickGuide> guide;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Content)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Content)
