@@ -391,11 +391,16 @@ void PresetMetaPlate::finishSave (bool closePlate)
         close();
         return;
     }
-    // Back to the field the user most likely changes next (the name, when it was taken).
-    if (editName)
-        nameBox.grabKeyboardFocus();
-    else
-        descriptionBox.grabKeyboardFocus();
+    // Back to the field the user most likely changes next (the name, when it was taken). Posted:
+    // the alert that asked is still being taken down and hands the focus on as it goes.
+    juce::Component::SafePointer<PresetMetaPlate> safe (this);
+    juce::MessageManager::callAsync ([safe] {
+        if (auto* plate = safe.getComponent(); plate != nullptr && ! plate->closing)
+        {
+            auto& field = plate->editName ? plate->nameBox : plate->descriptionBox;
+            field.grabKeyboardFocus();
+        }
+    });
 }
 
 void PresetMetaPlate::close()
