@@ -2,6 +2,7 @@
 // counter), adding a tag with a suggestion, and the pointer over SAVE.
 #include "tools/gallery/GalleryPage.h"
 
+#include "presets/FactoryPresetTags.h"
 #include "ui/OverlayFrame.h"
 #include "ui/PresetMetaPlate.h"
 
@@ -70,7 +71,10 @@ TARVO_GALLERY_PAGE (preset_meta_plate_adding, "preset-meta-plate-adding", pageWi
 {
     paintPlate (g, "Save preset", true, { "Snare Crack", "Drums", { "snappy", "bright" }, {} }, [] (Plate& plate) {
         plate.mouseDown (eventAt (plate, plate.layoutChips().addSlot.getCentre()));
-        plate.tagField().setText ("ha", juce::dontSendNotification);
+        // Two letters of a factory tag, so that the rest of it is suggested.
+        for (const auto& tag : allFactoryTags())
+            if (tag.length() > 4 && ! plate.chosenTags().contains (tag))
+                return plate.tagField().setText (tag.substring (0, 2), juce::dontSendNotification);
     });
 }
 
