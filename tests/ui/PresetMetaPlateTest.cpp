@@ -439,6 +439,28 @@ TEST_F (PresetSaveAsTest, AFailedWriteShowsANoticeAndKeepsThePlate)
     }
 }
 
+// The ask goes away with the editor it sits on, answering "keep open" to nobody, and leaves no
+// modal window behind that would block the next editor.
+TEST_F (PresetSaveAsTest, TheAskGoesAwayWithItsEditor)
+{
+    ASSERT_TRUE (processor.saveUserPreset ("Taken"));
+    processor.loadDefaultPreset();
+
+    auto editor = std::make_unique<Host>();
+    auto shown = std::make_unique<rig::DesktopWindow> (*editor);
+    std::vector<bool> replies;
+    tarvo::editor::savePresetAs (processor, *editor, { "Taken", "User", {}, {} },
+                                 [&replies] (bool closePlate) { replies.push_back (closePlate); });
+    rig::pumpMessages();
+    ASSERT_NE (childOf<juce::AlertWindow> (*editor), nullptr);
+
+    shown.reset();
+    editor.reset();
+    rig::pumpMessages (100);
+    EXPECT_EQ (replies, std::vector<bool> { false });
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+
 TEST (PresetSaveAsTexts, NoticesNameTheProblem)
 {
     const juce::File folder ("/home/u/Documents/Halvik DSP/TARVO-20/Presets");
