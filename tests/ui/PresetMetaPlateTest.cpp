@@ -270,6 +270,7 @@ TEST (PresetMetaPlateTest, VeilFocusRingAndSaveHover)
     const auto save = r.plate->saveKeyBounds();
     const juce::Point<int> probe ((int) save.getX() + 4, (int) save.getCentreY() + 6);
     const auto before = image.getPixelAt (probe.x, probe.y);
+    r.window.moveTo ({ 5.0f, 5.0f }); // a move to where the pointer already is would be no move
     r.window.moveTo (save.getCentre());
     rig::pumpMessages();
     EXPECT_EQ (r.plate->getHover(), 1);
