@@ -1,0 +1,92 @@
+#include "editor/PresetSaveAs.h"
+
+#include "presets/PresetMeta.h"
+#include "presets/PresetsFolder.h"
+#include "presets/UserPresetLibrary.h"
+#include "processor/TarvoProcessor.h"
+
+namespace tarvo::editor
+{
+namespace
+{
+using Values = ui::PresetMetaPlate::Values;
+using Reply = ui::PresetMetaPlate::Reply;
+
+// The framework's alert on parent, centred and modal; calls done with the pressed button's result
+// (OK 1, Cancel 0). When parent goes away the modal manager cancels it, answering 0.
+void openAlert (juce::Component& parent, const juce::String& message, bool askOkCancel,
+                std::function<void (int)> done)
+{
+    auto* alert = new juce::AlertWindow ("Save preset", message, juce::MessageBoxIconType::NoIcon, &parent);
+    alert->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    if (askOkCancel)
+        alert->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    parent.addAndMakeVisible (alert);
+    alert->setCentrePosition (parent.getLocalBounds().getCentre());
+    alert->enterModalState (true, juce::ModalCallbackFunction::create (std::move (done)), true);
+}
+
+PresetMeta metaOf (const Values& values)
+{
+    PresetMeta meta;
+    meta.category = values.category;
+    meta.tags = values.tags;
+    meta.description = values.description;
+    return meta;
+}
+
+juce::File currentUserPresetFile (const TarvoProcessor& processor)
+{
+    const auto index = processor.getCurrentPreset().index;
+    if (! processor.isUserPresetIndex (index))
+        return {};
+    return processor.getUserPresets()[index - TarvoProcessor::numFactoryPresets()];
+}
+
+void saveNow (TarvoProcessor& processor, juce::Component::SafePointer<juce::Component> parent, const Values& values,
+              Reply reply)
+{
+    if (processor.saveUserPresetWithMeta (values.name, metaOf (values)))
+        return reply (true);
+
+    if (parent == nullptr)
+        return reply (false);
+    openAlert (*parent, presetSaveFailedNotice (values.name, presetsFolder()), false,
+               [reply] (int) { reply (false); });
+}
+} // namespace
+
+juce::String replacePresetQuestion (const juce::String& name)
+{
+    return "A user preset named \"" + name + "\" already exists. Replace it?";
+}
+
+juce::String presetSaveFailedNotice (const juce::String& name, const juce::File& folder)
+{
+    if (folder != juce::File() && userPresetFileFor (folder, name) == juce::File())
+        return "\"" + name + "\" cannot be used as a preset name.";
+    juce::String notice = "The preset \"" + name + "\" could not be saved.";
+    if (folder != juce::File())
+        notice << " Check that this folder can be written to:\n" << folder.getFullPathName();
+    return notice;
+}
+
+void savePresetAs (TarvoProcessor& processor, juce::Component& alertParent, const Values& values, Reply reply)
+{
+    const auto target = userPresetFileFor (presetsFolder(), values.name);
+    const bool takenByAnother = target != juce::File() && target.exists() && target != currentUserPresetFile (processor);
+
+    juce::Component::SafePointer<juce::Component> parent (&alertParent);
+    if (! takenByAnother)
+        return saveNow (processor, parent, values, std::move (reply));
+
+    // The processor outlives its editor: while the alert's parent exists, so does the processor.
+    openAlert (alertParent, replacePresetQuestion (presetDisplayName (target)), true,
+               [&processor, parent, values, reply] (int result) {
+                   if (result == 1 && parent != nullptr)
+                       saveNow (processor, parent, values, reply);
+                   else
+                       reply (false);
+               });
+}
+} // namespace tarvo::editor
