@@ -5,6 +5,7 @@
 #include "editor/RackParts.h"
 #include "editor/StandIns.h"
 #include "editor/Strip.h"
+#include "editor/Toolbar.h"
 #include "editor/TarvoEditor.h"
 #include "ui/Dismisser.h"
 #include "ui/MenuLook.h"
@@ -46,7 +47,7 @@ public:
     juce::Viewport& getViewport() noexcept { return viewport; }
     tarvo::editor::BrowserStandIn& getBrowser() noexcept { return browser; }
     juce::Component& getDismisser() noexcept { return dismisser; }
-    tarvo::editor::ToolbarStandIn& getToolbar() noexcept { return toolbar; }
+    Toolbar& getToolbar() noexcept { return toolbar; }
 
     // How often the quick guide was asked for (it is built by a later piece of work).
     int quickGuideRequests() const noexcept { return guideRequests; }
@@ -65,7 +66,7 @@ private:
     TarvoEditor& editor;
     TarvoProcessor& processor;
     tarvo::ui::ValueBubble bubble;
-    tarvo::editor::ToolbarStandIn toolbar;
+    Toolbar toolbar { editor, processor };
     tarvo::editor::Grain toolbarGrain;
     tarvo::editor::Rack rack;
     std::unique_ptr<Faceplate> unit1, unit2;

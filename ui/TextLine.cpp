@@ -14,6 +14,7 @@ constexpr juce::juce_wchar smallRightTriangle = 0x25b8;
 constexpr juce::juce_wchar infinity = 0x221e;
 constexpr juce::juce_wchar smallDownTriangle = 0x25be; // the ADVANCED key's open / closed mark
 constexpr juce::juce_wchar smallUpTriangle = 0x25b4;
+constexpr juce::juce_wchar rightArrow = 0x2192; // the main menu's "Copy A → B"
 
 // Symbols are sized by the font's ascent a; their middle sits at a third of a above the baseline,
 // about the middle of the lower-case letters.
@@ -57,6 +58,23 @@ SymbolGlyph lemniscate (float a)
     SymbolGlyph glyph;
     juce::PathStrokeType (0.085f * a).createStrokedPath (glyph.outline, curve);
     glyph.advance = 0.92f * a;
+    return glyph;
+}
+
+// A shaft with an open head, stroked at the weight of a bold letter's stem.
+SymbolGlyph arrow (float a)
+{
+    const float y = -0.36f * a, left = 0.08f * a, tip = 0.88f * a, head = 0.24f * a;
+    juce::Path lines;
+    lines.startNewSubPath (left, y);
+    lines.lineTo (tip, y);
+    lines.startNewSubPath (tip - head, y - head);
+    lines.lineTo (tip, y);
+    lines.lineTo (tip - head, y + head);
+    SymbolGlyph glyph;
+    juce::PathStrokeType (0.1f * a, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
+        .createStrokedPath (glyph.outline, lines);
+    glyph.advance = 0.98f * a;
     return glyph;
 }
 
@@ -107,6 +125,7 @@ std::optional<SymbolGlyph> symbolGlyph (juce::juce_wchar c, const juce::Font& fo
         case smallDownTriangle: return verticalTriangle (a, true);
         case smallUpTriangle: return verticalTriangle (a, false);
         case middleDot: return dot (a);
+        case rightArrow: return arrow (a);
         default: return std::nullopt;
     }
 }
