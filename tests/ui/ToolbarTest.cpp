@@ -338,10 +338,14 @@ TEST_F (ToolbarTest, MenuActionsDoNothingAfterTheEditorClosed)
 TEST_F (ToolbarTest, MenuKeyOpensTheMenuInsideTheEditor)
 {
     tarvo::test::ui::DesktopWindow window (*editor);
+    auto& content = editor->getContent();
+    const int children = content.getNumChildComponents();
     window.click (menuKey);
     pumpMessages (100);
+    EXPECT_EQ (content.getNumChildComponents(), children + 1) << "the menu window is a child of the content";
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     pumpMessages (50);
+    EXPECT_EQ (content.getNumChildComponents(), children);
 }
 
 TEST_F (ToolbarTest, PresetKeysStepThroughFactoryThenUserPresets)
