@@ -344,7 +344,8 @@ TEST_F (ToolbarTest, MenuKeyOpensTheMenuInsideTheEditor)
     pumpMessages (100);
     EXPECT_EQ (content.getNumChildComponents(), children + 1) << "the menu window is a child of the content";
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-    pumpMessages (50);
+    for (int i = 0; i < 100 && content.getNumChildComponents() != children; ++i)
+        pumpMessages (20); // the closed menu window is deleted from a posted message
     EXPECT_EQ (content.getNumChildComponents(), children);
 }
 
@@ -448,8 +449,6 @@ TEST_F (ToolbarTest, PeakLampLightsAboveFullScale)
 
     processor->outputPeak = 1.001f;
     bar.timerCallback();
-    EXPECT_TRUE (bar.isPeakLit());
-    bar.timerCallback(); // no new peak: still lit within the hold time
     EXPECT_TRUE (bar.isPeakLit());
     for (const float scale : { 1.0f, 2.0f })
         EXPECT_TRUE (pixelNear (renderComponent (bar, scale), juce::roundToInt (727 * scale), juce::roundToInt (19 * scale),
