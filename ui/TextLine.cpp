@@ -14,7 +14,8 @@ constexpr juce::juce_wchar smallRightTriangle = 0x25b8;
 constexpr juce::juce_wchar infinity = 0x221e;
 constexpr juce::juce_wchar smallDownTriangle = 0x25be; // the ADVANCED key's open / closed mark
 constexpr juce::juce_wchar smallUpTriangle = 0x25b4;
-constexpr juce::juce_wchar rightArrow = 0x2192; // the main menu's "Copy A → B"
+constexpr juce::juce_wchar trigram = 0x2630;    // the main menu's three bars, named in hints
+constexpr juce::juce_wchar rightArrow = 0x2192;
 
 // Symbols are sized by the font's ascent a; their middle sits at a third of a above the baseline,
 // about the middle of the lower-case letters.
@@ -61,28 +62,37 @@ SymbolGlyph lemniscate (float a)
     return glyph;
 }
 
-// A shaft with an open head, stroked at the weight of a bold letter's stem.
-SymbolGlyph arrow (float a)
-{
-    const float y = -0.36f * a, left = 0.08f * a, tip = 0.88f * a, head = 0.24f * a;
-    juce::Path lines;
-    lines.startNewSubPath (left, y);
-    lines.lineTo (tip, y);
-    lines.startNewSubPath (tip - head, y - head);
-    lines.lineTo (tip, y);
-    lines.lineTo (tip - head, y + head);
-    SymbolGlyph glyph;
-    juce::PathStrokeType (0.1f * a, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
-        .createStrokedPath (glyph.outline, lines);
-    glyph.advance = 0.98f * a;
-    return glyph;
-}
-
 SymbolGlyph dot (float a)
 {
     SymbolGlyph glyph;
     glyph.outline.addEllipse (0.07f * a, -0.44f * a, 0.16f * a, 0.16f * a);
     glyph.advance = 0.3f * a;
+    return glyph;
+}
+
+SymbolGlyph threeBars (float a)
+{
+    SymbolGlyph glyph;
+    const float thickness = 0.1f * a;
+    for (const float y : { -0.66f, -0.41f, -0.16f })
+        glyph.outline.addRectangle (0.08f * a, y * a, 0.64f * a, thickness);
+    glyph.advance = 0.8f * a;
+    return glyph;
+}
+
+SymbolGlyph arrow (float a)
+{
+    juce::Path lines;
+    const float y = -0.36f * a;
+    lines.startNewSubPath (0.08f * a, y);
+    lines.lineTo (0.76f * a, y);
+    lines.startNewSubPath (0.52f * a, y - 0.22f * a);
+    lines.lineTo (0.78f * a, y);
+    lines.lineTo (0.52f * a, y + 0.22f * a);
+    SymbolGlyph glyph;
+    juce::PathStrokeType (0.09f * a, juce::PathStrokeType::mitered, juce::PathStrokeType::square)
+        .createStrokedPath (glyph.outline, lines);
+    glyph.advance = 0.9f * a;
     return glyph;
 }
 
@@ -125,6 +135,7 @@ std::optional<SymbolGlyph> symbolGlyph (juce::juce_wchar c, const juce::Font& fo
         case smallDownTriangle: return verticalTriangle (a, true);
         case smallUpTriangle: return verticalTriangle (a, false);
         case middleDot: return dot (a);
+        case trigram: return threeBars (a);
         case rightArrow: return arrow (a);
         default: return std::nullopt;
     }

@@ -5,8 +5,8 @@
 #include <optional>
 
 // One line of text in an embedded font, with the few symbols the UI uses that a face lacks
-// ("▸", "▾", "▴" in every face, "∞" in Marcellus, "→" in the menu face at least) drawn as paths
-// in the same size instead of the face's empty-box glyph.
+// ("▸", "▾", "▴", "☰", "→" in every face, "∞" in Marcellus) drawn as paths in the same size instead of the face's
+// empty-box glyph.
 namespace tarvo::ui
 {
 // A symbol drawn as a path: its outline with the pen at (0, 0) on the baseline, and its advance.

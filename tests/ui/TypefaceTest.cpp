@@ -113,12 +113,12 @@ TEST (Typefaces, TrackingAddsItsPixelsAfterEveryCharacter)
 
 TEST (Typefaces, SymbolsTheUiDrawsAreNeverEmptyBoxes)
 {
-    const auto dot = (juce::juce_wchar) 0x00b7, triangle = (juce::juce_wchar) 0x25b8, infinity = (juce::juce_wchar) 0x221e,
-               arrow = (juce::juce_wchar) 0x2192;
+    const auto dot = (juce::juce_wchar) 0x00b7, triangle = (juce::juce_wchar) 0x25b8, infinity = (juce::juce_wchar) 0x221e;
+    const auto bars = (juce::juce_wchar) 0x2630, arrow = (juce::juce_wchar) 0x2192; // the quick guide's menu hint
     for (int i = 0; i < ui::numTypefaces; ++i)
     {
         const auto font = ui::font (i, 40.0f, 0.0f);
-        for (const auto c : { dot, triangle, infinity, arrow })
+        for (const auto c : { dot, triangle, infinity, bars, arrow })
         {
             const juce::String text = juce::String::charToString (c);
             EXPECT_TRUE (ui::fontHasGlyph (font, c) || ui::symbolGlyph (c, font).has_value()) << i;
@@ -134,9 +134,8 @@ TEST (Typefaces, SymbolsTheUiDrawsAreNeverEmptyBoxes)
             EXPECT_GT (ui::textLineWidth (font, text), 4.0f);
         }
     }
-    // What the files really hold: "▸" nowhere, "∞" not in Marcellus, "→" not in the menu face.
+    // What the files really hold: "▸" nowhere, "∞" not in Marcellus.
     EXPECT_FALSE (ui::fontHasGlyph (ui::font (1, 12.0f, 0.0f), triangle));
-    EXPECT_FALSE (ui::fontHasGlyph (ui::font (1, 12.0f, 0.0f), arrow));
     EXPECT_TRUE (ui::fontHasGlyph (ui::font (1, 12.0f, 0.0f), infinity));
     EXPECT_FALSE (ui::fontHasGlyph (ui::font (6, 12.0f, 0.0f), infinity));
 }
