@@ -9,7 +9,6 @@ juce::PopupMenu::Item makeMenuItem (const juce::String& label, const juce::Strin
     item.shortcutKeyDescription = rightText;
     item.action = std::move (action);
     item.isEnabled = enabled;
-    item.isTicked = false;
     return item;
 }
 

@@ -4,12 +4,11 @@
 
 #include <functional>
 
-// Row builders shared by the editor's popup menus (the toolbar's main menu, the control menu).
-// Rows carry no item ids: each one runs its own action after the menu has closed.
 namespace tarvo::editor
 {
-// A row with a label, a right-hand text (shortcut, value, "ON" / "OFF"), its action and enabled
-// flag; not ticked.
+// A popup-menu row with its right-hand text (drawn in the menu look's right column: shortcuts,
+// values, "ON" / "OFF"), its own action and its enabled flag; not ticked, no item id. JUCE runs an
+// item's action only when the item has a non-zero id, so whoever adds the row gives it one.
 juce::PopupMenu::Item makeMenuItem (const juce::String& label, const juce::String& rightText,
                                     std::function<void()> action, bool enabled);
 
