@@ -7,6 +7,7 @@
 #include "editor/RackParts.h"
 #include "editor/StandIns.h"
 #include "editor/Strip.h"
+#include "editor/Toolbar.h"
 #include "editor/TarvoEditor.h"
 #include "ui/Dismisser.h"
 #include "ui/MenuLook.h"
@@ -56,7 +57,7 @@ public:
     juce::Viewport& getViewport() noexcept { return viewport; }
     tarvo::editor::BrowserStandIn& getBrowser() noexcept { return browser; }
     juce::Component& getDismisser() noexcept { return dismisser; }
-    tarvo::editor::ToolbarStandIn& getToolbar() noexcept { return toolbar; }
+    Toolbar& getToolbar() noexcept { return toolbar; }
 
     // How often the quick guide was asked for, and the guide now open (null when none is).
     int quickGuideRequests() const noexcept { return guideRequests; }
@@ -76,7 +77,7 @@ private:
     TarvoEditor& editor;
     TarvoProcessor& processor;
     tarvo::ui::ValueBubble bubble;
-    tarvo::editor::ToolbarStandIn toolbar;
+    Toolbar toolbar { editor, processor };
     tarvo::editor::Grain toolbarGrain;
     tarvo::editor::Rack rack;
     std::unique_ptr<Faceplate> unit1, unit2;

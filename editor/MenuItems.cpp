@@ -11,4 +11,11 @@ juce::PopupMenu::Item makeMenuItem (const juce::String& label, const juce::Strin
     item.isEnabled = enabled;
     return item;
 }
+
+juce::PopupMenu::Item makeSubMenuItem (const juce::String& label, const juce::PopupMenu& subMenu)
+{
+    juce::PopupMenu::Item item (label);
+    item.subMenu = std::make_unique<juce::PopupMenu> (subMenu);
+    return item;
+}
 } // namespace tarvo::editor

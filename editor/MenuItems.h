@@ -11,4 +11,7 @@ namespace tarvo::editor
 // item's action only when the item has a non-zero id, so whoever adds the row gives it one.
 juce::PopupMenu::Item makeMenuItem (const juce::String& label, const juce::String& rightText,
                                     std::function<void()> action, bool enabled);
+
+// A row that opens a copy of subMenu.
+juce::PopupMenu::Item makeSubMenuItem (const juce::String& label, const juce::PopupMenu& subMenu);
 } // namespace tarvo::editor

@@ -23,14 +23,6 @@ void StandIn::paint (juce::Graphics& g)
                 getLocalBounds().reduced (8), juce::Justification::centred);
 }
 
-ToolbarStandIn::ToolbarStandIn() : StandIn ("Toolbar", 900, 39, juce::Colour (0xff1b1c1f)) {}
-
-void ToolbarStandIn::mouseDown (const juce::MouseEvent& e)
-{
-    if (e.mods.isLeftButtonDown() && presetNameArea().contains (e.getPosition()) && onPresetNameClick)
-        onPresetNameClick (presetNameArea());
-}
-
 BrowserStandIn::BrowserStandIn() : StandIn ("Preset browser", 560, 360, juce::Colour (0xf0141517)) {}
 
 void BrowserStandIn::showBelow (juce::Rectangle<int> nameArea)

@@ -22,20 +22,6 @@ private:
     juce::Colour fill;
 };
 
-class ToolbarStandIn final : public StandIn
-{
-public:
-    ToolbarStandIn();
-    void mouseDown (const juce::MouseEvent&) override;
-
-    // The preset-name area (toolbar coordinates) when the name is clicked.
-    std::function<void (juce::Rectangle<int>)> onPresetNameClick;
-    juce::Component* overlayParent = nullptr;
-    juce::LookAndFeel* menuLookAndFeel = nullptr;
-
-    static juce::Rectangle<int> presetNameArea() { return { 330, 6, 240, 27 }; }
-};
-
 // The preset browser: opens under the toolbar's preset name, closes through dismiss().
 class BrowserStandIn final : public StandIn
 {

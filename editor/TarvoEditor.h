@@ -13,6 +13,7 @@ class TarvoEditor : public juce::AudioProcessorEditor
 {
 public:
     class Content;
+    class Toolbar;
 
     explicit TarvoEditor (TarvoProcessor&);
     ~TarvoEditor() override;

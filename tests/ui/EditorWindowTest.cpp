@@ -175,13 +175,13 @@ TEST_F (EditorWindow, PresetNameOpensAndClosesTheBrowser)
     const auto editor = openEditor();
     tarvo::test::ui::DesktopWindow window (*editor);
     auto& content = editor->getContent();
-    const auto name = tarvo::editor::ToolbarStandIn::presetNameArea().getCentre().toFloat();
+    const auto name = content.getToolbar().nameArea.getCentre();
 
     window.click (name);
     EXPECT_TRUE (content.getBrowser().isVisible());
     EXPECT_TRUE (content.getDismisser().isVisible());
 
-    window.click ({ 20.0f, 380.0f }); // outside the browser
+    window.click ({ 800.0f, 380.0f }); // outside the browser
     EXPECT_FALSE (content.getBrowser().isVisible());
     EXPECT_FALSE (content.getDismisser().isVisible());
 }

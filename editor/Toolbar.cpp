@@ -1,0 +1,345 @@
+#include "editor/Toolbar.h"
+
+#include "editor/EditorContent.h"
+#include "editor/PanelPainting.h"
+#include "online/UpdateChecker.h"
+#include "processor/TarvoProcessor.h"
+#include "ui/Fonts.h"
+#include "ui/HardwareDetails.h"
+#include "ui/ImageCache.h"
+#include "ui/Palette.h"
+#include "ui/Shadows.h"
+#include "ui/TextLine.h"
+#include "ui/TextPainters.h"
+
+namespace
+{
+using tarvo::ui::ToolButton;
+
+constexpr int peakHoldMs = 1500;  // the lamp stays lit this long after the last peak over 0 dBFS
+constexpr int timerIntervalMs = 33;
+const juce::Rectangle<int> peakRepaintArea { 684, 2, 60, 34 }; // the lamp's area grown by 10 px
+
+juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
+
+// An icon key: the glyph drawn centred in the key in the ink colour the key passes.
+void setGlyph (ToolButton& key, const char* glyph, float height)
+{
+    key.drawIcon = [glyph, height] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour ink)
+    { tarvo::editor::drawGlyph (g, area, ink, glyph, height); };
+}
+} // namespace
+
+TarvoEditor::Toolbar::Toolbar (TarvoEditor& ownerEditor, TarvoProcessor& p)
+    : editor (ownerEditor),
+      processor (p),
+      prevKey (utf8 ("\xe2\x80\xb9"), false),
+      nextKey (utf8 ("\xe2\x80\xba"), false),
+      saveKey ("Save", false),
+      saveAsKey ("Save As", false),
+      undoKey ("undo", false),
+      redoKey ("redo", false),
+      menuKey ("menu", false),
+      defaultKey ("default", false)
+{
+    setSize (900, TarvoEditor::toolbarHeight);
+    buildKeys();
+    processor.presetChangeBroadcaster.addChangeListener (this);
+    tarvo::online::UpdateChecker::getInstance().addChangeListener (this);
+    setTooltip (presetsTip());
+    startTimer (timerIntervalMs);
+}
+
+TarvoEditor::Toolbar::~Toolbar()
+{
+    stopTimer();
+    processor.presetChangeBroadcaster.removeChangeListener (this);
+    tarvo::online::UpdateChecker::getInstance().removeChangeListener (this);
+}
+
+juce::String TarvoEditor::Toolbar::presetsTip()
+{
+    return utf8 ("PRESETS \xc2\xb7 click the name for the list, arrows step through, Save / Save As keep your own");
+}
+
+void TarvoEditor::Toolbar::buildKeys()
+{
+    struct KeySpec
+    {
+        ToolButton& key;
+        juce::Rectangle<int> bounds;
+        juce::String tooltip;
+        std::function<void()> click;
+    };
+    const KeySpec keys[] = {
+        { prevKey, { 114, 8, 22, 23 }, presetsTip(), [this] { stepPreset (-1); } },
+        { nextKey, { 424, 8, 22, 23 }, presetsTip(), [this] { stepPreset (1); } },
+        { defaultKey, { 452, 8, 24, 23 }, utf8 ("LOAD DEFAULT \xc2\xb7 back to the default preset"), [this] { processor.loadDefaultPreset(); } },
+        { saveKey, { 482, 8, 40, 23 }, presetsTip(), [this] { save(); } },
+        { saveAsKey, { 528, 8, 54, 23 }, presetsTip(), [this] { askSaveAs(); } },
+        { undoKey, { 588, 7, 28, 24 }, utf8 ("UNDO \xc2\xb7 undo the last change"), [this] { processor.undoManager.undo(); } },
+        { redoKey, { 622, 7, 28, 24 }, utf8 ("REDO \xc2\xb7 redo"), [this] { processor.undoManager.redo(); } },
+        { menuKey, { 859, 6, 29, 25 }, utf8 ("MENU \xc2\xb7 window size and panel options"), [this] { showMenu(); } },
+    };
+    for (const auto& spec : keys)
+    {
+        spec.key.setBounds (spec.bounds);
+        spec.key.setTooltip (spec.tooltip);
+        spec.key.onClick = spec.click;
+        addAndMakeVisible (spec.key);
+    }
+    setGlyph (defaultKey, "\xe2\x9f\xb2", 14.0f); // ⟲
+    setGlyph (undoKey, "\xe2\x86\xb6", 15.0f);    // ↶
+    setGlyph (redoKey, "\xe2\x86\xb7", 15.0f);    // ↷
+    setGlyph (menuKey, "\xe2\x98\xb0", 15.0f);    // ☰
+
+    const int slotX[] = { 739, 769, 799, 829 };
+    const char* const slotNames[] = { "A", "B", "C", "D" };
+    const int active = processor.getActiveSlot();
+    for (int i = 0; i < 4; ++i)
+    {
+        auto key = std::make_unique<ToolButton> (slotNames[i], true);
+        key->setBounds (slotX[i], 8, 24, 23);
+        key->setTooltip (utf8 ("UNIT SLOT \xc2\xb7 four full settings snapshots, recalled at matched loudness. Click to switch"));
+        key->setClickingTogglesState (true);
+        key->setRadioGroupId (slotRadioGroup, juce::dontSendNotification);
+        key->setToggleState (i == active, juce::dontSendNotification);
+        key->onClick = [this, i] { processor.selectSlot (i); };
+        addAndMakeVisible (*key);
+        slotKeys[(size_t) i] = std::move (key);
+    }
+}
+
+//==============================================================================
+// Presets
+
+void TarvoEditor::Toolbar::stepPreset (int direction)
+{
+    processor.rescanUserPresets();
+    const int total = TarvoProcessor::numFactoryPresets() + processor.getUserPresets().size();
+    if (total == 0)
+        return;
+
+    const int current = processor.getCurrentPreset().index;
+    int target = 0;
+    if (direction < 0)
+        target = current < 0 ? total - 1 : (current + total - 1) % total;
+    else
+        target = current < 0 ? 0 : (current + 1) % total;
+    processor.loadPreset (target);
+}
+
+void TarvoEditor::Toolbar::save()
+{
+    const auto current = processor.getCurrentPreset();
+    if (processor.isUserPresetIndex (current.index))
+        processor.saveUserPreset (current.name); // a failed write is logged by the processor
+    else
+        askSaveAs();
+}
+
+//==============================================================================
+// Timer, change messages, mouse and tooltips
+
+void TarvoEditor::Toolbar::timerCallback()
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    if (processor.outputPeak.exchange (0.0f) > 1.0f)
+        peakUntilMs = now + (juce::uint32) peakHoldMs;
+
+    // Wrap-safe "now is before peakUntilMs".
+    const bool lit = (juce::int32) (peakUntilMs - now) > 0;
+    if (lit != peakLit)
+    {
+        peakLit = lit;
+        repaint (peakRepaintArea);
+    }
+
+    followActiveSlot();
+}
+
+// A host state restore or undo may change the active slot while the window is open.
+void TarvoEditor::Toolbar::followActiveSlot()
+{
+    const int active = juce::jlimit (0, 3, processor.getActiveSlot());
+    auto& key = *slotKeys[(size_t) active];
+    if (! key.getToggleState())
+        key.setToggleState (true, juce::dontSendNotification);
+}
+
+void TarvoEditor::Toolbar::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    repaint();
+    if (source == &tarvo::online::UpdateChecker::getInstance())
+        handleUpdateResult();
+}
+
+void TarvoEditor::Toolbar::mouseUp (const juce::MouseEvent& e)
+{
+    const auto position = e.position;
+    if (logoArea.contains (position) && ! e.mods.isRightButtonDown())
+    {
+        editor.getContent().showQuickGuide();
+        return;
+    }
+    if (bannerBounds().contains (position))
+    {
+        showUpdatePlate();
+        return;
+    }
+    if (nameArea.contains (position) && onPresetNameClick)
+        onPresetNameClick (nameArea.toNearestInt());
+}
+
+juce::String TarvoEditor::Toolbar::getTooltip()
+{
+    return tooltipAt (getMouseXYRelative().toFloat());
+}
+
+juce::String TarvoEditor::Toolbar::tooltipAt (juce::Point<float> position)
+{
+    if (logoArea.contains (position))
+        return utf8 ("TARVO-20 \xc2\xb7 click for the Quick guide (About: \xe2\x98\xb0 > About TARVO-20)");
+    if (peakArea.expanded (3.0f).contains (position))
+        return utf8 ("PEAK \xc2\xb7 lights when the output goes over 0 dBFS \xc2\xb7 \xe2\x98\xb0 > Output Safety adds a soft ceiling at 0 dBFS");
+    if (nameArea.contains (position))
+        return SettableTooltipClient::getTooltip();
+    return {};
+}
+
+//==============================================================================
+// Painting
+
+void TarvoEditor::Toolbar::paint (juce::Graphics& g)
+{
+    paintBackground (g);
+    paintLogo (g);
+    paintName (g);
+    paintPeak (g);
+    paintBanner (g);
+}
+
+void TarvoEditor::Toolbar::paintBackground (juce::Graphics& g)
+{
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto key = tarvo::ui::cacheKey (0, scale, "toolbarbg");
+    auto& cache = tarvo::ui::imageCache();
+    auto found = cache.find (key);
+    if (found == cache.end())
+    {
+        // The shading pass reads and writes pixels: a software image keeps that cheap.
+        juce::Image image (juce::Image::ARGB, juce::jmax (1, juce::roundToInt (900.0f * scale)),
+                           juce::jmax (1, juce::roundToInt (39.0f * scale)), true, juce::SoftwareImageType());
+        {
+            juce::Graphics ig (image);
+            ig.addTransform (juce::AffineTransform::scale (scale));
+            ig.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff34414a), 0.0f, juce::Colour (0xff262f35), 38.0f));
+            ig.fillRect (0.0f, 0.0f, 900.0f, 38.0f);
+            ig.setColour (juce::Colours::black);
+            ig.fillRect (0.0f, 38.0f, 900.0f, 1.0f);
+        }
+        tarvo::editor::shadePanelImage (image, juce::roundToInt (38.0f * scale));
+        tarvo::ui::storeImage (key, juce::NativeImageType().convert (image));
+        found = cache.find (key);
+    }
+    g.drawImage (found->second, juce::Rectangle<float> (0.0f, 0.0f, 900.0f, 39.0f));
+}
+
+void TarvoEditor::Toolbar::paintLogo (juce::Graphics& g)
+{
+    using namespace tarvo::ui;
+    juce::Path key;
+    key.addRoundedRectangle (12.0f, 7.0f, 24.0f, 24.0f, 5.0f);
+    dropShadow (g, key, juce::Colour (0x87000000), 0.0f, 3.0f, 5.0f);
+    g.setColour (juce::Colour (0xff6e1e10)); // the key's side
+    g.fillRoundedRectangle (12.0f, 9.0f, 24.0f, 24.0f, 5.0f);
+    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xffcd5238), 7.0f, juce::Colour (0xffa3361f), 31.0f));
+    g.fillPath (key);
+    innerShadow (g, key, juce::Colour (0x40ffffff), 0.0f, 1.0f, 0.0f);
+    g.setColour (colours::cream);
+    g.fillPath (hourglassPath ({ 19.3125f, 11.5f, 9.375f, 15.0f })); // the mark at 0.9375 of 10 x 16
+
+    // The product word, its second letter drawn as the mark.
+    const auto wordFont = font (2, 22.0f, 0.01f);
+    drawText (g, "T", 44.0f, 8.0f, 22.0f, anchorLeft, wordFont, colours::cream);
+    g.setColour (colours::signal);
+    g.fillPath (hourglassPath ({ 55.9f, 11.1f, 9.24f, 15.84f }));
+    drawText (g, "RVO", 66.24f, 8.0f, 22.0f, anchorLeft, wordFont, colours::cream);
+}
+
+void TarvoEditor::Toolbar::paintName (juce::Graphics& g)
+{
+    juce::Path field;
+    field.addRoundedRectangle (nameArea, 3.0f);
+    g.setColour (juce::Colour (0xff0c0c0d));
+    g.fillPath (field);
+    tarvo::ui::innerShadow (g, field, juce::Colours::black, 0.0f, 1.0f, 3.0f);
+    g.setColour (juce::Colour (0xff2f3134));
+    g.drawRoundedRectangle (142.4f, 6.5f, 275.0f, 25.0f, 3.0f, 1.0f);
+    // Drawn at full width, never cut: a long name runs under the next key.
+    tarvo::ui::drawText (g, processor.getCurrentPreset().name, 154.9f, 6.0f, 26.0f, tarvo::ui::anchorLeft,
+                         tarvo::ui::font (0, 12.0f, 0.06f), juce::Colour (0xffece6d2));
+}
+
+void TarvoEditor::Toolbar::paintPeak (juce::Graphics& g)
+{
+    tarvo::ui::drawText (g, "PEAK", 694.0f, 12.0f, 14.0f, tarvo::ui::anchorLeft, tarvo::ui::font (0, 10.0f, 0.16f),
+                         juce::Colour (0xaac9c3b0));
+    const float x0 = 722.0f, y0 = 13.5f;
+    const float cx = x0 + 5.5f, cy = 19.0f;
+    g.setColour (juce::Colour (0xb2000000));
+    g.fillEllipse (x0 - 1.5f, y0 - 1.5f, 14.0f, 14.0f);
+    if (peakLit)
+    {
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0x73ff3b2a), cx, cy, juce::Colour (0x00ff3b2a), cx + 12.0f, cy, true));
+        g.fillEllipse (x0 - 8.0f, y0 - 8.0f, 27.0f, 27.0f);
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xffff8a70), cx - 2.0f, cy - 2.5f, juce::Colour (0xffb3160c),
+                                                 cx + 3.0f, y0 + 11.0f, true));
+    }
+    else
+    {
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff5a2420), cx - 2.0f, cy - 2.5f, juce::Colour (0xff1c0907),
+                                                 cx + 3.0f, y0 + 11.0f, true));
+    }
+    g.fillEllipse (x0, y0, 11.0f, 11.0f);
+    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) (peakLit ? 191 : 71)));
+    g.fillEllipse (x0 + 2.5f, y0 + 2.0f, 3.0f, 2.2f);
+}
+
+//==============================================================================
+// Update banner
+
+juce::String TarvoEditor::Toolbar::bannerText() const
+{
+    auto& checker = tarvo::online::UpdateChecker::getInstance();
+    if (! checker.isUpdateAvailable())
+        return {};
+    return "UPDATE " + checker.getUpdateInfo().latest;
+}
+
+juce::Rectangle<float> TarvoEditor::Toolbar::bannerBounds() const { return bannerBoundsFor (bannerText()); }
+
+void TarvoEditor::Toolbar::paintBanner (juce::Graphics& g) { paintBannerFor (g, bannerText()); }
+
+juce::Rectangle<float> TarvoEditor::Toolbar::bannerBoundsFor (const juce::String& text)
+{
+    if (text.isEmpty())
+        return {};
+    // Inside the right end of the name field (141.9, 6, 276, 26), 5 px in from its edges.
+    const float width = tarvo::ui::textLineWidth (tarvo::ui::font (1, 10.0f, 0.12f), text) + 16.0f;
+    return { 141.9f + 276.0f - 5.0f - width, 11.0f, width, 16.0f };
+}
+
+void TarvoEditor::Toolbar::paintBannerFor (juce::Graphics& g, const juce::String& text)
+{
+    const auto r = bannerBoundsFor (text);
+    if (r.isEmpty())
+        return;
+    g.setColour (juce::Colour (0x29ffb25a));
+    g.fillRoundedRectangle (r, 4.0f);
+    g.setColour (juce::Colour (0x99ffb25a));
+    g.drawRoundedRectangle (r.getX() + 0.5f, r.getY() + 0.5f, juce::jmax (r.getWidth() - 1.0f, 0.0f),
+                            juce::jmax (r.getHeight() - 1.0f, 0.0f), 4.0f, 1.0f);
+    tarvo::ui::drawText (g, text, r.getCentreX(), r.getY(), r.getHeight(), tarvo::ui::anchorCentre,
+                         tarvo::ui::font (1, 10.0f, 0.12f), juce::Colour (0xffffd9a0));
+}

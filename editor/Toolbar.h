@@ -1,0 +1,114 @@
+#pragma once
+
+#include "editor/TarvoEditor.h"
+#include "online/AboutCard.h"
+#include "presets/PresetMeta.h"
+#include "ui/Buttons.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class TarvoProcessor;
+
+// The 900 x 39 bar at the top of the editor content: the logo key (quick guide), the preset name
+// field with its step keys, load-default, Save and Save As, undo and redo, the unit-slot keys A to
+// D, the PEAK lamp and the main-menu key, and an update banner inside the name field while a newer
+// version is known. Listens to the processor's preset changes and to the update checker.
+// Message thread only.
+class TarvoEditor::Toolbar final : public juce::Component,
+                                   public juce::SettableTooltipClient,
+                                   public juce::ChangeListener,
+                                   public juce::Timer
+{
+public:
+    Toolbar (TarvoEditor& editor, TarvoProcessor& processor);
+    ~Toolbar() override;
+
+    void mouseUp (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    juce::String getTooltip() override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void timerCallback() override; // the PEAK lamp and the slot keys, every 33 ms
+
+    // The tooltip for a position in toolbar coordinates (getTooltip asks with the mouse position).
+    juce::String tooltipAt (juce::Point<float> position);
+
+    juce::String bannerText() const;
+    juce::Rectangle<float> bannerBounds() const;
+    void paintBanner (juce::Graphics&);
+    void paintPeak (juce::Graphics&);
+    // The banner's rectangle and look for a given text (empty text: nothing).
+    static juce::Rectangle<float> bannerBoundsFor (const juce::String& text);
+    static void paintBannerFor (juce::Graphics&, const juce::String& text);
+
+    // The previous (-1) or next (+1) preset over the factory presets, then the user presets.
+    void stepPreset (int direction);
+    // Save: over the current user preset, else Save As.
+    void save();
+
+    // The main menu, built anew with the state of this moment; showMenu opens it under the menu key.
+    juce::PopupMenu buildMenu();
+    void showMenu();
+
+    // Actions of the keys, the banner and the main menu that need more than one call
+    // (ToolbarActions.cpp).
+    void askSaveAs();
+    void savePresetAs (const juce::String& name, const tarvo::PresetMeta& meta);
+    void chooseFile (bool save);
+    void copySystemInfo();
+    void openManual();
+    void showManualNotFound (const juce::File& folder);
+    void showAbout();
+    void checkForUpdatesFromAbout (std::function<void (const juce::String&)> reply);
+    void aboutCheckTimedOut();
+    void showUpdatePlate();
+    void showNotice (const juce::String& message);
+
+    TarvoEditor& getEditor() noexcept { return editor; }
+    TarvoProcessor& getProcessor() noexcept { return processor; }
+    bool isPeakLit() const noexcept { return peakLit; }
+    tarvo::ui::ToolButton& getSlotKey (int index) { return *slotKeys[(size_t) index]; }
+    tarvo::ui::ToolButton& getMenuKey() noexcept { return menuKey; }
+
+    // The presets text: the tooltip of the name field and of the preset keys.
+    static juce::String presetsTip();
+
+    std::function<void (juce::Rectangle<int>)> onPresetNameClick;
+    juce::Component* overlayParent = nullptr; // plates open over it; the editor when null
+    bool manualCheckPending = false;          // "Check now" waits for the checker's answer
+    juce::LookAndFeel* menuLookAndFeel = nullptr;
+
+    const juce::Rectangle<float> nameArea { 141.9f, 6.0f, 276.0f, 26.0f };
+    const juce::Rectangle<float> peakArea { 694.0f, 12.0f, 40.0f, 14.0f };
+    const juce::Rectangle<float> logoArea { 10.0f, 5.0f, 92.0f, 28.0f };
+
+    // Radio group of the slot keys; no other button of the window uses it.
+    static constexpr int slotRadioGroup = 0x54763230;
+
+private:
+    // The manual search's answer, on the message thread; safe is empty when the toolbar is gone.
+    static void findManual (juce::Component::SafePointer<Toolbar> safe);
+    static void openManualResult (juce::Component::SafePointer<Toolbar> safe, const juce::File& manual,
+                                  const juce::File& productFolder);
+    void handleUpdateResult();
+    juce::Component& plateParent();
+
+    void buildKeys();
+    void paintBackground (juce::Graphics&);
+    void paintLogo (juce::Graphics&);
+    void paintName (juce::Graphics&);
+    void followActiveSlot();
+
+    juce::Component::SafePointer<tarvo::ui::AboutCard> aboutCard;
+    std::function<void (const juce::String&)> pendingAboutReply;
+    juce::uint32 peakUntilMs = 0;
+    bool peakLit = false;
+    TarvoEditor& editor;
+    TarvoProcessor& processor;
+    tarvo::ui::ToolButton prevKey, nextKey, saveKey, saveAsKey, undoKey, redoKey, menuKey, defaultKey;
+    std::array<std::unique_ptr<tarvo::ui::ToolButton>, 4> slotKeys;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Toolbar)
+};

@@ -1,0 +1,187 @@
+// The toolbar's actions that take more than one call: saving as a user preset, the preset-file
+// dialogs, the system information, the user manual, the about box's update check and the
+// handling of update-check results. Message thread, except the manual search.
+#include "editor/Toolbar.h"
+
+#include "online/DefaultApplication.h"
+#include "online/UpdateChecker.h"
+#include "online/UserManualLocator.h"
+#include "online/UserManualRequest.h"
+#include "presets/PresetsFolder.h"
+#include "processor/TarvoProcessor.h"
+
+namespace
+{
+constexpr int aboutCheckTimeoutMs = 8000; // longer than the checker's own 6 s request limit
+const char* const presetExtension = ".tarvo20";
+
+// An alert with one "OK" key (Return presses it), modal over the editor, deleted when dismissed.
+void showAlert (juce::Component& editor, const juce::String& title, const juce::String& message)
+{
+    auto* window = new juce::AlertWindow (title, message, juce::MessageBoxIconType::NoIcon, &editor);
+    window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    editor.addAndMakeVisible (window);
+    window->setCentrePosition (editor.getLocalBounds().getCentre());
+    window->enterModalState (true, nullptr, true);
+}
+} // namespace
+
+juce::Component& TarvoEditor::Toolbar::plateParent()
+{
+    return overlayParent != nullptr ? *overlayParent : static_cast<juce::Component&> (editor);
+}
+
+//==============================================================================
+// Saving as a user preset
+
+// Stand-in until the save dialog exists: saves at once under the name the dialog would propose,
+// in the category "User".
+void TarvoEditor::Toolbar::askSaveAs()
+{
+    const auto current = processor.getCurrentPreset();
+    savePresetAs (current.index < 0 ? juce::String ("My preset") : current.name, tarvo::PresetMeta {});
+}
+
+void TarvoEditor::Toolbar::savePresetAs (const juce::String& name, const tarvo::PresetMeta& meta)
+{
+    // A failed save shows nothing and writes no metadata; the processor logs it.
+    processor.saveUserPresetWithMeta (name, meta);
+}
+
+//==============================================================================
+// Preset files
+
+void TarvoEditor::Toolbar::chooseFile (bool save)
+{
+    // The chooser lives until the next call or the toolbar's end, so its answer never comes late.
+    fileChooser = std::make_unique<juce::FileChooser> (save ? "Save preset file" : "Load preset file",
+                                                       tarvo::presetsFolder(), juce::String ("*") + presetExtension, true);
+    const int flags = save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                 | juce::FileBrowserComponent::warnAboutOverwriting
+                           : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    const juce::Component::SafePointer<Toolbar> safe (this);
+    fileChooser->launchAsync (flags, [safe, save] (const juce::FileChooser& chooser)
+    {
+        const auto result = chooser.getResult();
+        if (safe == nullptr || result.getFullPathName().isEmpty())
+            return; // cancelled
+        if (save)
+            safe->processor.savePresetFile (result.withFileExtension (presetExtension));
+        else
+            safe->processor.loadPresetFile (result);
+    });
+}
+
+//==============================================================================
+// System information and the user manual
+
+void TarvoEditor::Toolbar::copySystemInfo()
+{
+    tarvo::online::copyTextToClipboard (processor.systemInfoText());
+    showAlert (editor, "TARVO-20", "System info copied. Paste it into your support e-mail.");
+}
+
+void TarvoEditor::Toolbar::openManual()
+{
+    const juce::Component::SafePointer<Toolbar> safe (this);
+    juce::Thread::launch ([safe] { findManual (safe); });
+}
+
+// Background thread: touches only files; the safe pointer is only carried back.
+void TarvoEditor::Toolbar::findManual (juce::Component::SafePointer<Toolbar> safe)
+{
+    const auto productFolder = tarvo::online::productDocumentsFolder();
+    const auto manual = tarvo::online::locateUserManual (productFolder, tarvo::online::downloadsFolder());
+    juce::MessageManager::callAsync ([safe, manual, productFolder] { openManualResult (safe, manual, productFolder); });
+}
+
+// A found manual opens even when the toolbar has gone; a missing one is then reported nowhere.
+void TarvoEditor::Toolbar::openManualResult (juce::Component::SafePointer<Toolbar> safe, const juce::File& manual,
+                                             const juce::File& productFolder)
+{
+    if (! tarvo::online::openManualFile (manual) && safe != nullptr)
+        safe->showManualNotFound (productFolder);
+}
+
+void TarvoEditor::Toolbar::showManualNotFound (const juce::File& folder)
+{
+    tarvo::online::showManualNotFound (editor, folder);
+}
+
+//==============================================================================
+// The about box and its update check
+
+// Stand-in until the about plate exists: nothing opens.
+void TarvoEditor::Toolbar::showAbout() {}
+
+void TarvoEditor::Toolbar::checkForUpdatesFromAbout (std::function<void (const juce::String&)> reply)
+{
+    pendingAboutReply = std::move (reply); // a reply still pending is dropped uncalled
+    tarvo::online::UpdateChecker::getInstance().checkNow();
+    const juce::Component::SafePointer<Toolbar> safe (this);
+    juce::Timer::callAfterDelay (aboutCheckTimeoutMs, [safe]
+    {
+        if (safe != nullptr)
+            safe->aboutCheckTimedOut();
+    });
+}
+
+void TarvoEditor::Toolbar::aboutCheckTimedOut()
+{
+    if (pendingAboutReply == nullptr)
+        return;
+    const auto reply = std::exchange (pendingAboutReply, nullptr);
+    reply ({});
+}
+
+//==============================================================================
+// Update results
+
+void TarvoEditor::Toolbar::handleUpdateResult()
+{
+    auto& checker = tarvo::online::UpdateChecker::getInstance();
+    if (pendingAboutReply != nullptr)
+    {
+        // The about card shows the checker's outcome itself.
+        const auto reply = std::exchange (pendingAboutReply, nullptr);
+        manualCheckPending = false;
+        reply ({});
+        return;
+    }
+    if (aboutCard != nullptr)
+        aboutCard->refresh();
+
+    const bool wasAsked = std::exchange (manualCheckPending, false);
+    if (checker.takeCriticalNotice())
+    {
+        showUpdatePlate();
+        return;
+    }
+    if (! wasAsked)
+        return; // the banner and the menu's first row show a known update
+
+    switch (checker.getCheckState())
+    {
+        case tarvo::online::UpdateChecker::updateFound:
+            showUpdatePlate();
+            break;
+        case tarvo::online::UpdateChecker::upToDate:
+            showNotice (juce::String ("You're up to date: ") + "TARVO-20" + " 1.0.7 is the latest version.");
+            break;
+        default:
+            showNotice ("Could not check for updates. Check the connection and try again later.");
+            break;
+    }
+}
+
+// Stand-in until the update plate exists: nothing opens; the banner and the menu still show the update.
+void TarvoEditor::Toolbar::showUpdatePlate()
+{
+    juce::ignoreUnused (plateParent());
+}
+
+// Stand-in until the notice plate exists: the message is not shown.
+void TarvoEditor::Toolbar::showNotice (const juce::String& message)
+{
+    juce::ignoreUnused (plateParent(), message);
+}
