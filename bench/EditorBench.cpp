@@ -1,7 +1,6 @@
 // The editor window: opening (construction to the first complete paint) with a cold and a warm
-// texture cache at UI scale 1 and 2, one 30 Hz frame, and closing the last editor while an online
-// job is slow to end. Children that later work builds are stand-ins for now, so these figures are
-// a floor, not the final cost.
+// texture cache at UI scale 1 and 2, a whole-window repaint, the live part of a 30 Hz frame, and
+// closing the last editor while an online job is slow to end.
 #include "editor/EditorContent.h"
 #include "editor/OnlineJobs.h"
 #include "processor/SettingsStore.h"
@@ -69,6 +68,35 @@ void BM_EditorFrame (benchmark::State& state)
     }
 }
 BENCHMARK (BM_EditorFrame)->Unit (benchmark::kMillisecond);
+
+// One 30 Hz frame of the live parts over the cached artwork: the window repainted only where unit
+// 1's signal lamp and VU meter are dirty. Arguments: UI scale in quarters; what is dirty (0 both,
+// 1 the lamp alone, 2 the meter alone), to tell their costs apart.
+void BM_EditorLiveFrame (benchmark::State& state)
+{
+    quietSettings();
+    TarvoProcessor processor;
+    processor.uiScale = (float) state.range (0) / 4.0f;
+    TarvoEditor editor (processor);
+    auto& plate = *editor.getContent().unit1Faceplate();
+    juce::RectangleList<int> dirty;
+    if (state.range (1) != 2)
+        dirty.add (editor.getLocalArea (&plate, tarvo::ui::Faceplate::lampArea()));
+    if (state.range (1) != 1)
+        dirty.add (editor.getLocalArea (&plate, plate.getMeter().getBounds()));
+    juce::Image frame (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), false);
+    {
+        juce::Graphics g (frame);
+        editor.paintEntireComponent (g, true); // the first frame renders the artwork
+    }
+    for (auto _ : state)
+    {
+        juce::Graphics g (frame);
+        g.reduceClipRegion (dirty);
+        editor.paintEntireComponent (g, true);
+    }
+}
+BENCHMARK (BM_EditorLiveFrame)->Args ({4,0})->Args ({4,1})->Args ({4,2})->Args ({8,0})->Args ({8,1})->Args ({8,2})->Unit (benchmark::kMillisecond);
 
 // Closing the last editor while the online job takes 3 s to end: the close must not wait for it.
 void BM_EditorCloseWithSlowJob (benchmark::State& state)
