@@ -132,6 +132,7 @@ private:
     void renderOverLayer (juce::Graphics& g) const;
     void paintKeyGlows (juce::Graphics& g) const;
     void paintKeyGlow (juce::Graphics& g, juce::Rectangle<float> face, bool redKey) const;
+    void updateLampShadows (float scale);
     void paintSignalLamp (juce::Graphics& g) const;
 
     int displayedSerial = 412;
@@ -150,6 +151,8 @@ private:
     const juce::Rectangle<int> channelsArea { 448, 50, 324, 206 };
     float cachedScale = 0.0f;
     int cachedEra = -1;
+    juce::Image lampShadowImage, lampGlowImage; // the signal lamp's shadows at lampShadowScale
+    float lampShadowScale = 0.0f;
 
     Knob outputKnob, inputKnob, attackKnob, releaseKnob;
 

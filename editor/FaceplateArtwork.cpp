@@ -215,7 +215,9 @@ void Faceplate::updateLayers (float scale)
 
 void Faceplate::paint (juce::Graphics& g)
 {
-    updateLayers (g.getInternalContext().getPhysicalPixelScaleFactor());
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    updateLayers (scale);
+    updateLampShadows (scale);
 
     g.drawImage (plateImage, getLocalBounds().toFloat());
     if (bypassKey.getToggleState() && ! processor.hostBypassed.load())
@@ -254,16 +256,37 @@ void Faceplate::paintKeyGlow (juce::Graphics& g, juce::Rectangle<float> face, bo
                  dark ? 0.15f : 0.07f, dark);
 }
 
-void Faceplate::paintSignalLamp (juce::Graphics& g) const
+// The lamp's blurred shadows change only with the pixel scale: they are rendered once per scale
+// (the glow at full strength) and blitted, the glow at the strength of the moment.
+void Faceplate::updateLampShadows (float scale)
 {
+    if (lampShadowImage.isValid() && juce::approximatelyEqual (lampShadowScale, scale))
+        return;
+    lampShadowScale = scale;
+    const auto area = lampArea().toFloat();
     juce::Path bezel;
     bezel.addEllipse (810.0f, 27.0f, 30.0f, 30.0f);
-    castShadow (g, bezel, { 825.0f, 42.0f });
-    dropShadow (g, bezel, juce::Colours::black.withAlpha ((juce::uint8) 128), 0.0f, 2.0f, 4.0f);
+    lampShadowImage = renderedImage (area.getWidth(), area.getHeight(), scale, area.getPosition(), [&bezel] (juce::Graphics& g)
+                                     {
+                                         castShadow (g, bezel, { 825.0f, 42.0f });
+                                         dropShadow (g, bezel, juce::Colours::black.withAlpha ((juce::uint8) 128), 0.0f, 2.0f, 4.0f);
+                                     });
+    lampGlowImage = renderedImage (area.getWidth(), area.getHeight(), scale, area.getPosition(), [&bezel] (juce::Graphics& g)
+                                   { dropShadow (g, bezel, juce::Colour (0xffff2a10), 0.0f, 0.0f, 18.0f); });
+}
+
+void Faceplate::paintSignalLamp (juce::Graphics& g) const
+{
+    const auto area = lampArea().toFloat();
+    g.drawImage (lampShadowImage, area);
 
     const auto level = juce::jlimit (0.0f, 1.0f, lampLevel);
     if (lampOn)
-        dropShadow (g, bezel, juce::Colour (0xffff2a10).withAlpha (0.38f + 0.22f * level), 0.0f, 0.0f, 18.0f);
+    {
+        g.setOpacity (0.38f + 0.22f * level);
+        g.drawImage (lampGlowImage, area);
+        g.setOpacity (1.0f);
+    }
 
     g.setColour (juce::Colour (0xff1a1a1a));
     g.fillEllipse (810.0f, 27.0f, 30.0f, 30.0f);
