@@ -87,14 +87,14 @@ void fill (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour colour)
     g.fillRect (r);
 }
 
-// 1. The face.
+// The face.
 void paintFace (juce::Graphics& g, const EraSkin& skin)
 {
     fillVertical (g, { 0.0f, 0.0f, plateWidth, plateHeight }, 0.0f, plateHeight,
                   { { 0.0f, skin.plateTop }, { 1.0f, skin.plateBottom } });
 }
 
-// 2. The first revision's blue band behind the RATIO and METER columns.
+// The first revision's blue band behind the RATIO and METER columns.
 void paintColourBand (juce::Graphics& g)
 {
     constexpr float x = 458.0f, w = 300.0f, h = 244.0f;
@@ -108,7 +108,7 @@ void paintColourBand (juce::Graphics& g)
     fill (g, { x + w - 1.0f, 0.0f, 1.0f, h }, black (0.4f));
 }
 
-// 3. Per-pixel grain, one draw per pixel row by row.
+// Per-pixel grain, one draw per pixel row by row.
 void paintGrain (juce::Graphics& g, const EraSkin& skin, std::int64_t& state)
 {
     const int w = (int) plateWidth, h = (int) plateHeight;
@@ -128,7 +128,7 @@ void paintGrain (juce::Graphics& g, const EraSkin& skin, std::int64_t& state)
     g.drawImageAt (grain, 0, 0);
 }
 
-// 4. Scratches: 300 short ones along the edges, 120 long faint ones anywhere.
+// Scratches: 300 short ones along the edges, 120 long faint ones anywhere.
 void paintScratches (juce::Graphics& g, const EraSkin& skin, std::int64_t& state)
 {
     const auto ink = skin.darkPlate ? juce::Colour (0xffd7d7d2) : juce::Colour (0xff232323);
@@ -168,7 +168,7 @@ void paintScratches (juce::Graphics& g, const EraSkin& skin, std::int64_t& state
     }
 }
 
-// 5. Light caught in the four corners.
+// Light caught in the four corners.
 void paintCornerGlows (juce::Graphics& g, const EraSkin& skin)
 {
     const auto glow = (skin.darkPlate ? juce::Colour (0xffaaaaa5) : juce::Colours::black).withAlpha (0.1f);
@@ -176,7 +176,7 @@ void paintCornerGlows (juce::Graphics& g, const EraSkin& skin)
         circleGlow (g, corner.x, corner.y, 48.0f, { { 0.0f, glow }, { 1.0f, glow.withAlpha (0.0f) } });
 }
 
-// 6. Horizontal brushing, a light and a dark line every 3 px.
+// Horizontal brushing, a light and a dark line every 3 px.
 void paintBrushing (juce::Graphics& g, const EraSkin& skin)
 {
     const auto light = white (0.031f * skin.lineAmount), dark = black (0.047f * skin.lineAmount);
@@ -188,14 +188,14 @@ void paintBrushing (juce::Graphics& g, const EraSkin& skin)
     }
 }
 
-// 7. Lighter at the top, darker at the bottom.
+// Lighter at the top, darker at the bottom.
 void paintShade (juce::Graphics& g)
 {
     fillVertical (g, { 0.0f, 0.0f, plateWidth, plateHeight }, 0.0f, plateHeight,
                   { { 0.0f, white (0.08f) }, { 0.35f, white (0.0f) }, { 0.7f, black (0.0f) }, { 1.0f, black (0.19f) } });
 }
 
-// 8. The pool of the panel light above the plate.
+// The pool of the panel light above the plate.
 void paintLightPool (juce::Graphics& g, const EraSkin& skin)
 {
     const auto& light = panelLightPosition;
@@ -210,7 +210,7 @@ void paintLightPool (juce::Graphics& g, const EraSkin& skin)
                       { 1.0f, black (0.22f) } });
 }
 
-// 9. The side rails with their seams.
+// The side rails with their seams.
 void paintRails (juce::Graphics& g)
 {
     for (const auto left : { 0.0f, 866.0f })
@@ -222,7 +222,7 @@ void paintRails (juce::Graphics& g)
     fill (g, { 865.0f, 0.0f, 1.0f, plateHeight }, white (0.08f));
 }
 
-// 10. 3-px bevels where the rails meet the face.
+// 3-px bevels where the rails meet the face.
 void paintBevels (juce::Graphics& g)
 {
     const std::vector<GradientStop> stops { { 0.0f, black (0.0f) }, { 0.5f, black (0.3f) }, { 1.0f, white (0.11f) } };
@@ -230,7 +230,7 @@ void paintBevels (juce::Graphics& g)
     fillHorizontal (g, { 865.0f, 0.0f, 3.0f, plateHeight }, 868.0f, 865.0f, stops);
 }
 
-// 11. The rack-ear slots.
+// The rack-ear slots.
 void paintRackEarSlots (juce::Graphics& g)
 {
     for (const auto& at : { juce::Point<float> (6.0f, 40.0f), { 6.0f, 230.0f }, { 872.0f, 40.0f }, { 872.0f, 230.0f } })
@@ -263,7 +263,7 @@ juce::Path hexSocket (float x, float y, float degrees)
     return socket;
 }
 
-// 12. The four hexagon-socket face screws.
+// The four hexagon-socket face screws.
 void paintFaceScrews (juce::Graphics& g)
 {
     struct Screw
@@ -292,7 +292,7 @@ void paintFaceScrews (juce::Graphics& g)
     }
 }
 
-// 13. The serial plate's body, rivets and product mark.
+// The serial plate's body, rivets and product mark.
 void paintSerialPlateBody (juce::Graphics& g, const PlateLook& look, const EraSkin& skin)
 {
     const juce::Rectangle<float> area (4.0f, 72.0f, 26.0f, 150.0f);
@@ -326,7 +326,7 @@ void paintSerialPlateBody (juce::Graphics& g, const PlateLook& look, const EraSk
     g.fillPath (hourglassPath ({ 12.5f, 86.0f, 9.0f, 13.0f }));
 }
 
-// 14. The serial plate's text, reading bottom to top: model line, serial and the maker's lettering.
+// The serial plate's text, reading bottom to top: model line, serial and the maker's lettering.
 void paintSerialPlateText (juce::Graphics& g, const PlateLook& look, const EraSkin& skin, const juce::String& serialText)
 {
     const auto modelFont = font (5, 6.0f, 0.2f);
@@ -365,7 +365,7 @@ void wearBlob (juce::Graphics& g, std::int64_t& state, float cx, float cy, float
 const juce::Point<float> screwCentres[] = { { 52.0f, 18.0f }, { 848.0f, 18.0f }, { 52.0f, 274.0f }, { 848.0f, 274.0f } };
 const juce::Point<float> slotCentres[] = { { 17.0f, 45.0f }, { 17.0f, 235.0f }, { 883.0f, 45.0f }, { 883.0f, 235.0f } };
 
-// 15. Stains around the screws and slots, four blobs each.
+// Stains around the screws and slots, four blobs each.
 void paintStains (juce::Graphics& g, const EraSkin& skin, float wear, std::int64_t& state)
 {
     const auto colour = skin.darkPlate ? juce::Colour (0xff969ca0).withAlpha (0.28f * wear)
@@ -386,7 +386,7 @@ void paintStains (juce::Graphics& g, const EraSkin& skin, float wear, std::int64
         stainAround (centre);
 }
 
-// 16. Marks of slipped screwdrivers, five around each face screw.
+// Marks of slipped screwdrivers, five around each face screw.
 void paintScrewdriverMarks (juce::Graphics& g, const EraSkin& skin, float wear, std::int64_t& state)
 {
     g.setColour ((skin.darkPlate ? juce::Colour (0xffc8c8c3) : juce::Colour (0xff1e1e1e)).withAlpha (0.25f * wear));
@@ -401,7 +401,7 @@ void paintScrewdriverMarks (juce::Graphics& g, const EraSkin& skin, float wear, 
         }
 }
 
-// 17. The knob scales.
+// The knob scales.
 void paintScales (juce::Graphics& g, const EraSkin& skin)
 {
     const auto infinity = juce::String::fromUTF8 ("\xe2\x88\x9e");
@@ -413,7 +413,7 @@ void paintScales (juce::Graphics& g, const EraSkin& skin)
     drawScale (g, { 388.0f, 188.0f }, 21.0f, { "1", "", "3", "", "5", "", "7" }, 7, false, skin.legend, &skin);
 }
 
-// 21. The dots of the era switch's four positions.
+// The dots of the era switch's four positions.
 void paintEraDots (juce::Graphics& g, const EraSkin& skin)
 {
     g.setColour (skin.legend);
@@ -424,7 +424,7 @@ void paintEraDots (juce::Graphics& g, const EraSkin& skin)
     }
 }
 
-// 22. Light top edge, dark bottom edge.
+// Light top edge, dark bottom edge.
 void paintEdges (juce::Graphics& g)
 {
     fill (g, { 0.0f, 0.0f, plateWidth, 1.0f }, juce::Colours::white.withAlpha ((juce::uint8) 33));

@@ -1,5 +1,5 @@
 // The faceplate's artwork rendered for real: the serial plate's colours and the first revision's
-// band legends at specified points in every era and at both scales, the live key glows and signal
+// band legends at fixed points in every era and at both scales, the live key glows and signal
 // lamp, what the plate prints, and when the three cached layers are rendered, looked up or reused.
 #include "editor/Faceplate.h"
 #include "processor/TarvoProcessor.h"
