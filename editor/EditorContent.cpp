@@ -32,8 +32,6 @@ TarvoEditor::Content::Content (TarvoEditor& ownerEditor, TarvoProcessor& p)
       unitLinkAttachment (parameter (p, "unitLink"), [this] (float v) { rebuildUnit2 (v > 0.5f); }, nullptr),
       stereoEditAttachment (parameter (p, "stereoEdit"), [this] (float v) { setStereoEditSide (juce::roundToInt (v)); }, nullptr)
 {
-    midiOverlay.setInterceptsMouseClicks (false, false);
-
     addAndMakeVisible (toolbar);
     addAndMakeVisible (toolbarGrain);
 

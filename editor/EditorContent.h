@@ -2,6 +2,7 @@
 
 #include "editor/AdvancedDrawer.h"
 #include "editor/Faceplate.h"
+#include "editor/MidiOverlay.h"
 #include "editor/RackParts.h"
 #include "editor/StandIns.h"
 #include "editor/Strip.h"
@@ -24,6 +25,7 @@ public:
     Content (TarvoEditor&, TarvoProcessor&);
     ~Content() override;
 
+    void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
 
@@ -36,6 +38,13 @@ public:
     void addUnit2FromLink();
     void addUnit2 (bool linked);
     void showQuickGuide();
+
+    // The right-click control menu of the control carrying that parameter id (nothing for an id
+    // that names no parameter), and MIDI learn started from it.
+    void showControlMenu (juce::Component& control, const juce::String& id);
+    juce::PopupMenu buildControlMenu (juce::Component& control, const juce::String& id);
+    void startMidiLearn (const juce::String& id);
+    tarvo::editor::MidiOverlay& getMidiOverlay() noexcept { return midiOverlay; }
 
     int rackHeight() const { return rack.getHeight(); }
     bool isAdvancedOpen() const noexcept { return advancedOpen; }
@@ -76,7 +85,7 @@ private:
     tarvo::editor::BrowserStandIn browser;
     tarvo::ui::Dismisser dismisser;
     tarvo::editor::RackViewport viewport;
-    juce::Component midiOverlay;
+    tarvo::editor::MidiOverlay midiOverlay { processor, *this, rack, viewport };
     juce::ParameterAttachment eraAttachment, era2Attachment, dualUnitAttachment, unitLinkAttachment, stereoEditAttachment;
     int dualUnitMode = 0;
     bool advancedOpen = false;
