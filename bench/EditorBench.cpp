@@ -6,6 +6,7 @@
 #include "processor/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/ImageCache.h"
+#include "ui/ValueBubble.h"
 
 #include <benchmark/benchmark.h>
 
@@ -97,6 +98,30 @@ void BM_EditorLiveFrame (benchmark::State& state)
     }
 }
 BENCHMARK (BM_EditorLiveFrame)->Args ({4,0})->Args ({4,1})->Args ({4,2})->Args ({8,0})->Args ({8,1})->Args ({8,2})->Unit (benchmark::kMillisecond);
+
+// The faceplate's three artwork layers rendered on a cache miss (what a cold open, an era change
+// or a new window scale costs per panel), at a UI scale in quarters: the panel's own paint only.
+void BM_FaceplateArtwork (benchmark::State& state)
+{
+    quietSettings();
+    TarvoProcessor processor;
+    tarvo::ui::ValueBubble bubble;
+    tarvo::ui::Faceplate plate (processor, bubble, 2, false, 0);
+    const auto scale = (float) state.range (0) / 4.0f;
+    juce::Image frame (juce::Image::ARGB, juce::roundToInt (900.0f * scale), juce::roundToInt (293.0f * scale), false);
+    int mode = 1;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        tarvo::ui::clearImageCache();
+        plate.setDualUnitMode (mode = 3 - mode); // a new panel identity: the layers are looked up again
+        state.ResumeTiming();
+        juce::Graphics g (frame);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        plate.paint (g);
+    }
+}
+BENCHMARK (BM_FaceplateArtwork)->Arg (4)->Arg (8)->Unit (benchmark::kMillisecond);
 
 // Closing the last editor while the online job takes 3 s to end: the close must not wait for it.
 void BM_EditorCloseWithSlowJob (benchmark::State& state)

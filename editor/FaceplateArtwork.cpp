@@ -19,6 +19,7 @@ namespace
 {
 using faceplate::circleGlow;
 using faceplate::ellipseGlow;
+using faceplate::insideBounds;
 
 constexpr float plateWidth = 900.0f;
 constexpr float plateHeight = 292.0f;
@@ -102,7 +103,8 @@ void paintRust (juce::Graphics& g, float w)
             g.setColour (juce::Colour::fromFloatRGBA ((120.0f + 50.0f * e3) / 255.0f, (60.0f + 30.0f * e3) / 255.0f,
                                                       (25.0f + 10.0f * e3) / 255.0f, (0.12f + 0.28f * (float) e[2]) * strength));
             const auto cx = spot.x + distance * std::cos (angle), cy = spot.y + distance * std::sin (angle);
-            g.fillEllipse (cx - radius, cy - radius, 2.0f * radius, 2.0f * radius);
+            const juce::Rectangle<float> speck (cx - radius, cy - radius, 2.0f * radius, 2.0f * radius);
+            insideBounds (g, speck, [&] { g.fillEllipse (speck); });
         }
         start += 97;
 
@@ -123,7 +125,7 @@ void paintRackScrews (juce::Graphics& g)
     {
         juce::Path seat;
         seat.addEllipse (s.x - 2.2f, s.y - 2.2f, 17.4f, 17.4f);
-        dropShadow (g, seat, black (0.73f), 1.0f, 2.0f, 3.0f);
+        insideBounds (g, seat.getBounds().expanded (8.0f), [&] { dropShadow (g, seat, black (0.73f), 1.0f, 2.0f, 3.0f); });
         g.setColour (black (0.56f));
         g.fillPath (seat);
         g.setColour (juce::Colour (0xff3c4043));

@@ -20,8 +20,12 @@ void circleGlow (juce::Graphics& g, float cx, float cy, float radius, const std:
 {
     if (stops.empty() || radius <= 0.0f)
         return;
-    g.setGradientFill (radialGradient (cx, cy, radius, stops));
-    g.fillEllipse (cx - radius, cy - radius, 2.0f * radius, 2.0f * radius);
+    const juce::Rectangle<float> circle (cx - radius, cy - radius, 2.0f * radius, 2.0f * radius);
+    insideBounds (g, circle, [&]
+    {
+        g.setGradientFill (radialGradient (cx, cy, radius, stops));
+        g.fillEllipse (circle);
+    });
 }
 
 void ellipseGlow (juce::Graphics& g, float cx, float cy, float rx, float ry, const std::vector<GradientStop>& stops)

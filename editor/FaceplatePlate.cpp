@@ -24,6 +24,7 @@ namespace tarvo::ui
 namespace
 {
 using faceplate::circleGlow;
+using faceplate::insideBounds;
 
 constexpr float plateWidth = 900.0f;
 constexpr float plateHeight = 292.0f; // the painted face; row 292 is the panel's bottom edge
@@ -58,6 +59,12 @@ const PlateLook& plateLook (int era)
 }
 
 float random (std::int64_t& state) { return (float) nextUniform (state); }
+
+void drawStroke (juce::Graphics& g, juce::Line<float> line, float thickness)
+{
+    const auto bounds = juce::Rectangle<float> (line.getStart(), line.getEnd()).expanded (thickness);
+    insideBounds (g, bounds, [&] { g.drawLine (line, thickness); });
+}
 
 void fillVertical (juce::Graphics& g, juce::Rectangle<float> r, float y0, float y1,
                    const std::vector<GradientStop>& stops)
@@ -164,7 +171,7 @@ void paintScratches (juce::Graphics& g, const EraSkin& skin, std::int64_t& state
             thickness = 0.5f;
         }
         g.setColour (ink.withAlpha (r[4] * strength));
-        g.drawLine (x, y, x + length, y + slope * length, thickness);
+        drawStroke (g, { x, y, x + length, y + slope * length }, thickness);
     }
 }
 
@@ -244,7 +251,7 @@ void paintRackEarSlots (juce::Graphics& g)
         path.addRoundedRectangle (slot, 5.5f);
         fillLinear (g, path, slot, 180.0f,
                     { { 0.0f, juce::Colour (0xff1a1b1c) }, { 0.6f, juce::Colour (0xff0b0b0c) }, { 1.0f, juce::Colour (0xff171818) } });
-        innerShadow (g, path, juce::Colours::black, 0.0f, 2.0f, 3.0f);
+        insideBounds (g, slot, [&] { innerShadow (g, path, juce::Colours::black, 0.0f, 2.0f, 3.0f); });
     }
 }
 
@@ -298,7 +305,7 @@ void paintSerialPlateBody (juce::Graphics& g, const PlateLook& look, const EraSk
     const juce::Rectangle<float> area (4.0f, 72.0f, 26.0f, 150.0f);
     juce::Path plate;
     plate.addRoundedRectangle (area, 2.0f);
-    dropShadow (g, plate, black (look.dropShadow), 0.0f, 2.0f, 4.0f);
+    insideBounds (g, area.expanded (8.0f), [&] { dropShadow (g, plate, black (look.dropShadow), 0.0f, 2.0f, 4.0f); });
 
     g.setColour (juce::Colour (look.rim));
     g.fillRoundedRectangle (3.0f, 71.0f, 28.0f, 152.0f, 3.0f);
@@ -310,7 +317,7 @@ void paintSerialPlateBody (juce::Graphics& g, const PlateLook& look, const EraSk
 
     for (float y = area.getBottom(); y > area.getY(); y -= 3.0f)
         fill (g, { area.getX(), y - 1.0f, area.getWidth(), 1.0f }, white (look.lineAlpha));
-    innerShadow (g, plate, white (look.innerHighlight), 0.0f, 1.0f, 0.0f);
+    insideBounds (g, area, [&] { innerShadow (g, plate, white (look.innerHighlight), 0.0f, 1.0f, 0.0f); });
 
     for (const auto y : { 79.0f, 215.0f })
     {
@@ -359,7 +366,7 @@ void wearBlob (juce::Graphics& g, std::int64_t& state, float cx, float cy, float
     }
     blob.closeSubPath();
     g.setColour (colour);
-    g.fillPath (blob);
+    insideBounds (g, blob.getBounds(), [&] { g.fillPath (blob); });
 }
 
 const juce::Point<float> screwCentres[] = { { 52.0f, 18.0f }, { 848.0f, 18.0f }, { 52.0f, 274.0f }, { 848.0f, 274.0f } };
@@ -397,7 +404,7 @@ void paintScrewdriverMarks (juce::Graphics& g, const EraSkin& skin, float wear, 
             const auto reachX = 11.0f + 4.0f * random (state);
             const auto reachY = 11.0f + 4.0f * random (state);
             const auto cosA = std::cos (angle), sinA = std::sin (angle);
-            g.drawLine (c.x + 7.0f * cosA, c.y + 7.0f * sinA, c.x + reachX * cosA, c.y + reachY * sinA, 0.6f);
+            drawStroke (g, { c.x + 7.0f * cosA, c.y + 7.0f * sinA, c.x + reachX * cosA, c.y + reachY * sinA }, 0.6f);
         }
 }
 
@@ -405,12 +412,16 @@ void paintScrewdriverMarks (juce::Graphics& g, const EraSkin& skin, float wear, 
 void paintScales (juce::Graphics& g, const EraSkin& skin)
 {
     const auto infinity = juce::String::fromUTF8 ("\xe2\x88\x9e");
-    drawScale (g, { 278.0f, 128.0f }, 42.0f, { "-24", "-18", "-12", "-6", "0", "+6", "+12", "+18", "+24" }, 9, true,
-               skin.legend, &skin);
-    drawScale (g, { 122.0f, 128.0f }, 42.0f, { infinity, "48", "36", "30", "24", "18", "12", "6", "0" }, 9, true,
-               skin.legend, &skin);
-    drawScale (g, { 388.0f, 88.0f }, 21.0f, { "OFF", "1", "", "3", "", "5", "", "7" }, 8, false, skin.legend, &skin);
-    drawScale (g, { 388.0f, 188.0f }, 21.0f, { "1", "", "3", "", "5", "", "7" }, 7, false, skin.legend, &skin);
+    const auto scale = [&] (juce::Point<float> centre, float radius, const juce::StringArray& labels, int positions, bool large)
+    {
+        const auto reach = radius + 48.0f; // ticks and labels stand at most this far out
+        insideBounds (g, { centre.x - reach, centre.y - reach, 2.0f * reach, 2.0f * reach },
+                      [&] { drawScale (g, centre, radius, labels, positions, large, skin.legend, &skin); });
+    };
+    scale ({ 278.0f, 128.0f }, 42.0f, { "-24", "-18", "-12", "-6", "0", "+6", "+12", "+18", "+24" }, 9, true);
+    scale ({ 122.0f, 128.0f }, 42.0f, { infinity, "48", "36", "30", "24", "18", "12", "6", "0" }, 9, true);
+    scale ({ 388.0f, 88.0f }, 21.0f, { "OFF", "1", "", "3", "", "5", "", "7" }, 8, false);
+    scale ({ 388.0f, 188.0f }, 21.0f, { "1", "", "3", "", "5", "", "7" }, 7, false);
 }
 
 // The dots of the era switch's four positions.
@@ -436,8 +447,12 @@ void paintEdges (juce::Graphics& g)
 void Faceplate::castShadow (juce::Graphics& g, const juce::Path& path, juce::Point<float> centre)
 {
     const auto offset = lightOffset (centre);
-    dropShadow (g, path, juce::Colours::black.withAlpha ((juce::uint8) 140), offset.x, offset.y, 3.0f);
-    dropShadow (g, path, juce::Colours::black.withAlpha ((juce::uint8) 222), 0.0f, 0.0f, 1.0f);
+    const auto reach = offset.getDistanceFromOrigin() + 3.0f + 2.0f; // offset, blur radius, spill
+    faceplate::insideBounds (g, path.getBounds().expanded (reach), [&]
+    {
+        dropShadow (g, path, juce::Colours::black.withAlpha ((juce::uint8) 140), offset.x, offset.y, 3.0f);
+        dropShadow (g, path, juce::Colours::black.withAlpha ((juce::uint8) 222), 0.0f, 0.0f, 1.0f);
+    });
 }
 
 void Faceplate::paintSerialPlate (juce::Graphics& g) const
