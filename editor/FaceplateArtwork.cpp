@@ -221,18 +221,25 @@ void Faceplate::paint (juce::Graphics& g)
     updateLayers (scale);
     updateLampShadows (scale);
 
+    g.setOpacity (1.0f); // images are drawn at the alpha of the current colour
     g.drawImage (plateImage, getLocalBounds().toFloat());
     if (bypassKey.getToggleState() && ! processor.hostBypassed.load())
         paintKeyGlows (g);
     if (channelsImage.isValid())
+    {
+        g.setOpacity (1.0f);
         g.drawImage (channelsImage, channelsArea.toFloat());
+    }
     paintSignalLamp (g);
 }
 
 void Faceplate::paintOverChildren (juce::Graphics& g)
 {
     if (overImage.isValid())
+    {
+        g.setOpacity (1.0f);
         g.drawImage (overImage, getLocalBounds().toFloat());
+    }
 }
 
 void Faceplate::paintKeyGlows (juce::Graphics& g) const
@@ -280,6 +287,7 @@ void Faceplate::updateLampShadows (float scale)
 void Faceplate::paintSignalLamp (juce::Graphics& g) const
 {
     const auto area = lampArea().toFloat();
+    g.setOpacity (1.0f);
     g.drawImage (lampShadowImage, area);
 
     const auto level = juce::jlimit (0.0f, 1.0f, lampLevel);

@@ -132,6 +132,7 @@ void paintGrain (juce::Graphics& g, const EraSkin& skin, std::int64_t& state)
                 pixel->setARGB (alpha, level, level, level);
             }
     }
+    g.setOpacity (1.0f); // images are drawn at the alpha of the current colour
     g.drawImageAt (grain, 0, 0);
 }
 
@@ -497,6 +498,7 @@ void Faceplate::renderPlateLayer (juce::Graphics& g, float scale) const
     paintScrewdriverMarks (g, skin, wear, stains);
     paintScales (g, skin);
 
+    g.setOpacity (1.0f); // images are drawn at the alpha of the current colour
     g.drawImage (renderLegendLayer (scale), { 0.0f, 0.0f, plateWidth, panelHeight });
 
     juce::Path mark = hourglassPath ({ 66.0f, 251.5f, 13.44f, 23.04f });
