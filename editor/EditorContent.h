@@ -8,6 +8,7 @@
 #include "editor/TarvoEditor.h"
 #include "ui/Dismisser.h"
 #include "ui/MenuLook.h"
+#include "ui/PresetBrowser.h"
 #include "ui/ValueBubble.h"
 
 #include <memory>
@@ -44,7 +45,7 @@ public:
     tarvo::editor::Strip& getStrip() noexcept { return strip; }
     tarvo::editor::AdvancedDrawer& getDrawer() noexcept { return advanced; }
     juce::Viewport& getViewport() noexcept { return viewport; }
-    tarvo::editor::BrowserStandIn& getBrowser() noexcept { return browser; }
+    tarvo::ui::PresetBrowser& getBrowser() noexcept { return browser; }
     juce::Component& getDismisser() noexcept { return dismisser; }
     tarvo::editor::ToolbarStandIn& getToolbar() noexcept { return toolbar; }
 
@@ -73,7 +74,7 @@ private:
     tarvo::editor::AdvancedDrawer advanced { processor, bubble };
     tarvo::editor::Grain rackGrain;
     tarvo::ui::A1MenuLookAndFeel menuLookAndFeel;
-    tarvo::editor::BrowserStandIn browser;
+    tarvo::ui::PresetBrowser browser { processor };
     tarvo::ui::Dismisser dismisser;
     tarvo::editor::RackViewport viewport;
     juce::Component midiOverlay;

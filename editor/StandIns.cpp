@@ -30,19 +30,4 @@ void ToolbarStandIn::mouseDown (const juce::MouseEvent& e)
     if (e.mods.isLeftButtonDown() && presetNameArea().contains (e.getPosition()) && onPresetNameClick)
         onPresetNameClick (presetNameArea());
 }
-
-BrowserStandIn::BrowserStandIn() : StandIn ("Preset browser", 560, 360, juce::Colour (0xf0141517)) {}
-
-void BrowserStandIn::showBelow (juce::Rectangle<int> nameArea)
-{
-    setTopLeftPosition (juce::jlimit (0, 900 - getWidth(), nameArea.getCentreX() - getWidth() / 2), nameArea.getBottom() + 2);
-    setVisible (true);
-}
-
-void BrowserStandIn::dismiss()
-{
-    setVisible (false);
-    if (onClose)
-        onClose();
-}
 } // namespace tarvo::editor

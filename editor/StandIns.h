@@ -35,14 +35,4 @@ public:
 
     static juce::Rectangle<int> presetNameArea() { return { 330, 6, 240, 27 }; }
 };
-
-// The preset browser: opens under the toolbar's preset name, closes through dismiss().
-class BrowserStandIn final : public StandIn
-{
-public:
-    BrowserStandIn();
-    void showBelow (juce::Rectangle<int> nameArea);
-    void dismiss();
-    std::function<void()> onClose;
-};
 } // namespace tarvo::editor

@@ -14,6 +14,7 @@ constexpr juce::juce_wchar smallRightTriangle = 0x25b8;
 constexpr juce::juce_wchar infinity = 0x221e;
 constexpr juce::juce_wchar smallDownTriangle = 0x25be; // the ADVANCED key's open / closed mark
 constexpr juce::juce_wchar smallUpTriangle = 0x25b4;
+constexpr juce::juce_wchar searchMark = 0x2315; // the preset browser's search field
 
 // Symbols are sized by the font's ascent a; their middle sits at a third of a above the baseline,
 // about the middle of the lower-case letters.
@@ -68,6 +69,26 @@ SymbolGlyph dot (float a)
     return glyph;
 }
 
+// A ring with a short handle down to the left, a magnifying glass.
+SymbolGlyph magnifier (float a)
+{
+    const auto centreX = 0.6f * a, centreY = -0.5f * a, radius = 0.25f * a;
+    juce::Path ring;
+    ring.addEllipse (centreX - radius, centreY - radius, 2.0f * radius, 2.0f * radius);
+    SymbolGlyph glyph;
+    juce::PathStrokeType (0.1f * a).createStrokedPath (glyph.outline, ring);
+    juce::Path handle;
+    const auto start = juce::Point<float> (centreX, centreY) + juce::Point<float> (-0.7071f, 0.7071f) * radius;
+    handle.startNewSubPath (start);
+    handle.lineTo (0.12f * a, -0.06f * a);
+    juce::Path handleOutline;
+    juce::PathStrokeType (0.13f * a, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+        .createStrokedPath (handleOutline, handle);
+    glyph.outline.addPath (handleOutline);
+    glyph.advance = 0.95f * a;
+    return glyph;
+}
+
 // Characters the font draws itself up to the next one it must leave to a symbol path.
 bool drawnAsSymbol (const juce::Font& font, juce::juce_wchar c)
 {
@@ -107,6 +128,7 @@ std::optional<SymbolGlyph> symbolGlyph (juce::juce_wchar c, const juce::Font& fo
         case smallDownTriangle: return verticalTriangle (a, true);
         case smallUpTriangle: return verticalTriangle (a, false);
         case middleDot: return dot (a);
+        case searchMark: return magnifier (a);
         default: return std::nullopt;
     }
 }
