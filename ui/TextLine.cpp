@@ -15,6 +15,7 @@ constexpr juce::juce_wchar infinity = 0x221e;
 constexpr juce::juce_wchar smallDownTriangle = 0x25be; // the ADVANCED key's open / closed mark
 constexpr juce::juce_wchar smallUpTriangle = 0x25b4;
 constexpr juce::juce_wchar searchMark = 0x2315; // the preset browser's search field
+constexpr juce::juce_wchar rightArrowToBar = 0x21e5; // the Tab key's mark before a tag suggestion
 
 // Symbols are sized by the font's ascent a; their middle sits at a third of a above the baseline,
 // about the middle of the lower-case letters.
@@ -58,6 +59,25 @@ SymbolGlyph lemniscate (float a)
     SymbolGlyph glyph;
     juce::PathStrokeType (0.085f * a).createStrokedPath (glyph.outline, curve);
     glyph.advance = 0.92f * a;
+    return glyph;
+}
+
+// A shaft with an open arrowhead running into an upright bar, in strokes of the text's weight.
+SymbolGlyph tabArrow (float a)
+{
+    const float mid = -0.36f * a, left = 0.08f * a, tip = 0.74f * a, head = 0.22f * a;
+    juce::Path strokes;
+    strokes.startNewSubPath (left, mid);
+    strokes.lineTo (tip, mid);
+    strokes.startNewSubPath (tip - head, mid - head);
+    strokes.lineTo (tip, mid);
+    strokes.lineTo (tip - head, mid + head);
+    strokes.startNewSubPath (tip + 0.1f * a, mid - 0.3f * a);
+    strokes.lineTo (tip + 0.1f * a, mid + 0.3f * a);
+    SymbolGlyph glyph;
+    juce::PathStrokeType (0.09f * a, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
+        .createStrokedPath (glyph.outline, strokes);
+    glyph.advance = 0.98f * a;
     return glyph;
 }
 
@@ -129,6 +149,7 @@ std::optional<SymbolGlyph> symbolGlyph (juce::juce_wchar c, const juce::Font& fo
         case smallUpTriangle: return verticalTriangle (a, false);
         case middleDot: return dot (a);
         case searchMark: return magnifier (a);
+        case rightArrowToBar: return tabArrow (a);
         default: return std::nullopt;
     }
 }

@@ -1,0 +1,119 @@
+#include "editor/PresetSaveAs.h"
+
+#include "presets/PresetMeta.h"
+#include "presets/PresetsFolder.h"
+#include "presets/UserPresetLibrary.h"
+#include "processor/TarvoProcessor.h"
+
+namespace tarvo::editor
+{
+namespace
+{
+using Values = ui::PresetMetaPlate::Values;
+using Reply = ui::PresetMetaPlate::Reply;
+
+// The framework's alert on parent, centred and modal; calls done with the pressed button's result
+// (OK 1, Cancel 0). It goes away with its parent, answering 0, so no invisible modal window is left
+// behind to block the next editor.
+class SaveAlert final : public juce::AlertWindow, private juce::ComponentListener
+{
+public:
+    static void open (juce::Component& parent, const juce::String& message, bool askOkCancel,
+                      std::function<void (int)> done)
+    {
+        auto* alert = new SaveAlert (parent, message, askOkCancel);
+        parent.addAndMakeVisible (alert);
+        alert->setCentrePosition (parent.getLocalBounds().getCentre());
+        alert->enterModalState (true, juce::ModalCallbackFunction::create (std::move (done)), true);
+    }
+
+    ~SaveAlert() override
+    {
+        if (auto* parent = watched.getComponent())
+            parent->removeComponentListener (this);
+    }
+
+private:
+    SaveAlert (juce::Component& parent, const juce::String& message, bool askOkCancel)
+        : juce::AlertWindow ("Save preset", message, juce::MessageBoxIconType::NoIcon, &parent), watched (&parent)
+    {
+        addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+        if (askOkCancel)
+            addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+        parent.addComponentListener (this);
+    }
+
+    void componentBeingDeleted (juce::Component& parent) override
+    {
+        parent.removeComponentListener (this);
+        watched = nullptr;
+        exitModalState (0);
+    }
+
+    juce::Component::SafePointer<juce::Component> watched;
+};
+
+PresetMeta metaOf (const Values& values)
+{
+    PresetMeta meta;
+    meta.category = values.category;
+    meta.tags = values.tags;
+    meta.description = values.description;
+    return meta;
+}
+
+juce::File currentUserPresetFile (const TarvoProcessor& processor)
+{
+    const auto index = processor.getCurrentPreset().index;
+    if (! processor.isUserPresetIndex (index))
+        return {};
+    return processor.getUserPresets()[index - TarvoProcessor::numFactoryPresets()];
+}
+
+void saveNow (TarvoProcessor& processor, juce::Component::SafePointer<juce::Component> parent, const Values& values,
+              Reply reply)
+{
+    if (processor.saveUserPresetWithMeta (values.name, metaOf (values)))
+        return reply (true);
+
+    if (parent == nullptr)
+        return reply (false);
+    SaveAlert::open (*parent, presetSaveFailedNotice (values.name, presetsFolder()), false,
+                     [reply] (int) { reply (false); });
+}
+} // namespace
+
+juce::String replacePresetQuestion (const juce::String& name)
+{
+    return "A user preset named \"" + name + "\" already exists. Replace it?";
+}
+
+juce::String presetSaveFailedNotice (const juce::String& name, const juce::File& folder)
+{
+    if (folder != juce::File() && userPresetFileFor (folder, name) == juce::File())
+        return "\"" + name + "\" cannot be used as a preset name.";
+    juce::String notice = "The preset \"" + name + "\" could not be saved.";
+    if (folder != juce::File())
+        notice << " Check that this folder can be written to:\n" << folder.getFullPathName();
+    return notice;
+}
+
+void savePresetAs (TarvoProcessor& processor, juce::Component& alertParent, const Values& values, Reply reply)
+{
+    const auto target = userPresetFileFor (presetsFolder(), values.name);
+    const bool takenByAnother = target != juce::File() && target.exists() && target != currentUserPresetFile (processor);
+
+    juce::Component::SafePointer<juce::Component> parent (&alertParent);
+    if (! takenByAnother)
+        return saveNow (processor, parent, values, std::move (reply));
+
+    // The processor outlives its editor: while the alert's parent exists, so does the processor.
+    SaveAlert::open (alertParent, replacePresetQuestion (presetDisplayName (target)), true,
+                     [&processor, parent, values, reply] (int result) {
+                         if (result == 1 && parent != nullptr)
+                             saveNow (processor, parent, values, reply);
+                         else
+                             reply (false);
+                     });
+}
+} // namespace tarvo::editor
