@@ -1,9 +1,15 @@
 #include "presets/PresetMetaCache.h"
 
-#include <filesystem>
-#include <map>
 #include <mutex>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
+
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+ #include <sys/stat.h>
+#else
+ #include <filesystem>
+#endif
 
 namespace tarvo
 {
@@ -13,10 +19,13 @@ namespace
 // millisecond still differ.
 struct Stamp
 {
-    std::filesystem::file_time_type modified {};
-    std::uintmax_t size = 0;
+    long long seconds = 0, nanoseconds = 0;
+    unsigned long long size = 0;
 
-    bool operator== (const Stamp& other) const { return modified == other.modified && size == other.size; }
+    bool operator== (const Stamp& other) const
+    {
+        return seconds == other.seconds && nanoseconds == other.nanoseconds && size == other.size;
+    }
 };
 
 struct Remembered
@@ -28,7 +37,7 @@ struct Remembered
 struct Cache
 {
     std::mutex lock;
-    std::map<juce::String, Remembered> entries;
+    std::unordered_map<juce::String, Remembered> entries;
 };
 
 Cache& cache()
@@ -37,18 +46,29 @@ Cache& cache()
     return instance;
 }
 
+// One look at the file system per file: a library of thousands is stamped on every list.
 std::optional<Stamp> stampOf (const juce::File& file)
 {
-    const std::filesystem::path path (file.getFullPathName().toStdString());
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+    struct stat info {};
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+        return std::nullopt;
+ #if JUCE_MAC
+    return Stamp { (long long) info.st_mtimespec.tv_sec, (long long) info.st_mtimespec.tv_nsec, (unsigned long long) info.st_size };
+ #else
+    return Stamp { (long long) info.st_mtim.tv_sec, (long long) info.st_mtim.tv_nsec, (unsigned long long) info.st_size };
+ #endif
+#else
+    const std::filesystem::path path (file.getFullPathName().toWideCharPointer());
     std::error_code error;
-    Stamp stamp;
-    stamp.modified = std::filesystem::last_write_time (path, error);
+    const auto modified = std::filesystem::last_write_time (path, error);
     if (error)
         return std::nullopt;
-    stamp.size = std::filesystem::file_size (path, error);
+    const auto size = std::filesystem::file_size (path, error);
     if (error)
         return std::nullopt;
-    return stamp;
+    return Stamp { (long long) modified.time_since_epoch().count(), 0, (unsigned long long) size };
+#endif
 }
 } // namespace
 

@@ -38,14 +38,6 @@ public:
         int index = -1;
     };
 
-    // The values the metadata editor shows and saves (the name cannot be changed there).
-    struct MetaValues
-    {
-        juce::String name, category;
-        juce::StringArray tags;
-        juce::String description;
-    };
-
     explicit PresetBrowser (TarvoProcessor&);
     ~PresetBrowser() override;
 
@@ -67,11 +59,6 @@ public:
     void editMeta (int index);
     void rename (int index);
     void confirmDelete (int index);
-
-    // Opens the metadata editor over `over` with the values; onSave gets the edited ones.
-    // Set by the editor to the preset metadata plate; without it "edit" does nothing.
-    std::function<void (juce::Component& over, const MetaValues& initial,
-                        std::function<void (const MetaValues&)> onSave)> showMetaEditor;
 
     void mouseMove (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;

@@ -6,6 +6,7 @@
 #include "presets/PresetMeta.h"
 #include "presets/UserPresetLibrary.h"
 #include "processor/TarvoProcessor.h"
+#include "ui/PresetMetaPlate.h"
 
 namespace tarvo::ui
 {
@@ -195,19 +196,19 @@ void PresetBrowser::editMeta (int index)
     const auto position = index - TarvoProcessor::numFactoryPresets();
     const auto file = position >= 0 && position < files.size() ? files[position] : juce::File();
     const auto meta = readPresetMeta (file);
-
-    MetaValues values { presetDisplayName (file), meta.category, meta.tags, meta.description };
-    if (file == juce::File())
-        values.name = {};
-    if (! showMetaEditor)
-        return;
+    const PresetMetaPlate::Values values { file == juce::File() ? juce::String() : presetDisplayName (file),
+                                           meta.category, meta.tags, meta.description };
 
     juce::Component::SafePointer<PresetBrowser> safe (this);
-    showMetaEditor (*getTopLevelComponent(), values, [safe, index] (const MetaValues& edited)
+    const auto name = values.name;
+    PresetMetaPlate::showOver (*getTopLevelComponent(), "Edit preset", false, values, [safe, index, name] (const PresetMetaPlate::Values& edited)
     {
         if (safe == nullptr)
             return;
-        safe->processor.setUserPresetMeta (index, PresetMeta { edited.category, edited.tags, edited.description });
+        // Written only while the index still names the preset being edited.
+        if (name.isEmpty() || safe->userPresetName (index) != name
+            || ! safe->processor.setUserPresetMeta (index, PresetMeta { edited.category, edited.tags, edited.description }))
+            safe->showNotice ("Edit preset", "Could not save the details of " + quoted (name) + ".");
         safe->repaint();
     });
 }

@@ -11,6 +11,7 @@
 #include "tests/support/ScopedHome.h"
 #include "tests/support/ui/UiTestSupport.h"
 #include "ui/PresetBrowser.h"
+#include "ui/PresetMetaPlate.h"
 
 #include <gtest/gtest.h>
 
@@ -344,6 +345,31 @@ TEST_F (PresetBrowserTest, RenameFromTheRowMenuCarriesStarAndRecentEntry)
     EXPECT_TRUE (presetsFolder().getChildFile ("Taken.tarvo20").existsAsFile());
 }
 
+TEST_F (PresetBrowserTest, EditFromTheRowMenuWritesTheMetadata)
+{
+    writePreset ("Edited", "Vocals", "old", "Before");
+    processor.rescanUserPresets();
+    open();
+    DesktopWindow window (parent);
+    selectCategory (window, "User");
+
+    window.click (rowCentre (rowOf ("Edited")), juce::ModifierKeys::rightButtonModifier);
+    ASSERT_TRUE (chooseMenuItem ("Edit category / tags..."));
+    pumpMessages (50);
+    auto* plate = findChild<ui::PresetMetaPlate> (parent);
+    ASSERT_NE (plate, nullptr);
+    EXPECT_EQ (plate->nameField().getText(), "Edited");
+    EXPECT_TRUE (plate->nameField().isReadOnly());
+    EXPECT_EQ (plate->getCategoryIndex(), ui::PresetMetaPlate::categoryNames().indexOf ("Vocals"));
+
+    plate->descriptionField().setText ("After");
+    plate->save();
+    pumpMessages (50);
+    EXPECT_EQ (browser.descriptionFor (userIndex ("Edited")), "After");
+    EXPECT_EQ (browser.tagsFor (userIndex ("Edited")), juce::StringArray ("old"));
+    EXPECT_EQ (namesOf (browser.entriesFor ("Vocal")).indexOf ("Edited") >= 0, true);
+}
+
 TEST_F (PresetBrowserTest, DeleteGoesToTheTrashOrAsksBeforeDeletingForGood)
 {
     writePreset ("Doomed", "User", "", "");
@@ -532,10 +558,14 @@ TEST_F (PresetBrowserTest, PaintMarksTheCategoryTheCurrentRowStarsAndTheScrollBa
     EXPECT_TRUE (pixelNear (image, 500 - 21, 64 + 19 * 2 + 9, amber, 40));
     EXPECT_FALSE (pixelNear (image, 500 - 21, 64 + 9, amber, 60));
 
-    // The thumb: 228 x 12 / 13 px tall from y 64, 2 px wide at x w - 12.
-    const int thumbBottom = 64 + (int) std::floor (228.0 * 12.0 / 13.0) - 1;
-    const auto track = image.getPixelAt (500 - 11, thumbBottom + 3);
-    EXPECT_NE (image.getPixelAt (500 - 11, thumbBottom - 1), track);
+    // The thumb, 228 x 12 / 13 = 210.5 px tall from y 64, lightens x w - 12; with five entries
+    // (a search) there is none.
+    browser.getSearchBox().setText ("p1", true);
+    const auto withoutBar = test::ui::renderComponent (browser);
+    const auto lift = [&] (int y) { return image.getPixelAt (500 - 12, y).getBrightness() - withoutBar.getPixelAt (500 - 12, y).getBrightness(); };
+    EXPECT_GT (lift (70), 0.05f);
+    EXPECT_GT (lift (272), 0.05f);
+    EXPECT_NEAR (lift (277), 0.0f, 0.01f);
 
     // While searching no category is marked.
     browser.getSearchBox().setText ("p", true);
