@@ -56,7 +56,13 @@ PresetBrowser::PresetBrowser (TarvoProcessor& p) : processor (p)
     loadFavorites();
 }
 
-PresetBrowser::~PresetBrowser() { searchBox.removeListener (this); }
+PresetBrowser::~PresetBrowser()
+{
+    searchBox.removeListener (this);
+    for (auto& dialog : openDialogs)
+        if (dialog != nullptr)
+            dialog->exitModalState (0);
+}
 
 void PresetBrowser::resized() { searchBox.setBounds (searchBoxArea (getWidth())); }
 

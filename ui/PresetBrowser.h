@@ -135,6 +135,9 @@ private:
     int scrollOffset = 0;
     int hoverCategory = -1;
     int hoverRow = -1;
+    // Dialogs still open are dismissed (without their action) when the browser goes, so none is
+    // left behind in the modal state when the editor closes.
+    juce::Array<juce::Component::SafePointer<juce::Component>> openDialogs;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetBrowser)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBrowser)

@@ -69,6 +69,8 @@ void PresetBrowser::showAlert (std::unique_ptr<juce::AlertWindow> owned, std::fu
     window->setVisible (true);
     root->addAndMakeVisible (window);
     window->setCentrePosition (root->getWidth() / 2, root->getHeight() / 2);
+    openDialogs.removeIf ([] (const juce::Component::SafePointer<juce::Component>& d) { return d == nullptr; });
+    openDialogs.add (window);
 
     juce::Component::SafePointer<PresetBrowser> safe (this);
     window->enterModalState (true, juce::ModalCallbackFunction::create ([safe, window, action] (int result)

@@ -572,3 +572,22 @@ TEST_F (PresetBrowserTest, PaintMarksTheCategoryTheCurrentRowStarsAndTheScrollBa
     image = test::ui::renderComponent (browser);
     EXPECT_FALSE (pixelNear (image, 21, userRow + 9, amber, 60));
 }
+
+TEST_F (PresetBrowserTest, AnOpenDialogGoesWithTheBrowser)
+{
+    writePreset ("Kept", "User", "", "");
+    processor.rescanUserPresets();
+    juce::Component root;
+    root.setSize (900, 600);
+    {
+        ui::PresetBrowser local (processor);
+        root.addChildComponent (local);
+        local.rename (userIndex ("Kept"));
+        pumpMessages (50);
+        ASSERT_NE (findChild<juce::AlertWindow> (root), nullptr);
+    }
+    pumpMessages (150);
+    EXPECT_EQ (findChild<juce::AlertWindow> (root), nullptr);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_TRUE (presetsFolder().getChildFile ("Kept.tarvo20").existsAsFile());
+}
