@@ -2,6 +2,7 @@
 
 #include "processor/TarvoProcessor.h"
 #include "ui/ImageCache.h"
+#include "ui/OverlayFrame.h"
 
 namespace
 {
@@ -32,8 +33,6 @@ TarvoEditor::Content::Content (TarvoEditor& ownerEditor, TarvoProcessor& p)
       unitLinkAttachment (parameter (p, "unitLink"), [this] (float v) { rebuildUnit2 (v > 0.5f); }, nullptr),
       stereoEditAttachment (parameter (p, "stereoEdit"), [this] (float v) { setStereoEditSide (juce::roundToInt (v)); }, nullptr)
 {
-    midiOverlay.setInterceptsMouseClicks (false, false);
-
     addAndMakeVisible (toolbar);
     addAndMakeVisible (toolbarGrain);
 
@@ -100,6 +99,7 @@ TarvoEditor::Content::Content (TarvoEditor& ownerEditor, TarvoProcessor& p)
 
 TarvoEditor::Content::~Content()
 {
+    tarvo::ui::deleteOpenOverlays (*this);
     removeMouseListener (this);
 }
 
@@ -256,6 +256,11 @@ void TarvoEditor::Content::dualUnitChanged (int value)
 
 void TarvoEditor::Content::showQuickGuide()
 {
-    // The quick guide is built by a later piece of work; until then the request is only counted.
     ++guideRequests;
+    std::array<juce::Rectangle<float>, 3> areas;
+    for (int step = 1; step <= 3; ++step)
+        areas[(size_t) step - 1] = getLocalArea (unit1.get(), unit1->getGuideArea (step)).toFloat();
+    if (guide != nullptr && guide->isVisible())
+        return; // one guide at a time; a dismissed one on its way out does not count
+    guide = &QuickGuide::showOver (*this, areas);
 }

@@ -2,6 +2,8 @@
 
 #include "editor/AdvancedDrawer.h"
 #include "editor/Faceplate.h"
+#include "editor/MidiOverlay.h"
+#include "editor/QuickGuide.h"
 #include "editor/RackParts.h"
 #include "editor/StandIns.h"
 #include "editor/Strip.h"
@@ -25,6 +27,7 @@ public:
     Content (TarvoEditor&, TarvoProcessor&);
     ~Content() override;
 
+    void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
 
@@ -38,6 +41,13 @@ public:
     void addUnit2 (bool linked);
     void showQuickGuide();
 
+    // The right-click control menu of the control carrying that parameter id (nothing for an id
+    // that names no parameter), and MIDI learn started from it.
+    void showControlMenu (juce::Component& control, const juce::String& id);
+    juce::PopupMenu buildControlMenu (juce::Component& control, const juce::String& id);
+    void startMidiLearn (const juce::String& id);
+    tarvo::editor::MidiOverlay& getMidiOverlay() noexcept { return midiOverlay; }
+
     int rackHeight() const { return rack.getHeight(); }
     bool isAdvancedOpen() const noexcept { return advancedOpen; }
     Faceplate* unit1Faceplate() const noexcept { return unit1.get(); }
@@ -49,8 +59,9 @@ public:
     juce::Component& getDismisser() noexcept { return dismisser; }
     tarvo::editor::ToolbarStandIn& getToolbar() noexcept { return toolbar; }
 
-    // How often the quick guide was asked for (it is built by a later piece of work).
+    // How often the quick guide was asked for, and the guide now open (null when none is).
     int quickGuideRequests() const noexcept { return guideRequests; }
+    QuickGuide* openQuickGuide() const noexcept { return guide.getComponent(); }
 
     static constexpr int faceplateHeight = 293;
     static constexpr int unit2Top = 298;
@@ -77,11 +88,12 @@ private:
     tarvo::ui::PresetBrowser browser { processor };
     tarvo::ui::Dismisser dismisser;
     tarvo::editor::RackViewport viewport;
-    juce::Component midiOverlay;
+    tarvo::editor::MidiOverlay midiOverlay { processor, *this, rack, viewport };
     juce::ParameterAttachment eraAttachment, era2Attachment, dualUnitAttachment, unitLinkAttachment, stereoEditAttachment;
     int dualUnitMode = 0;
     bool advancedOpen = false;
     int guideRequests = 0;
+    juce::Component::SafePointer<QuickGuide> guide;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Content)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Content)

@@ -2,6 +2,7 @@
 #include "editor/Faceplate.h"
 
 #include "processor/TarvoProcessor.h"
+#include "ui/Juce8Compat.h"
 #include "ui/MenuLook.h"
 #include "ui/TipRow.h"
 
@@ -88,6 +89,7 @@ juce::PopupMenu Faceplate::buildUnitMenu()
             self->randomUnitSerial();
     };
     menu.addItem (makeTipItem (std::move (random), juce::String::fromUTF8 ("RANDOM UNIT · pick a new unit with its own small part differences")));
+    compat::numberActionRows (menu);
     return menu;
 }
 

@@ -13,45 +13,18 @@ using Values = ui::PresetMetaPlate::Values;
 using Reply = ui::PresetMetaPlate::Reply;
 
 // The framework's alert on parent, centred and modal; calls done with the pressed button's result
-// (OK 1, Cancel 0). It goes away with its parent, answering 0, so no invisible modal window is left
-// behind to block the next editor.
-class SaveAlert final : public juce::AlertWindow, private juce::ComponentListener
+// (OK 1, Cancel 0). When parent goes away the modal manager cancels it, answering 0.
+void openAlert (juce::Component& parent, const juce::String& message, bool askOkCancel,
+                std::function<void (int)> done)
 {
-public:
-    static void open (juce::Component& parent, const juce::String& message, bool askOkCancel,
-                      std::function<void (int)> done)
-    {
-        auto* alert = new SaveAlert (parent, message, askOkCancel);
-        parent.addAndMakeVisible (alert);
-        alert->setCentrePosition (parent.getLocalBounds().getCentre());
-        alert->enterModalState (true, juce::ModalCallbackFunction::create (std::move (done)), true);
-    }
-
-    ~SaveAlert() override
-    {
-        if (auto* parent = watched.getComponent())
-            parent->removeComponentListener (this);
-    }
-
-private:
-    SaveAlert (juce::Component& parent, const juce::String& message, bool askOkCancel)
-        : juce::AlertWindow ("Save preset", message, juce::MessageBoxIconType::NoIcon, &parent), watched (&parent)
-    {
-        addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
-        if (askOkCancel)
-            addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-        parent.addComponentListener (this);
-    }
-
-    void componentBeingDeleted (juce::Component& parent) override
-    {
-        parent.removeComponentListener (this);
-        watched = nullptr;
-        exitModalState (0);
-    }
-
-    juce::Component::SafePointer<juce::Component> watched;
-};
+    auto* alert = new juce::AlertWindow ("Save preset", message, juce::MessageBoxIconType::NoIcon, &parent);
+    alert->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    if (askOkCancel)
+        alert->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    parent.addAndMakeVisible (alert);
+    alert->setCentrePosition (parent.getLocalBounds().getCentre());
+    alert->enterModalState (true, juce::ModalCallbackFunction::create (std::move (done)), true);
+}
 
 PresetMeta metaOf (const Values& values)
 {
@@ -78,8 +51,8 @@ void saveNow (TarvoProcessor& processor, juce::Component::SafePointer<juce::Comp
 
     if (parent == nullptr)
         return reply (false);
-    SaveAlert::open (*parent, presetSaveFailedNotice (values.name, presetsFolder()), false,
-                     [reply] (int) { reply (false); });
+    openAlert (*parent, presetSaveFailedNotice (values.name, presetsFolder()), false,
+               [reply] (int) { reply (false); });
 }
 } // namespace
 
@@ -108,12 +81,12 @@ void savePresetAs (TarvoProcessor& processor, juce::Component& alertParent, cons
         return saveNow (processor, parent, values, std::move (reply));
 
     // The processor outlives its editor: while the alert's parent exists, so does the processor.
-    SaveAlert::open (alertParent, replacePresetQuestion (presetDisplayName (target)), true,
-                     [&processor, parent, values, reply] (int result) {
-                         if (result == 1 && parent != nullptr)
-                             saveNow (processor, parent, values, reply);
-                         else
-                             reply (false);
-                     });
+    openAlert (alertParent, replacePresetQuestion (presetDisplayName (target)), true,
+               [&processor, parent, values, reply] (int result) {
+                   if (result == 1 && parent != nullptr)
+                       saveNow (processor, parent, values, reply);
+                   else
+                       reply (false);
+               });
 }
 } // namespace tarvo::editor

@@ -4,6 +4,7 @@
 #include "editor/PanelQueries.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/HardwareDetails.h"
+#include "ui/Juce8Compat.h"
 
 namespace tarvo::editor
 {
@@ -180,6 +181,7 @@ void Strip::showStereoModeMenu()
             safe->setStereoMode (2.0f);
     };
     menu.addItem (std::move (midSide));
+    ui::compat::numberActionRows (menu);
 
     menu.showMenuAsync (juce::PopupMenu::Options()
                             .withParentComponent (getTopLevelComponent())

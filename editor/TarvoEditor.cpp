@@ -7,6 +7,7 @@
 #include "processor/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/Juce8Compat.h"
+#include "ui/OverlayFrame.h"
 
 #include <atomic>
 #include <cmath>
@@ -41,6 +42,7 @@ const juce::Displays::Display* displayFor (const juce::Component& editor)
 } // namespace
 
 int TarvoEditor::openEditorCount() noexcept { return editorCount.load(); }
+bool TarvoEditor::firstRunGuideOffered() noexcept { return guideOfferedThisRun.load(); }
 
 TarvoEditor::TarvoEditor (TarvoProcessor& p)
     : juce::AudioProcessorEditor (p), processor (p)
@@ -73,6 +75,7 @@ TarvoEditor::TarvoEditor (TarvoProcessor& p)
 
 TarvoEditor::~TarvoEditor()
 {
+    tarvo::ui::deleteOpenOverlays (*this); // plates opened on the editor itself
     setLookAndFeel (nullptr);
     content.reset();
     if (--editorCount == 0)

@@ -36,6 +36,8 @@ public:
 
     // Process-wide: the number of editors alive in the library.
     static int openEditorCount() noexcept;
+    // Whether this process has already offered the first-run guide to a user who had not seen it.
+    static bool firstRunGuideOffered() noexcept;
 
     static constexpr int contentWidth = 900;
     static constexpr int toolbarHeight = 39;

@@ -16,6 +16,7 @@
 // - Glyph fallback: JUCE 8 falls back to other typefaces for characters a face lacks; JUCE 7 draws
 //   the face's empty-box glyph, so the UI draws those few characters as paths itself.
 // - Float comparison: JUCE 8's approximatelyEqual takes a Tolerance; JUCE 7's has fixed ones.
+// - Popup menus: JUCE 7 never triggers a row whose item id is 0, even when it has its own action.
 namespace tarvo::ui::compat
 {
 #if JUCE_MAJOR_VERSION >= 8
@@ -80,5 +81,19 @@ inline bool nearlyEqual (float a, float b)
     return diff <= std::numeric_limits<float>::min()
         || diff <= std::numeric_limits<float>::epsilon() * std::max (std::abs (a), std::abs (b));
 #endif
+}
+// Gives every row of menu (sub-menus included) that has its own action but no id a fresh
+// non-zero id, so that JUCE 7 runs the action when the row is chosen. Rows with an id keep it.
+inline void numberActionRows (juce::PopupMenu& menu)
+{
+    int highest = 0;
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        highest = std::max (highest, it.getItem().itemID);
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+    {
+        auto& item = it.getItem();
+        if (item.itemID == 0 && item.action != nullptr && ! item.isSeparator && ! item.isSectionHeader)
+            item.itemID = ++highest;
+    }
 }
 } // namespace tarvo::ui::compat

@@ -6,11 +6,15 @@
 #include "ui/TextLine.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace tarvo::ui
 {
 namespace
 {
+// Component property that marks a child as an overlay opened by openOverlay.
+const juce::Identifier overlayMark { "tarvoOverlay" };
+
 juce::Colour saturated (juce::Colour c, float gain)
 {
     const auto r = c.getRed(), gr = c.getGreen(), b = c.getBlue();
@@ -40,7 +44,10 @@ juce::Image makeBlurredSnapshot (const juce::Component& source, int kernelSize, 
 
     juce::ImageConvolutionKernel kernel (kernelSize);
     kernel.createGaussianBlur (radius);
-    kernel.applyToImage (image, image, image.getBounds());
+    // From a copy: convolved onto its own unshared pixels, the kernel would read rows it has
+    // already blurred and smear the picture down and to the right.
+    const auto unblurred = image.createCopy();
+    kernel.applyToImage (image, unblurred, image.getBounds());
 
     if (! juce::approximatelyEqual (saturationGain, 1.0f))
         raiseSaturation (image, saturationGain);
@@ -49,8 +56,12 @@ juce::Image makeBlurredSnapshot (const juce::Component& source, int kernelSize, 
 
 void paintSnapshot (juce::Graphics& g, const juce::Image& background, juce::Rectangle<float> area)
 {
-    if (background.isValid())
-        g.drawImage (background, area, juce::RectanglePlacement::stretchToFit);
+    if (! background.isValid())
+        return;
+    // An image is drawn at the opacity of the current colour, which a shadow or the parent's
+    // painting may have left translucent.
+    g.setOpacity (1.0f);
+    g.drawImage (background, area, juce::RectanglePlacement::stretchToFit);
 }
 
 void paintCardFrame (juce::Graphics& g, const juce::Image& background, juce::Rectangle<float> overlayArea,
@@ -119,10 +130,21 @@ void paintPlateKey (juce::Graphics& g, juce::Rectangle<float> area, const juce::
 
 void openOverlay (juce::Component& parent, juce::Component& overlay)
 {
+    overlay.getProperties().set (overlayMark, true);
     parent.addAndMakeVisible (overlay);
     overlay.setBounds (0, 0, parent.getWidth(), parent.getHeight());
     overlay.toFront (true);
     overlay.grabKeyboardFocus();
+}
+
+void deleteOpenOverlays (juce::Component& parent)
+{
+    std::vector<juce::Component*> open;
+    for (auto* child : parent.getChildren())
+        if (child->getProperties().contains (overlayMark))
+            open.push_back (child);
+    for (auto* overlay : open)
+        delete overlay;
 }
 
 bool isPlainEscape (const juce::KeyPress& key)

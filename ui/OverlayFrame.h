@@ -40,8 +40,14 @@ void paintCardFrame (juce::Graphics& g, const juce::Image& background, juce::Rec
 void paintPlateKey (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& label, bool hover,
                     bool primary = false);
 
-// Opening protocol: visible child of parent covering it, in front with the keyboard focus.
+// Opening protocol: visible child of parent covering it, in front with the keyboard focus. The
+// parent does not own it: it deletes itself after dismissal, or goes with deleteOpenOverlays.
 void openOverlay (juce::Component& parent, juce::Component& overlay);
+
+// Deletes the overlays opened on parent that are still its children. The editor and its content
+// call it first thing in their destructors, so an overlay left open neither leaks nor outlives
+// the objects its callbacks reach.
+void deleteOpenOverlays (juce::Component& parent);
 
 // Dismissal: hides overlay now and deletes it from a posted message, so it never deletes itself
 // inside its own mouse or key callback. A second call before the message arrives is harmless.

@@ -15,6 +15,8 @@ constexpr juce::juce_wchar infinity = 0x221e;
 constexpr juce::juce_wchar smallDownTriangle = 0x25be; // the ADVANCED key's open / closed mark
 constexpr juce::juce_wchar smallUpTriangle = 0x25b4;
 constexpr juce::juce_wchar searchMark = 0x2315; // the preset browser's search field
+constexpr juce::juce_wchar trigram = 0x2630;    // the main menu's three bars, named in hints
+constexpr juce::juce_wchar rightArrow = 0x2192;
 constexpr juce::juce_wchar rightArrowToBar = 0x21e5; // the Tab key's mark before a tag suggestion
 
 // Symbols are sized by the font's ascent a; their middle sits at a third of a above the baseline,
@@ -109,6 +111,32 @@ SymbolGlyph magnifier (float a)
     return glyph;
 }
 
+SymbolGlyph threeBars (float a)
+{
+    SymbolGlyph glyph;
+    const float thickness = 0.1f * a;
+    for (const float y : { -0.66f, -0.41f, -0.16f })
+        glyph.outline.addRectangle (0.08f * a, y * a, 0.64f * a, thickness);
+    glyph.advance = 0.8f * a;
+    return glyph;
+}
+
+SymbolGlyph arrow (float a)
+{
+    juce::Path lines;
+    const float y = -0.36f * a;
+    lines.startNewSubPath (0.08f * a, y);
+    lines.lineTo (0.76f * a, y);
+    lines.startNewSubPath (0.52f * a, y - 0.22f * a);
+    lines.lineTo (0.78f * a, y);
+    lines.lineTo (0.52f * a, y + 0.22f * a);
+    SymbolGlyph glyph;
+    juce::PathStrokeType (0.09f * a, juce::PathStrokeType::mitered, juce::PathStrokeType::square)
+        .createStrokedPath (glyph.outline, lines);
+    glyph.advance = 0.9f * a;
+    return glyph;
+}
+
 // Characters the font draws itself up to the next one it must leave to a symbol path.
 bool drawnAsSymbol (const juce::Font& font, juce::juce_wchar c)
 {
@@ -149,6 +177,8 @@ std::optional<SymbolGlyph> symbolGlyph (juce::juce_wchar c, const juce::Font& fo
         case smallUpTriangle: return verticalTriangle (a, false);
         case middleDot: return dot (a);
         case searchMark: return magnifier (a);
+        case trigram: return threeBars (a);
+        case rightArrow: return arrow (a);
         case rightArrowToBar: return tabArrow (a);
         default: return std::nullopt;
     }

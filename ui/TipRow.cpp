@@ -20,6 +20,14 @@ void TipRow::getIdealSize (int& width, int& height)
                                                            juce::PopupMenu::Options());
 }
 
+void TipRow::toMenuWindow (const juce::MouseEvent& e, void (juce::Component::*handler) (const juce::MouseEvent&))
+{
+    // The menu window is the parent of the item row that holds this component.
+    if (auto* itemRow = getParentComponent())
+        if (auto* window = itemRow->getParentComponent())
+            (window->*handler) (e.getEventRelativeTo (window));
+}
+
 juce::PopupMenu::Item makeTipItem (juce::PopupMenu::Item item, const juce::String& tooltip)
 {
     auto row = std::make_unique<TipRow> (item);

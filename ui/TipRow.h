@@ -14,9 +14,18 @@ public:
     void paint (juce::Graphics& g) override;
     void getIdealSize (int& width, int& height) override;
 
+    // The row takes the pointer (its tooltip needs that), so it hands every press, move and
+    // release on to the menu window, which only listens to its own item rows.
+    void mouseMove (const juce::MouseEvent& e) override { toMenuWindow (e, &juce::Component::mouseMove); }
+    void mouseDown (const juce::MouseEvent& e) override { toMenuWindow (e, &juce::Component::mouseDown); }
+    void mouseDrag (const juce::MouseEvent& e) override { toMenuWindow (e, &juce::Component::mouseDrag); }
+    void mouseUp (const juce::MouseEvent& e) override { toMenuWindow (e, &juce::Component::mouseUp); }
+
     const juce::PopupMenu::Item& shownItem() const { return item; }
 
 private:
+    void toMenuWindow (const juce::MouseEvent& e, void (juce::Component::*handler) (const juce::MouseEvent&));
+
     juce::PopupMenu::Item item;
 };
 

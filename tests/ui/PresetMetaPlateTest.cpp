@@ -270,6 +270,7 @@ TEST (PresetMetaPlateTest, VeilFocusRingAndSaveHover)
     const auto save = r.plate->saveKeyBounds();
     const juce::Point<int> probe ((int) save.getX() + 4, (int) save.getCentreY() + 6);
     const auto before = image.getPixelAt (probe.x, probe.y);
+    r.window.moveTo ({ 5.0f, 5.0f }); // a move to where the pointer already is would be no move
     r.window.moveTo (save.getCentre());
     rig::pumpMessages();
     EXPECT_EQ (r.plate->getHover(), 1);
@@ -437,6 +438,28 @@ TEST_F (PresetSaveAsTest, AFailedWriteShowsANoticeAndKeepsThePlate)
         presetFile ("Blocked").deleteFile();
         openPlate();
     }
+}
+
+// The ask goes away with the editor it sits on, answering "keep open" to nobody, and leaves no
+// modal window behind that would block the next editor.
+TEST_F (PresetSaveAsTest, TheAskGoesAwayWithItsEditor)
+{
+    ASSERT_TRUE (processor.saveUserPreset ("Taken"));
+    processor.loadDefaultPreset();
+
+    auto editor = std::make_unique<Host>();
+    auto shown = std::make_unique<rig::DesktopWindow> (*editor);
+    std::vector<bool> replies;
+    tarvo::editor::savePresetAs (processor, *editor, { "Taken", "User", {}, {} },
+                                 [&replies] (bool closePlate) { replies.push_back (closePlate); });
+    rig::pumpMessages();
+    ASSERT_NE (childOf<juce::AlertWindow> (*editor), nullptr);
+
+    shown.reset();
+    editor.reset();
+    rig::pumpMessages (100);
+    EXPECT_EQ (replies, std::vector<bool> { false });
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
 
 TEST (PresetSaveAsTexts, NoticesNameTheProblem)

@@ -114,10 +114,11 @@ TEST (Typefaces, TrackingAddsItsPixelsAfterEveryCharacter)
 TEST (Typefaces, SymbolsTheUiDrawsAreNeverEmptyBoxes)
 {
     const auto dot = (juce::juce_wchar) 0x00b7, triangle = (juce::juce_wchar) 0x25b8, infinity = (juce::juce_wchar) 0x221e;
+    const auto bars = (juce::juce_wchar) 0x2630, arrow = (juce::juce_wchar) 0x2192; // the quick guide's menu hint
     for (int i = 0; i < ui::numTypefaces; ++i)
     {
         const auto font = ui::font (i, 40.0f, 0.0f);
-        for (const auto c : { dot, triangle, infinity })
+        for (const auto c : { dot, triangle, infinity, bars, arrow })
         {
             const juce::String text = juce::String::charToString (c);
             EXPECT_TRUE (ui::fontHasGlyph (font, c) || ui::symbolGlyph (c, font).has_value()) << i;

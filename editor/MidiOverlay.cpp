@@ -1,0 +1,191 @@
+#include "editor/MidiOverlay.h"
+
+#include "processor/TarvoProcessor.h"
+#include "ui/Buttons.h"
+#include "ui/Fonts.h"
+#include "ui/Juce8Compat.h"
+#include "ui/Knob.h"
+#include "ui/TextLine.h"
+
+#include <cmath>
+
+namespace tarvo::editor
+{
+namespace
+{
+const juce::Identifier paramIdKey { "paramId" };
+
+constexpr int frameIntervalMs = 33;
+constexpr juce::uint32 amber = 0xffb25a;        // the learn outline, without alpha
+constexpr float outlineGap = 6.0f;              // between the marked area and the outline
+constexpr float keyCapInset = 8.0f;             // a key's cap inside its bounds
+constexpr float lampFaceInset = 6.0f;           // a lamp's face inside its bounds
+constexpr float badgeHeight = 15.0f;
+constexpr float badgeCorner = 3.0f;
+constexpr float badgePadding = 12.0f;           // added to the text's width
+constexpr float badgeOverhangX = 10.0f;         // the badge starts this far left of the area's right edge
+constexpr float badgeOverhangY = 4.0f;          // and this far above its top
+
+juce::Font badgeFont() { return ui::font (1, 10.0f, 0.14f); }
+juce::String badgeText (int controller) { return "CC " + juce::String (controller); }
+
+juce::Rectangle<float> insetClamped (juce::Rectangle<float> r, float inset)
+{
+    return { r.getX() + inset, r.getY() + inset, juce::jmax (0.0f, r.getWidth() - 2.0f * inset),
+             juce::jmax (0.0f, r.getHeight() - 2.0f * inset) };
+}
+} // namespace
+
+struct MidiOverlay::Marks
+{
+    juce::String learnId;
+    std::vector<tarvo::MidiMapping> mappings;
+    float pulse = 1.0f;
+};
+
+MidiOverlay::MidiOverlay (TarvoProcessor& p, juce::Component& decoratedRoot, juce::Component& clipParent,
+                          juce::Component& clip)
+    : processor (p), root (decoratedRoot), clipAncestor (clipParent), clipArea (clip)
+{
+    setInterceptsMouseClicks (false, false);
+    processor.midiMapChangeBroadcaster.addChangeListener (this);
+}
+
+MidiOverlay::~MidiOverlay()
+{
+    processor.midiMapChangeBroadcaster.removeChangeListener (this);
+    stopTimer();
+}
+
+float MidiOverlay::pulseAt (double milliseconds)
+{
+    return 0.775f + 0.225f * (float) std::sin (0.00628 * milliseconds); // one cycle in about 1000 ms
+}
+
+void MidiOverlay::learnStarted()
+{
+    startTimer (frameIntervalMs);
+    repaint();
+}
+
+void MidiOverlay::timerCallback()
+{
+    repaint();
+    if (processor.getMidiLearnParameterId().isEmpty())
+        stopTimer(); // the audio thread has captured a controller
+}
+
+void MidiOverlay::changeListenerCallback (juce::ChangeBroadcaster*) { repaint(); }
+
+void MidiOverlay::paint (juce::Graphics& g)
+{
+    Marks marks { processor.getMidiLearnParameterId(), processor.getMidiMappings(),
+                  pulseAt (juce::Time::getMillisecondCounterHiRes()) };
+    if (marks.learnId.isEmpty() && marks.mappings.empty())
+        return; // nothing to mark: no walk either
+    visit (g, root, marks);
+}
+
+// Depth-first in child order, into controls too. Only visible components are entered, so while
+// the overlay paints, every control reached is showing (its window and root are being drawn).
+void MidiOverlay::visit (juce::Graphics& g, const juce::Component& parent, const Marks& marks)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (child == this || ! child->isVisible())
+            continue;
+        if (const auto id = child->getProperties()[paramIdKey].toString(); id.isNotEmpty())
+            decorate (g, *child, id, marks);
+        visit (g, *child, marks);
+    }
+}
+
+juce::Rectangle<int> MidiOverlay::markedArea (const juce::Component& control)
+{
+    const auto bounds = control.getLocalBounds().toFloat();
+    if (auto* knob = dynamic_cast<const ui::Knob*> (&control))
+    {
+        const auto r = knob->getRadius();
+        return juce::Rectangle<float> ((float) control.getWidth() / 2.0f - r, (float) control.getHeight() / 2.0f - r,
+                                       juce::jmax (0.0f, 2.0f * r), juce::jmax (0.0f, 2.0f * r))
+            .toNearestInt();
+    }
+    if (dynamic_cast<const ui::KeyButton*> (&control) != nullptr)
+        return insetClamped (bounds, keyCapInset).toNearestInt();
+    if (dynamic_cast<const ui::LampButton*> (&control) != nullptr)
+        return insetClamped (bounds, lampFaceInset).toNearestInt();
+    return bounds.toNearestInt();
+}
+
+bool MidiOverlay::isInsideClipAncestor (const juce::Component& control) const
+{
+    return clipAncestor.isParentOf (&control);
+}
+
+void MidiOverlay::decorate (juce::Graphics& g, const juce::Component& control, const juce::String& id,
+                            const Marks& marks)
+{
+    const bool learning = id == marks.learnId;
+    const bool mapped = std::any_of (marks.mappings.begin(), marks.mappings.end(),
+                                     [&id] (const auto& m) { return m.param == id; });
+    if (! learning && ! mapped)
+        return;
+
+    const auto area = getLocalArea (&control, markedArea (control)).toFloat();
+
+    juce::Graphics::ScopedSaveState saved (g);
+    if (isInsideClipAncestor (control))
+        g.reduceClipRegion (getLocalArea (&clipArea, clipArea.getLocalBounds()));
+
+    if (learning)
+        paintLearnHighlight (g, area, dynamic_cast<const ui::Knob*> (&control) != nullptr, marks.pulse);
+
+    for (const auto& mapping : marks.mappings)
+        if (mapping.param == id)
+            paintBadge (g, area, mapping.number);
+}
+
+void MidiOverlay::paintLearnHighlight (juce::Graphics& g, juce::Rectangle<float> area, bool round, float pulse)
+{
+    const auto outline = area.expanded (outlineGap);
+    juce::Path path;
+    if (round)
+        path.addEllipse (outline);
+    else
+        path.addRoundedRectangle (outline, 4.0f);
+
+    const auto colour = juce::Colour (0xff000000 | amber);
+    g.setColour (colour.withAlpha (juce::jlimit (0.0f, 1.0f, pulse * 0.2f))); // soft glow
+    g.strokePath (path, juce::PathStrokeType (6.0f));
+    g.setColour (colour.withAlpha (juce::jlimit (0.0f, 1.0f, pulse * 0.8f))); // the line itself
+    g.strokePath (path, juce::PathStrokeType (2.0f));
+}
+
+juce::Rectangle<float> MidiOverlay::badgeBounds (juce::Rectangle<float> area, int controller)
+{
+    const auto width = ui::compat::stringWidth (badgeFont(), badgeText (controller)) + badgePadding;
+    return { area.getRight() - badgeOverhangX, area.getY() - badgeOverhangY, width, badgeHeight };
+}
+
+void MidiOverlay::paintBadge (juce::Graphics& g, juce::Rectangle<float> area, int controller)
+{
+    const auto text = badgeText (controller);
+    const auto f = badgeFont();
+    const auto badge = badgeBounds (area, controller);
+
+    g.setColour (juce::Colour (0x99000000));
+    g.fillRoundedRectangle (badge.translated (0.0f, 2.0f), badgeCorner);
+    g.setColour (juce::Colour (0xff1b1f22));
+    g.fillRoundedRectangle (badge, badgeCorner);
+    g.setColour (juce::Colour (0x88ffb25a));
+    g.drawRoundedRectangle ({ badge.getX() + 0.5f, badge.getY() + 0.5f, juce::jmax (badge.getWidth() - 1.0f, 0.0f),
+                              badgeHeight - 1.0f },
+                            badgeCorner, 1.0f);
+
+    const auto textWidth = ui::compat::stringWidth (f, text);
+    const auto centreX = badge.getCentreX();
+    g.setColour (juce::Colour (0xffffd9a0));
+    ui::drawTextInBox (g, f, text, { centreX - textWidth / 2.0f, badge.getY(), textWidth + 4.0f, badgeHeight },
+                       juce::Justification::centredLeft, false);
+}
+} // namespace tarvo::editor

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+class TarvoProcessor;
+
+namespace tarvo::editor
+{
+// A transparent layer over the whole editor content that marks MIDI learn: a pulsing amber outline
+// around the control whose parameter waits for a control change, and a "CC n" badge at the top
+// right of every mapped control. Controls are found through their "paramId" property. It takes no
+// clicks, listens to the processor's MIDI-map changes, and animates (33 ms) only from a learn start
+// until the processor has captured a controller. Message thread only.
+class MidiOverlay final : public juce::Component, private juce::Timer, private juce::ChangeListener
+{
+public:
+    // root: the tree whose controls are decorated (the content); decorations of controls inside
+    // clipAncestor (the rack) are clipped to clipArea (the viewport), so controls scrolled out of
+    // view do not draw over the toolbar.
+    MidiOverlay (TarvoProcessor& processor, juce::Component& root, juce::Component& clipAncestor,
+                 juce::Component& clipArea);
+    ~MidiOverlay() override;
+
+    void paint (juce::Graphics& g) override;
+
+    // A learn target was just set: animate until it is learned.
+    void learnStarted();
+    bool isAnimating() const { return isTimerRunning(); }
+
+    // The highlight's strength at a high-resolution millisecond time: 0.55 .. 1.0, about once a second.
+    static float pulseAt (double milliseconds);
+    // The learn outline around area (overlay coordinates): an ellipse for a knob, else a rounded box.
+    static void paintLearnHighlight (juce::Graphics& g, juce::Rectangle<float> area, bool round, float pulse);
+    // The "CC n" badge hanging over area's top right corner.
+    static void paintBadge (juce::Graphics& g, juce::Rectangle<float> area, int controller);
+    // The badge's box for that area and controller (its shadow lies 2 px lower).
+    static juce::Rectangle<float> badgeBounds (juce::Rectangle<float> area, int controller);
+    // The marked area of a control, in its own coordinates: a knob's face, a key's cap, a lamp's
+    // face, or the whole control.
+    static juce::Rectangle<int> markedArea (const juce::Component& control);
+
+private:
+    void timerCallback() override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+    struct Marks;
+    void visit (juce::Graphics& g, const juce::Component& parent, const Marks& marks);
+    void decorate (juce::Graphics& g, const juce::Component& control, const juce::String& id, const Marks& marks);
+    bool isInsideClipAncestor (const juce::Component& control) const;
+
+    TarvoProcessor& processor;
+    juce::Component& root;
+    juce::Component& clipAncestor;
+    juce::Component& clipArea;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiOverlay)
+};
+} // namespace tarvo::editor

@@ -1,0 +1,320 @@
+// The about plate, the update plate and the notice plate over a plain parent shown on a headless
+// desktop: layout, a few painted points, hover, and every way each one closes.
+#include "editor/AboutPlate.h"
+#include "editor/NoticePlate.h"
+#include "editor/UpdatePlate.h"
+#include "online/AboutInformation.h"
+#include "tests/support/RecordingOpener.h"
+#include "tests/support/ScopedHome.h"
+#include "tests/support/ui/UiTestSupport.h"
+#include "ui/Fonts.h"
+#include "ui/TextLine.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+namespace rig = tarvo::test::ui;
+using rig::pixelNear;
+using rig::pumpMessages;
+
+const juce::KeyPress escape (juce::KeyPress::escapeKey);
+const juce::KeyPress shiftEscape (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0);
+
+// What lies under the plates: one flat grey, so its blurred snapshot is the same grey.
+struct Backdrop : juce::Component
+{
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff606060)); }
+};
+
+// The veil 0x800a0c0e over the grey backdrop.
+const juce::Colour veiledGrey (0xff353637);
+
+// Pixels of light text (labels, notes) inside area.
+int litPixels (const juce::Image& image, juce::Rectangle<int> area)
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += image.getPixelAt (x, y).getBrightness() > 0.6f ? 1 : 0;
+    return count;
+}
+
+// A parent on the desktop for one test, and the way to tell whether a plate is still there.
+class PlateRig
+{
+public:
+    explicit PlateRig (int width = 900, int height = 405)
+    {
+        parent.setSize (width, height);
+        window = std::make_unique<rig::DesktopWindow> (parent);
+    }
+
+    template <typename Plate>
+    bool isOpen (const juce::Component::SafePointer<Plate>& plate) const
+    {
+        return plate != nullptr && plate->isVisible();
+    }
+
+    // After a dismissal: hidden at once, and deleted once the posted message is handled.
+    template <typename Plate>
+    testing::AssertionResult closedAndDeleted (juce::Component::SafePointer<Plate>& plate)
+    {
+        if (plate != nullptr && plate->isVisible())
+            return testing::AssertionFailure() << "still visible";
+        for (int i = 0; i < 20 && plate != nullptr; ++i)
+            pumpMessages (10);
+        if (plate != nullptr)
+            return testing::AssertionFailure() << "hidden but never deleted";
+        if (parent.getNumChildComponents() != 0)
+            return testing::AssertionFailure() << "the parent still has children";
+        return testing::AssertionSuccess();
+    }
+
+    Backdrop parent;
+    std::unique_ptr<rig::DesktopWindow> window;
+};
+
+//==============================================================================
+TEST (AboutPlateTest, CardShrinksToFitDownToThirtyPercent)
+{
+    struct Case
+    {
+        int width, height;
+        juce::Rectangle<float> card;
+        float scale;
+    };
+    const float s = 872.0f / 960.0f; // the 28-px margin of a 900-wide plate
+    const Case cases[] = {
+        { 900, 600, { 14.0f, (600.0f - 420.0f * s) / 2.0f, 872.0f, 420.0f * s }, s },
+        { 1200, 700, { 120.0f, 140.0f, 960.0f, 420.0f }, 1.0f }, // never enlarged
+        { 900, 154, { 306.0f, 14.0f, 288.0f, 126.0f }, 0.3f },
+        { 900, 100, { 306.0f, -13.0f, 288.0f, 126.0f }, 0.3f },  // overflows, centred
+    };
+    for (const auto& c : cases)
+    {
+        AboutPlate plate ({}, tarvo::ui::brand::aboutInfo());
+        plate.setSize (c.width, c.height);
+        const auto card = plate.cardBounds();
+        EXPECT_NEAR (card.getX(), c.card.getX(), 0.01f) << c.width << "x" << c.height;
+        EXPECT_NEAR (card.getY(), c.card.getY(), 0.01f) << c.width << "x" << c.height;
+        EXPECT_NEAR (card.getWidth(), c.card.getWidth(), 0.01f);
+        EXPECT_NEAR (card.getHeight(), c.card.getHeight(), 0.01f);
+        EXPECT_EQ (plate.getCard().getBounds(), juce::Rectangle<int> (0, 0, 960, 420)) << "laid out at full size";
+        EXPECT_NEAR (plate.getCard().getTransform().mat00, c.scale, 1.0e-5f);
+    }
+    EXPECT_NEAR (872.0f / 960.0f * 420.0f, 381.5f, 0.01f);
+}
+
+TEST (AboutPlateTest, PaintsVeilAndCardAndClosesByEscapeOrAClickOutside)
+{
+    const tarvo::test::ScopedHome home ("about-plate");
+    PlateRig plates (900, 600);
+    juce::Component::SafePointer<AboutPlate> plate (&AboutPlate::showOver (plates.parent, tarvo::ui::brand::aboutInfo()));
+    ASSERT_TRUE (plates.isOpen (plate));
+    EXPECT_EQ (plate->getBounds(), plates.parent.getLocalBounds());
+    EXPECT_TRUE (plate->hasKeyboardFocus (true));
+
+    const auto image = rig::renderComponent (plates.parent);
+    EXPECT_TRUE (pixelNear (image, 450, 40, veiledGrey, 3)) << "veiled blur above the card";
+    // The card's outer rim (0x99000000) darkens the card's left edge below the veil's grey.
+    EXPECT_LT (image.getPixelAt (14, 300).getBrightness(), veiledGrey.getBrightness() - 0.03f);
+
+    // Shift+Escape is swallowed without closing; a click on the card's body does nothing.
+    EXPECT_TRUE (plates.window->pressKey (shiftEscape));
+    plates.window->click ({ 450.0f, 590.0f - 109.25f - 20.0f });
+    pumpMessages (20);
+    EXPECT_TRUE (plates.isOpen (plate));
+
+    EXPECT_TRUE (plates.window->pressKey (escape));
+    EXPECT_TRUE (plates.closedAndDeleted (plate));
+
+    plate = &AboutPlate::showOver (plates.parent, tarvo::ui::brand::aboutInfo());
+    plates.window->click ({ 450.0f, 100.0f }); // just above the card (its top is at 109.25)
+    EXPECT_TRUE (plates.closedAndDeleted (plate));
+}
+
+//==============================================================================
+tarvo::online::UpdateInfo updateWith (int notes, const juce::String& url = "https://example.org/tarvo-20.zip")
+{
+    tarvo::online::UpdateInfo info;
+    info.latest = "1.1.0";
+    info.released = "2026-12-01";
+    info.downloadUrl = url;
+    for (int i = 0; i < notes; ++i)
+        info.notes.add ("Note " + juce::String (i + 1));
+    return info;
+}
+
+TEST (UpdatePlateTest, CardHeightFollowsUpToSixNotesAndKeysSitOnItsBottomRow)
+{
+    struct Case
+    {
+        int notes;
+        float height;
+    };
+    for (const auto& c : { Case { 0, 150.0f }, Case { 3, 204.0f }, Case { 6, 258.0f }, Case { 9, 258.0f } })
+    {
+        UpdatePlate plate ({}, updateWith (c.notes));
+        plate.setSize (900, 405);
+        const auto card = plate.cardBounds();
+        EXPECT_EQ (card, juce::Rectangle<float> (230.0f, 202.5f - c.height / 2.0f, 440.0f, c.height)) << c.notes;
+        EXPECT_EQ (plate.laterBounds(), juce::Rectangle<float> (card.getRight() - 92.0f, card.getY() + c.height - 46.0f, 64.0f, 26.0f));
+        EXPECT_EQ (plate.downloadBounds(), juce::Rectangle<float> (card.getRight() - 196.0f, card.getY() + c.height - 46.0f, 96.0f, 26.0f));
+    }
+    UpdatePlate none ({}, updateWith (0));
+    none.setSize (900, 405);
+    EXPECT_FLOAT_EQ (none.laterBounds().getY() - none.cardBounds().getY(), 104.0f);
+}
+
+TEST (UpdatePlateTest, DownloadKeyOnlyForAnHttpsAddress)
+{
+    for (const auto& [url, offered] : { std::pair<const char*, bool> { "https://example.org/t.zip", true },
+                                        { "HTTPS://x", true }, { "https://", false },
+                                        { "http://example.org/t.zip", false }, { "", false },
+                                        { "ftp://example.org/t.zip", false } })
+    {
+        UpdatePlate plate ({}, updateWith (2, url));
+        plate.setSize (900, 405);
+        EXPECT_EQ (! plate.downloadBounds().isEmpty(), offered) << url;
+        if (! offered)
+        {
+            EXPECT_EQ (plate.downloadBounds(), juce::Rectangle<float>()) << url;
+        }
+    }
+}
+
+TEST (UpdatePlateTest, PaintsNotesUpToSixAndTheDownloadKeyOnlyWithALink)
+{
+    const auto render = [] (int notes, const juce::String& url) {
+        Backdrop parent;
+        parent.setSize (900, 405);
+        UpdatePlate::showOver (parent, updateWith (notes, url));
+        return rig::renderComponent (parent);
+    };
+    const auto withLink = render (9, "https://example.org/t.zip");
+    const auto withoutLink = render (9, "http://example.org/t.zip");
+
+    UpdatePlate geometry ({}, updateWith (9));
+    geometry.setSize (900, 405);
+    const auto download = geometry.downloadBounds().toNearestInt();
+    const auto card = geometry.cardBounds();
+    EXPECT_TRUE (pixelNear (withLink, 450, 30, veiledGrey, 3)) << "veiled blur above the card";
+
+    // The DOWNLOAD key's label is there only with a link.
+    EXPECT_GT (litPixels (withLink, download), 20);
+    EXPECT_EQ (litPixels (withoutLink, download), 0);
+    EXPECT_GT (litPixels (withoutLink, geometry.laterBounds().toNearestInt()), 20);
+
+    // Note rows: light text in row 6, nothing in the row a seventh note would take.
+    const auto hasText = [&withLink, &card] (float rowTop) {
+        for (int y = (int) (card.getY() + rowTop); y < (int) (card.getY() + rowTop + 16.0f); ++y)
+            for (int x = (int) card.getX() + 28; x < (int) card.getX() + 120; ++x)
+                if (withLink.getPixelAt (x, y).getBrightness() > 0.6f)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE (hasText (96.0f + 18.0f * 5.0f));
+    EXPECT_FALSE (hasText (96.0f + 18.0f * 6.0f));
+}
+
+TEST (UpdatePlateTest, HoverFollowsThePointerAndEveryClosingPathWorks)
+{
+    const tarvo::test::ScopedHome home ("update-plate");
+    const tarvo::test::RecordingOpener opener (home.home());
+    PlateRig plates;
+    const auto url = juce::String ("https://example.org/tarvo-20-1.1.0.zip");
+    juce::Component::SafePointer<UpdatePlate> plate (&UpdatePlate::showOver (plates.parent, updateWith (3, url)));
+    ASSERT_TRUE (plates.isOpen (plate));
+    EXPECT_TRUE (plate->hasKeyboardFocus (true));
+    const auto download = plate->downloadBounds().getCentre(), later = plate->laterBounds().getCentre();
+    const auto betweenKeys = juce::Point<float> (plate->laterBounds().getX() - 4.0f, later.y);
+
+    plates.window->moveTo (download);
+    EXPECT_EQ (plate->getHover(), UpdatePlate::overDownload);
+    plates.window->moveTo (later);
+    EXPECT_EQ (plate->getHover(), UpdatePlate::overLater);
+    plates.window->moveTo (betweenKeys);
+    EXPECT_EQ (plate->getHover(), UpdatePlate::none);
+
+    // On the card between the keys nothing happens; Shift+Escape is swallowed.
+    plates.window->click (betweenKeys);
+    EXPECT_TRUE (plates.window->pressKey (shiftEscape));
+    EXPECT_TRUE (plates.isOpen (plate));
+
+    // DOWNLOAD hands the address to the browser and closes in the same click.
+    plates.window->click (download);
+    EXPECT_TRUE (plates.closedAndDeleted (plate));
+    const auto args = opener.waitForArguments();
+    ASSERT_EQ (args.size(), 2);
+    EXPECT_EQ (args[1], url);
+
+    plate = &UpdatePlate::showOver (plates.parent, updateWith (3, url));
+    plates.window->click (plate->laterBounds().getCentre());
+    EXPECT_TRUE (plates.closedAndDeleted (plate));
+
+    plate = &UpdatePlate::showOver (plates.parent, updateWith (3, url));
+    plates.window->click ({ plate->cardBounds().getX() - 2.0f, 200.0f }); // just outside the card
+    EXPECT_TRUE (plates.closedAndDeleted (plate));
+
+    plate = &UpdatePlate::showOver (plates.parent, updateWith (3, url));
+    EXPECT_TRUE (plates.window->pressKey (escape));
+    EXPECT_TRUE (plates.closedAndDeleted (plate));
+
+    // Without a link the DOWNLOAD place is plain card: no hover, no browser, no closing.
+    opener.forget();
+    plate = &UpdatePlate::showOver (plates.parent, updateWith (3, "http://example.org/t.zip"));
+    plates.window->moveTo (download);
+    EXPECT_EQ (plate->getHover(), UpdatePlate::none);
+    plates.window->click (download);
+    pumpMessages (50);
+    EXPECT_TRUE (plates.isOpen (plate));
+    EXPECT_FALSE (opener.opened());
+    plate->dismiss();
+    EXPECT_TRUE (plates.closedAndDeleted (plate));
+}
+
+//==============================================================================
+TEST (NoticePlateTest, ShowsTitleAndWrappedMessageAndClosesEveryWay)
+{
+    PlateRig plates;
+    const juce::String message ("Could not check for updates. Check the connection and try again later.");
+    juce::Component::SafePointer<NoticePlate> plate (&NoticePlate::showNotice (plates.parent, message));
+    ASSERT_TRUE (plates.isOpen (plate));
+    EXPECT_EQ (plate->getTitle(), "TARVO-20");
+    EXPECT_EQ (plate->getMessage(), message);
+    EXPECT_TRUE (plate->hasKeyboardFocus (true));
+
+    // The card is centred; the message wraps inside it (two lines at 344 px), so it is taller
+    // than a one-line notice.
+    const auto card = plate->cardBounds();
+    EXPECT_FLOAT_EQ (card.getCentreX(), 450.0f);
+    EXPECT_FLOAT_EQ (card.getCentreY(), 202.5f);
+    NoticePlate oneLine ("TARVO-20", "Short.");
+    oneLine.setSize (900, 405);
+    EXPECT_GT (card.getHeight(), oneLine.cardBounds().getHeight() + 10.0f);
+
+    const auto image = rig::renderComponent (plates.parent);
+    EXPECT_TRUE (pixelNear (image, 450, 20, veiledGrey, 3));
+    EXPECT_GT (litPixels (image, plate->okBounds().toNearestInt()), 10) << "the OK key's label";
+    EXPECT_GT (litPixels (image, card.withTrimmedTop (56.0f).withHeight (16.0f).toNearestInt()), 40) << "the message";
+
+    // A click on the card and Shift+Escape do nothing; every other way closes.
+    plates.window->click ({ card.getCentreX() - 100.0f, card.getCentreY() });
+    EXPECT_TRUE (plates.window->pressKey (shiftEscape));
+    EXPECT_TRUE (plates.isOpen (plate));
+    plates.window->click (plate->okBounds().getCentre());
+    EXPECT_TRUE (plates.closedAndDeleted (plate));
+
+    plate = &NoticePlate::showNotice (plates.parent, message);
+    plates.window->click ({ 450.0f, card.getY() - 3.0f });
+    EXPECT_TRUE (plates.closedAndDeleted (plate));
+
+    for (const auto& key : { escape, juce::KeyPress (juce::KeyPress::returnKey) })
+    {
+        plate = &NoticePlate::showNotice (plates.parent, message);
+        EXPECT_TRUE (plates.window->pressKey (key));
+        EXPECT_TRUE (plates.closedAndDeleted (plate));
+    }
+}
+} // namespace
