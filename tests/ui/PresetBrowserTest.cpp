@@ -141,27 +141,40 @@ protected:
         ASSERT_EQ (browser.getSelectedCategory(), name);
     }
 
-    // Picks an item of the open row menu as the framework's accessibility "press" does.
-    bool chooseMenuItem (const juce::String& text)
+    // The row menu's window, a child of the browser's parent.
+    juce::Component* menuWindow()
     {
-        pumpMessages (100);
         for (auto* child : parent.getChildren())
-            for (auto* item : child->getChildren())
-                if (auto* handler = item->getAccessibilityHandler())
-                    if (handler->getTitle() == text)
-                        return handler->getActions().invoke (juce::AccessibilityActionType::press);
-        return false;
+            if (child->getName() == "menu" && child->isVisible())
+                return child;
+        return nullptr;
+    }
+
+    // Clicks the row of the open menu that reads text, with the pointer, as the user does.
+    bool chooseMenuItem (DesktopWindow& window, const juce::String& text)
+    {
+        pumpMessages (300); // the menu ignores a release in its first 250 ms
+        const int row = menuItems().indexOf (text);
+        auto* menu = menuWindow();
+        if (row < 0 || menu == nullptr)
+            return false;
+        auto* item = menu->getChildComponent (row);
+        const auto at = parent.getLocalArea (item, item->getLocalBounds()).getCentre().toFloat();
+        window.moveTo (at);
+        pumpMessages (20);
+        window.click (at);
+        pumpMessages (50);
+        return menuWindow() == nullptr;
     }
 
     juce::StringArray menuItems()
     {
         pumpMessages (100);
         juce::StringArray items;
-        for (auto* child : parent.getChildren())
-            if (child != &browser)
-                for (auto* item : child->getChildren())
-                    if (auto* handler = item->getAccessibilityHandler())
-                        items.add (handler->getTitle());
+        if (auto* menu = menuWindow())
+            for (auto* item : menu->getChildren())
+                if (auto* handler = item->getAccessibilityHandler())
+                    items.add (handler->getTitle());
         return items;
     }
 
@@ -276,7 +289,7 @@ TEST_F (PresetBrowserTest, RowMenuHidesAndUnhidesFactoryPresets)
     const auto row = rowOf ("Snare Smack");
     window.click (rowCentre (row), juce::ModifierKeys::rightButtonModifier);
     EXPECT_EQ (menuItems(), juce::StringArray ("Hide"));
-    ASSERT_TRUE (chooseMenuItem ("Hide"));
+    ASSERT_TRUE (chooseMenuItem (window, "Hide"));
     pumpMessages (50);
     EXPECT_EQ (hiddenPresets(), juce::StringArray ("Snare Smack"));
     EXPECT_FALSE (namesOf (browser.visibleEntries()).contains ("Snare Smack"));
@@ -284,7 +297,7 @@ TEST_F (PresetBrowserTest, RowMenuHidesAndUnhidesFactoryPresets)
     setShowHiddenPresets (true);
     window.click (rowCentre (rowOf ("Snare Smack")), juce::ModifierKeys::rightButtonModifier);
     EXPECT_EQ (menuItems(), juce::StringArray ("Unhide"));
-    ASSERT_TRUE (chooseMenuItem ("Unhide"));
+    ASSERT_TRUE (chooseMenuItem (window, "Unhide"));
     pumpMessages (50);
     EXPECT_TRUE (hiddenPresets().isEmpty());
 
@@ -309,7 +322,7 @@ TEST_F (PresetBrowserTest, RenameFromTheRowMenuCarriesStarAndRecentEntry)
 
     window.click (rowCentre (rowOf ("Old")), juce::ModifierKeys::rightButtonModifier);
     EXPECT_EQ (menuItems(), juce::StringArray ({ "Edit category / tags...", "Rename...", "Delete..." }));
-    ASSERT_TRUE (chooseMenuItem ("Rename..."));
+    ASSERT_TRUE (chooseMenuItem (window, "Rename..."));
     pumpMessages (50);
     ASSERT_NE (alert(), nullptr);
     EXPECT_EQ (alert()->getName(), "Rename preset");
@@ -354,7 +367,7 @@ TEST_F (PresetBrowserTest, EditFromTheRowMenuWritesTheMetadata)
     selectCategory (window, "User");
 
     window.click (rowCentre (rowOf ("Edited")), juce::ModifierKeys::rightButtonModifier);
-    ASSERT_TRUE (chooseMenuItem ("Edit category / tags..."));
+    ASSERT_TRUE (chooseMenuItem (window, "Edit category / tags..."));
     pumpMessages (50);
     auto* plate = findChild<ui::PresetMetaPlate> (parent);
     ASSERT_NE (plate, nullptr);
@@ -367,7 +380,7 @@ TEST_F (PresetBrowserTest, EditFromTheRowMenuWritesTheMetadata)
     pumpMessages (50);
     EXPECT_EQ (browser.descriptionFor (userIndex ("Edited")), "After");
     EXPECT_EQ (browser.tagsFor (userIndex ("Edited")), juce::StringArray ("old"));
-    EXPECT_EQ (namesOf (browser.entriesFor ("Vocal")).indexOf ("Edited") >= 0, true);
+    EXPECT_TRUE (namesOf (browser.entriesFor ("Vocal")).contains ("Edited")) << "the category it kept";
 }
 
 TEST_F (PresetBrowserTest, DeleteGoesToTheTrashOrAsksBeforeDeletingForGood)
@@ -380,7 +393,7 @@ TEST_F (PresetBrowserTest, DeleteGoesToTheTrashOrAsksBeforeDeletingForGood)
     selectCategory (window, "User");
 
     window.click (rowCentre (rowOf ("Doomed")), juce::ModifierKeys::rightButtonModifier);
-    ASSERT_TRUE (chooseMenuItem ("Delete..."));
+    ASSERT_TRUE (chooseMenuItem (window, "Delete..."));
     pumpMessages (50);
     ASSERT_NE (alert(), nullptr);
     EXPECT_EQ (alert()->getDescription(), "Delete \"Doomed\"? It goes to the recycle bin.");
