@@ -58,9 +58,7 @@ void AboutPlate::mouseDown (const juce::MouseEvent& e)
 void AboutPlate::paint (juce::Graphics& g)
 {
     const auto area = getLocalBounds().toFloat();
-    tarvo::ui::paintSnapshot (g, background, area);
-    g.setColour (veil);
-    g.fillRect (area);
+    tarvo::ui::paintVeiledSnapshot (g, background, area, veil);
     const auto frame = cardBounds();
     tarvo::ui::paintCardFrame (g, background, area, frame, aboutCardStyle (frame, cardScale()));
 }

@@ -88,9 +88,7 @@ void NoticePlate::mouseDown (const juce::MouseEvent& e)
 void NoticePlate::paint (juce::Graphics& g)
 {
     const auto area = getLocalBounds().toFloat();
-    tarvo::ui::paintSnapshot (g, background, area);
-    g.setColour (veil);
-    g.fillRect (area);
+    tarvo::ui::paintVeiledSnapshot (g, background, area, veil);
 
     const auto card = cardBounds();
     tarvo::ui::CardStyle style;

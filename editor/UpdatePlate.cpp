@@ -87,9 +87,7 @@ void UpdatePlate::mouseDown (const juce::MouseEvent& e)
 void UpdatePlate::paint (juce::Graphics& g)
 {
     const auto area = getLocalBounds().toFloat();
-    tarvo::ui::paintSnapshot (g, background, area);
-    g.setColour (veil);
-    g.fillRect (area);
+    tarvo::ui::paintVeiledSnapshot (g, background, area, veil);
 
     const auto card = cardBounds();
     tarvo::ui::CardStyle style;

@@ -64,6 +64,14 @@ void paintSnapshot (juce::Graphics& g, const juce::Image& background, juce::Rect
     g.drawImage (background, area, juce::RectanglePlacement::stretchToFit);
 }
 
+void paintVeiledSnapshot (juce::Graphics& g, const juce::Image& background, juce::Rectangle<float> area,
+                          juce::Colour veil)
+{
+    paintSnapshot (g, background, area);
+    g.setColour (veil);
+    g.fillRect (area);
+}
+
 void paintCardFrame (juce::Graphics& g, const juce::Image& background, juce::Rectangle<float> overlayArea,
                      juce::Rectangle<float> card, const CardStyle& style)
 {

@@ -30,6 +30,10 @@ struct CardStyle
 // The background image stretched over area (nothing when it is null).
 void paintSnapshot (juce::Graphics& g, const juce::Image& background, juce::Rectangle<float> area);
 
+// An overlay's ground: the background stretched over area, then the veil colour over all of it.
+void paintVeiledSnapshot (juce::Graphics& g, const juce::Image& background, juce::Rectangle<float> area,
+                          juce::Colour veil);
+
 // The card at card: drop shadow, the unveiled blur redrawn inside it (background stretched over
 // overlayArea), body gradient, sheen, optional brushing and inner highlight, inner and outer rim.
 void paintCardFrame (juce::Graphics& g, const juce::Image& background, juce::Rectangle<float> overlayArea,

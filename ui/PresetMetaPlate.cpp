@@ -597,9 +597,7 @@ void PresetMetaPlate::textEditorFocusLost (juce::TextEditor& box)
 void PresetMetaPlate::paint (juce::Graphics& g)
 {
     const auto whole = getLocalBounds().toFloat();
-    paintSnapshot (g, background, whole);
-    g.setColour (juce::Colour (0xff0a0c0e).withAlpha ((juce::uint8) juce::roundToInt (0.6f * 255.0f)));
-    g.fillRect (whole);
+    paintVeiledSnapshot (g, background, whole, juce::Colour (0xff0a0c0e).withAlpha ((juce::uint8) juce::roundToInt (0.6f * 255.0f)));
 
     const auto card = cardBounds();
     const auto c = card.getTopLeft();
