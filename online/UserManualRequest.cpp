@@ -4,21 +4,33 @@
 #include "online/RegularFile.h"
 #include "online/UserManualLocator.h"
 
+#include <system_error>
+#include <thread>
+
 namespace tarvo::online
 {
+// A detached standard thread, not juce::Thread::launch: JUCE 7's self-deleting launch thread can
+// destroy its start lock while the launching thread is still releasing it.
 void openUserManual (std::function<void (const juce::File& productFolder)> whenNotFound)
 {
-    juce::Thread::launch ([whenNotFound = std::move (whenNotFound)]() mutable
+    try
     {
-        const auto folder = productDocumentsFolder();
-        const auto manual = locateUserManual (folder, downloadsFolder());
-
-        juce::MessageManager::callAsync ([manual, folder, whenNotFound = std::move (whenNotFound)]
+        std::thread ([whenNotFound = std::move (whenNotFound)]() mutable
         {
-            if (! openManualFile (manual) && whenNotFound != nullptr)
-                whenNotFound (folder);
-        });
-    });
+            const auto folder = productDocumentsFolder();
+            const auto manual = locateUserManual (folder, downloadsFolder());
+
+            juce::MessageManager::callAsync ([manual, folder, whenNotFound = std::move (whenNotFound)]
+            {
+                if (! openManualFile (manual) && whenNotFound != nullptr)
+                    whenNotFound (folder);
+            });
+        }).detach();
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to be had: the request is dropped, as a failed launch did.
+    }
 }
 
 bool openManualFile (const juce::File& manual)

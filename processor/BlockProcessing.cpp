@@ -15,6 +15,7 @@ void TarvoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSample
     engine.nonRealtime = isNonRealtime();
     engine.prepare (sampleRate, maximumExpectedSamplesPerBlock, makeEngineSettings());
     engine.update (makeEngineSettings(), isNonRealtime());
+    pendingLatency.store (engine.latencySamples);
     if (engine.latencySamples != reportedLatency.load())
     {
         reportedLatency.store (engine.latencySamples);
@@ -74,8 +75,9 @@ void TarvoProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     const bool wishesToSleep = updateSleepWish (inputSilent, n);
 
     engine.update (makeEngineSettings(), isNonRealtime());
-    if (engine.latencySamples != reportedLatency.load (std::memory_order_relaxed))
-        pendingLatency.store (engine.latencySamples); // the timer reports it to the host
+    // Overwritten every block rather than handed over once per change: a latency that changed and
+    // changed back before a timer tick can then never leave a stale value for the tick to report.
+    pendingLatency.store (engine.latencySamples, std::memory_order_relaxed); // the timer reports a change to the host
 
     if (sleeping && skipBlockWhileAsleep (n))
         return;
@@ -122,10 +124,10 @@ void TarvoProcessor::raisePeakHold (float peak)
     }
 }
 
-// Message thread, every timer tick: reports a latency the audio thread found, once per change.
+// Message thread, every timer tick: reports the latency the audio thread found last, once per change.
 void TarvoProcessor::applyPendingLatency()
 {
-    const auto latency = pendingLatency.exchange (-1);
+    const auto latency = pendingLatency.load (std::memory_order_relaxed);
     if (latency < 0 || latency == reportedLatency.load())
         return;
     reportedLatency.store (latency);

@@ -214,8 +214,8 @@ public:
     std::atomic<bool>& hostBypassed { bypassActive };
 
 private:
-    std::atomic<int> pendingLatency { -1 }; // samples, handed from the audio thread to the timer
-    std::atomic<int> reportedLatency { 0 }; // samples, the last latency given to the host; the audio thread reads this copy
+    std::atomic<int> pendingLatency { -1 }; // samples, the audio thread's latest latency (every block) for the timer; -1 = none yet
+    std::atomic<int> reportedLatency { 0 }; // samples, the last latency given to the host (timer and prepare only)
 
     juce::AudioBuffer<float> bypassRing;
     int bypassWritePos = 0;

@@ -1,37 +1,35 @@
 #!/usr/bin/env bash
-# Builds the test binaries and both plug-ins with a sanitizer, each kind in a build folder of its
-# own, and runs the state, threading and black-box tests under it:
+# Builds the test suite, the tools and both plug-ins with a sanitizer, in a build folder of its
+# own, runs every test the sanitizer can run and renders a long programme through both formats:
 #
 #   tools/sanitize.sh thread     ThreadSanitizer                              (build-tsan)
 #   tools/sanitize.sh address    AddressSanitizer + UndefinedBehaviorSanitizer (build-asan)
 #
-# Further arguments go to ctest instead of the default selection, e.g. `-R StateRoundTrip` or
-# `-L unit` for every unit test. Any report fails the run. TARVO_SANITIZE_JOBS sets the build's
-# parallel jobs (default: the number of cores).
+# Further arguments go to ctest instead of the whole suite (e.g. `-R StateRoundTrip` or `-L unit`),
+# and the long renders are left out then. Any report fails the run. TARVO_SANITIZE_JOBS sets the
+# parallel jobs of the build and of ctest (default: the number of cores); TARVO_RENDER_SECONDS the
+# length of each long render (default 120 s of audio).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-}"
 shift || true
 jobs="${TARVO_SANITIZE_JOBS:-$(nproc)}"
-
-# The tests the CI runs: every black-box test, and the unit tests of state, threads, host calls
-# and the CLAP adapter.
-default_selection=(-L blackbox -E '^render_default_signal$')
-unit_selection='^(StateOnAHostThread|StateChunk|StateMigration|StateThread|ClapAdapter|HostPrograms|MidiLearn|ComparisonSlots|TarvoProcessor|ParameterLinks|SettingsStore|LogWriter|UserPresets|HostilePresetFiles)\.'
+seconds="${TARVO_RENDER_SECONDS:-120}"
 
 case "$kind" in
     thread)
         dir="$root/build-tsan"
         flags="-fsanitize=thread"
         # The allocation-counting binary wraps malloc and pthread_mutex_lock, which ThreadSanitizer
-        # intercepts itself: it is left out here.
-        targets=(tarvo_unit_tests tarvo_blackbox_tests TARVO20_VST3 TARVO20_CLAP)
+        # intercepts itself: its tests (AudioThread.*) are left out here.
+        excluded='^AudioThread\.'
         export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tools/sanitizers/tsan-juce.supp ${TSAN_OPTIONS:-}"
         ;;
     address)
         dir="$root/build-asan"
         flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
-        targets=(tarvo_unit_tests tarvo_blackbox_tests tarvo_alloc_tests TARVO20_VST3 TARVO20_CLAP)
+        excluded='^$'
+        # Leaks are not checked: JUCE's singletons and the plug-ins' static objects live until exit.
         export ASAN_OPTIONS="detect_leaks=0 abort_on_error=1 ${ASAN_OPTIONS:-}"
         export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1 ${UBSAN_OPTIONS:-}"
         ;;
@@ -40,7 +38,10 @@ case "$kind" in
         exit 2
         ;;
 esac
-flags="$flags -fno-omit-frame-pointer -g1"
+# The build path is mapped away in the debug information and __FILE__, so that ccache (which
+# otherwise hashes the build folder whenever debug information is on) hits across worktrees and
+# clones.
+flags="$flags -fno-omit-frame-pointer -g1 -ffile-prefix-map=$root=."
 
 if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release \
@@ -48,12 +49,24 @@ if [ ! -f "$dir/CMakeCache.txt" ]; then
         -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
         -DCMAKE_MODULE_LINKER_FLAGS="$flags"
 fi
-cmake --build "$dir" -j"$jobs" --target "${targets[@]}"
+cmake --build "$dir" -j"$jobs"
 
 cd "$dir"
 if [ $# -gt 0 ]; then
     ctest --output-on-failure --timeout 1800 "$@"
-else
-    ctest --output-on-failure --timeout 1800 -j"$jobs" "${default_selection[@]}"
-    ctest --output-on-failure --timeout 1800 -j"$jobs" -R "$unit_selection"
+    exit 0
 fi
+ctest --output-on-failure --timeout 1800 -j"$jobs" -E "$excluded"
+
+# Long renders through each format, in real time: the built-in programme at the default settings
+# through the VST3, then, with that render as the external side chain, through both formats at 4x
+# oversampling with both units in parallel, M-S and the look-ahead on.
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+render() { HOME="$home" "$root/tools/with-xvfb.sh" "$dir/tools/tarvo-render" --seconds "$seconds" "$@"; }
+render --format vst3 --out "$home/sidechain.wav"
+for format in vst3 clap; do
+    render --format "$format" --sidechain "$home/sidechain.wav" \
+        --set os=2 --set dualUnit=2 --set stereoMode=2 --set scExt=1 --set catch=1 \
+        --out "$home/long-$format.wav"
+done

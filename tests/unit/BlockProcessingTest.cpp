@@ -451,6 +451,30 @@ TEST (LatencyReporting, AChangeDuringPlaybackIsReportedAndLoggedOnce)
     EXPECT_EQ (occurrences (logFile().loadFileAsString(), "latency: " + juce::String (latency) + " samples\n"), 1);
 }
 
+// A latency that changes and changes back between two ticks: the host keeps (or gets back) the one
+// the engine runs with, even when no block follows to correct it.
+TEST (LatencyReporting, AChangeUndoneBetweenTwoTicksLeavesTheEnginesLatency)
+{
+    TarvoProcessor p;
+    prepare (p, 48000.0, 256);
+    setRaw (p, "catch", 1.0f);
+    processSilence (p, 1, 256);
+    Access::timerTick (p);
+    const auto withLookahead = Access::engine (p).latencySamples;
+    ASSERT_EQ (p.getLatencySamples(), withLookahead);
+
+    setRaw (p, "catch", 0.0f);
+    processSilence (p, 1, 256);
+    ASSERT_NE (Access::engine (p).latencySamples, withLookahead);
+    setRaw (p, "catch", 1.0f);
+    processSilence (p, 1, 256);
+    ASSERT_EQ (Access::engine (p).latencySamples, withLookahead);
+
+    for (int tick = 0; tick < 3; ++tick)
+        Access::timerTick (p);
+    EXPECT_EQ (p.getLatencySamples(), withLookahead);
+}
+
 // The processor's own timer does the report, with or without an editor.
 TEST (LatencyReporting, TheProcessorsTimerReportsIt)
 {

@@ -1,8 +1,10 @@
+#include "tests/support/ProcessorHarness.h"
 #include "tests/support/StateChunks.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 namespace tarvo::test
@@ -26,6 +28,15 @@ juce::MemoryBlock chunkWith (const char* presetName, float input, int dualUnit, 
     juce::MemoryBlock edited;
     juce::AudioProcessor::copyXmlToBinary (*xml, edited);
     return edited;
+}
+
+juce::MemoryBlock chunkWithOversampling (int osIndex)
+{
+    TarvoProcessor source;
+    source.setPlainValue ("os", static_cast<float> (osIndex));
+    juce::MemoryBlock chunk;
+    source.getStateInformation (chunk);
+    return chunk;
 }
 } // namespace
 
@@ -83,5 +94,59 @@ TEST (StateOnAHostThread, RestoreAndSaveWhileTheTimerRuns)
     EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("input")->load(), 20.0f);
     EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("dualUnit")->load(), 1.0f);
     EXPECT_EQ (doc->getChildByName ("SLOTS")->getStringAttribute ("activeSlot"), "2");
+}
+
+// A host's three threads at once: its audio thread processes blocks, its own thread restores states
+// of different oversampling (the latency changes under the audio thread) and saves, and the
+// message thread runs the timer that reports the latency the audio thread found. Built with
+// -fsanitize=thread this shows the latency hand-over free of data races; in any build the host
+// ends with the latency of the last restore.
+TEST (StateOnAHostThread, AudioRunsWhileTheHostRestoresAndTheTimerReportsLatency)
+{
+    TarvoProcessor processor;
+    const juce::MemoryBlock chunks[] = { chunkWithOversampling (0), chunkWithOversampling (2) };
+    constexpr int blockSize = 256;
+    prepare (processor, 48000.0, blockSize);
+
+    std::atomic<bool> hostDone { false }, audioDone { false };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&]
+    {
+        auto buffer = processBuffer (processor, blockSize);
+        juce::MidiBuffer midi;
+        for (juce::int64 t = 0; ! audioDone; t += blockSize)
+        {
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (ch, i, 0.3f * std::sin (0.01f * static_cast<float> (t + i)));
+            processor.processBlock (buffer, midi);
+            ++blocks;
+        }
+    });
+    std::thread host ([&]
+    {
+        for (int i = 0; i < 40; ++i) // ends on the 4x state
+        {
+            restore (processor, chunks[i % 2]);
+            juce::MemoryBlock saved;
+            processor.getStateInformation (saved);
+            juce::Thread::sleep (3);
+        }
+        hostDone = true;
+    });
+
+    while (! hostDone)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    host.join();
+    // A few blocks more with the last state, the timer ticking meanwhile.
+    for (const auto until = blocks.load() + 8; blocks.load() < until;)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    audioDone = true;
+    audio.join();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+    EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("os")->load(), 2.0f);
+    EXPECT_GT (processor.getLatencySamples(), 0);
+    EXPECT_EQ (processor.getLatencySamples(), Access::engine (processor).getLatencySamples());
 }
 } // namespace tarvo::test

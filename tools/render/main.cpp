@@ -12,7 +12,9 @@ void printUsage()
     std::cout << "usage: tarvo-render [--plugin PATH | --format vst3|clap] [--in IN.wav] [--out OUT.wav]\n"
                  "                    [--sidechain SC.wav] [--block N] [--rate HZ] [--offline] [--mono]\n"
                  "                    [--set id=value]... [--state FILE] [--save-state FILE] [--program NAME]\n"
-                 "With no --in it renders a built-in programme of drum hits over a held chord.\n";
+                 "                    [--seconds S]\n"
+                 "With no --in it renders a built-in programme of drum hits over a held chord, S seconds long\n"
+                 "(default 4).\n";
 }
 
 struct Arguments
@@ -20,6 +22,7 @@ struct Arguments
     juce::File plugin, input, output { juce::File::getCurrentWorkingDirectory().getChildFile ("tarvo-render-out.wav") };
     juce::File sidechain, state, saveState;
     juce::String program;
+    double seconds = 4.0; // length of the built-in programme
     juce::StringPairArray settings;
     juce::StringArray order;
     tarvo::host::RenderOptions options;
@@ -44,6 +47,7 @@ bool parse (const juce::StringArray& args, Arguments& a, juce::String& error)
         else if (arg == "--program") a.program = next();
         else if (arg == "--block") a.options.blockSize = juce::jlimit (1, 65536, next().getIntValue());
         else if (arg == "--rate") a.options.sampleRate = juce::jlimit (8000.0, 768000.0, next().getDoubleValue());
+        else if (arg == "--seconds") a.seconds = juce::jlimit (0.1, 600.0, next().getDoubleValue());
         else if (arg == "--offline") a.options.offline = true;
         else if (arg == "--mono") a.mono = true;
         else if (arg == "--set")
@@ -95,7 +99,7 @@ int run (const Arguments& a)
     if (a.input != juce::File())
         input = tarvo::host::readWav (a.input, rate, error);
     else
-        input = tarvo::host::makeDefaultSignal (rate);
+        input = tarvo::host::makeDefaultSignal (rate, a.seconds);
     if (a.sidechain != juce::File())
     {
         double scRate = rate;
