@@ -1,12 +1,12 @@
 // The editor window: opening (construction to the first complete paint) with a cold and a warm
-// texture cache at UI scale 1 and 2, one 30 Hz frame, and closing the last editor while an online
-// job is slow to end. Children that later work builds are stand-ins for now, so these figures are
-// a floor, not the final cost.
+// texture cache at UI scale 1 and 2, a whole-window repaint, the live part of a 30 Hz frame, and
+// closing the last editor while an online job is slow to end.
 #include "editor/EditorContent.h"
 #include "editor/OnlineJobs.h"
 #include "processor/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/ImageCache.h"
+#include "ui/ValueBubble.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,6 +69,59 @@ void BM_EditorFrame (benchmark::State& state)
     }
 }
 BENCHMARK (BM_EditorFrame)->Unit (benchmark::kMillisecond);
+
+// One 30 Hz frame of the live parts over the cached artwork: the window repainted only where unit
+// 1's signal lamp and VU meter are dirty. Arguments: UI scale in quarters; what is dirty (0 both,
+// 1 the lamp alone, 2 the meter alone), to tell their costs apart.
+void BM_EditorLiveFrame (benchmark::State& state)
+{
+    quietSettings();
+    TarvoProcessor processor;
+    processor.uiScale = (float) state.range (0) / 4.0f;
+    TarvoEditor editor (processor);
+    auto& plate = *editor.getContent().unit1Faceplate();
+    juce::RectangleList<int> dirty;
+    if (state.range (1) != 2)
+        dirty.add (editor.getLocalArea (&plate, tarvo::ui::Faceplate::lampArea()));
+    if (state.range (1) != 1)
+        dirty.add (editor.getLocalArea (&plate, plate.getMeter().getBounds()));
+    juce::Image frame (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), false);
+    {
+        juce::Graphics g (frame);
+        editor.paintEntireComponent (g, true); // the first frame renders the artwork
+    }
+    for (auto _ : state)
+    {
+        juce::Graphics g (frame);
+        g.reduceClipRegion (dirty);
+        editor.paintEntireComponent (g, true);
+    }
+}
+BENCHMARK (BM_EditorLiveFrame)->Args ({4,0})->Args ({4,1})->Args ({4,2})->Args ({8,0})->Args ({8,1})->Args ({8,2})->Unit (benchmark::kMillisecond);
+
+// The faceplate's three artwork layers rendered on a cache miss (what a cold open, an era change
+// or a new window scale costs per panel), at a UI scale in quarters: the panel's own paint only.
+void BM_FaceplateArtwork (benchmark::State& state)
+{
+    quietSettings();
+    TarvoProcessor processor;
+    tarvo::ui::ValueBubble bubble;
+    tarvo::ui::Faceplate plate (processor, bubble, 2, false, 0);
+    const auto scale = (float) state.range (0) / 4.0f;
+    juce::Image frame (juce::Image::ARGB, juce::roundToInt (900.0f * scale), juce::roundToInt (293.0f * scale), false);
+    int mode = 1;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        tarvo::ui::clearImageCache();
+        plate.setDualUnitMode (mode = 3 - mode); // a new panel identity: the layers are looked up again
+        state.ResumeTiming();
+        juce::Graphics g (frame);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        plate.paint (g);
+    }
+}
+BENCHMARK (BM_FaceplateArtwork)->Arg (4)->Arg (8)->Unit (benchmark::kMillisecond);
 
 // Closing the last editor while the online job takes 3 s to end: the close must not wait for it.
 void BM_EditorCloseWithSlowJob (benchmark::State& state)

@@ -5,12 +5,12 @@
 #include "editor/MidiOverlay.h"
 #include "editor/QuickGuide.h"
 #include "editor/RackParts.h"
-#include "editor/StandIns.h"
 #include "editor/Strip.h"
 #include "editor/Toolbar.h"
 #include "editor/TarvoEditor.h"
 #include "ui/Dismisser.h"
 #include "ui/MenuLook.h"
+#include "ui/PresetBrowser.h"
 #include "ui/ValueBubble.h"
 
 #include <memory>
@@ -55,7 +55,7 @@ public:
     tarvo::editor::Strip& getStrip() noexcept { return strip; }
     tarvo::editor::AdvancedDrawer& getDrawer() noexcept { return advanced; }
     juce::Viewport& getViewport() noexcept { return viewport; }
-    tarvo::editor::BrowserStandIn& getBrowser() noexcept { return browser; }
+    tarvo::ui::PresetBrowser& getBrowser() noexcept { return browser; }
     juce::Component& getDismisser() noexcept { return dismisser; }
     Toolbar& getToolbar() noexcept { return toolbar; }
 
@@ -85,7 +85,7 @@ private:
     tarvo::editor::AdvancedDrawer advanced { processor, bubble };
     tarvo::editor::Grain rackGrain;
     tarvo::ui::A1MenuLookAndFeel menuLookAndFeel;
-    tarvo::editor::BrowserStandIn browser;
+    tarvo::ui::PresetBrowser browser { processor };
     tarvo::ui::Dismisser dismisser;
     tarvo::editor::RackViewport viewport;
     tarvo::editor::MidiOverlay midiOverlay { processor, *this, rack, viewport };

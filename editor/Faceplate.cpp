@@ -1,8 +1,6 @@
 #include "editor/Faceplate.h"
 
 #include "processor/TarvoProcessor.h"
-#include "ui/EraSkins.h"
-#include "ui/Fonts.h"
 #include "ui/MenuLook.h"
 #include "ui/ValueBubble.h"
 
@@ -407,37 +405,4 @@ void Faceplate::timerCallback()
     }
 }
 
-// Plain stand-in drawing: the plate in the era's colours, the serial plate with the unit number
-// and the signal lamp. The artwork with its cached layers replaces it.
-void Faceplate::paint (juce::Graphics& g)
-{
-    const auto& skin = eraSkin (era);
-    g.setGradientFill (juce::ColourGradient (skin.plateTop, 0.0f, 0.0f, skin.plateBottom, 0.0f, (float) getHeight(), false));
-    g.fillRect (getLocalBounds());
-
-    const auto plate = serialPlateArea().toFloat();
-    g.setColour (skin.bandMid);
-    g.fillRoundedRectangle (plate, 3.0f);
-    g.setColour (skin.bandInk);
-    g.setFont (font (1, 11.0f, 0.08f));
-    {
-        juce::Graphics::ScopedSaveState state (g);
-        g.addTransform (juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi, plate.getCentreX(),
-                                                         plate.getCentreY()));
-        g.drawText ("SERIAL No. 020-" + juce::String (displayedSerial).paddedLeft ('0', 4),
-                    plate.withSizeKeepingCentre (plate.getHeight(), plate.getWidth()), juce::Justification::centred);
-    }
-
-    g.setColour (skin.legend);
-    g.setFont (font (2, 13.0f, 0.1f));
-    g.drawText (unit == 1 ? "UNIT 1" : "UNIT 2", 40, 8, 200, 18, juce::Justification::centredLeft);
-
-    const auto lamp = lampArea().toFloat().withSizeKeepingCentre (22.0f, 22.0f);
-    g.setColour (juce::Colour (0xff2a0a06));
-    g.fillEllipse (lamp);
-    g.setColour (juce::Colour (0xffff5a2a).withAlpha (lampLevel));
-    g.fillEllipse (lamp.reduced (2.0f));
-}
-
-void Faceplate::paintOverChildren (juce::Graphics&) {}
 } // namespace tarvo::ui

@@ -68,6 +68,14 @@ public:
     static juce::Rectangle<int> serialPlateArea() { return { 4, 72, 26, 150 }; }
     static juce::Rectangle<int> lampArea() { return { 788, 5, 74, 74 }; }
 
+    // The shadow an object at centre on the panel casts away from the panel light.
+    static void castShadow (juce::Graphics& g, const juce::Path& path, juce::Point<float> centre);
+    // What the plate prints: the era title (with the Dual Unit mode on unit 2) and the serial.
+    juce::String plateTitle() const;
+    juce::String serialPlateText() const;
+    // The name of this panel's cached layers: "plate/<serial>" (unit 1), "plate/unit2/<mode>".
+    juce::String layerName() const;
+
     // Read-outs for the editor and its tests.
     int getUnit() const { return unit; }
     bool isLinked() const { return linked; }
@@ -88,6 +96,9 @@ public:
     VuMeter& getMeter() { return meter; }
     BatToggle& getBypassKey() { return bypassKey; }
     EraSelector& getEraSelector() { return eraSelector; }
+    const juce::Image& getPlateImage() const { return plateImage; }
+    const juce::Image& getChannelsImage() const { return channelsImage; }
+    const juce::Image& getOverImage() const { return overImage; }
 
     // No drawing of its own; it takes the clicks so that its tooltip shows over the logo.
     class LogoTip : public juce::Component, public juce::SettableTooltipClient
@@ -113,6 +124,17 @@ private:
     void repaintClipped (juce::Rectangle<int> area);
     void endOpenGestures();
 
+    // The artwork: the three cached layers at the pixel scale, and the live glows and lamp.
+    void updateLayers (float scale);
+    void renderPlateLayer (juce::Graphics& g, float scale) const;
+    void paintSerialPlate (juce::Graphics& g) const;
+    juce::Image renderLegendLayer (float scale) const;
+    void renderOverLayer (juce::Graphics& g) const;
+    void paintKeyGlows (juce::Graphics& g) const;
+    void paintKeyGlow (juce::Graphics& g, juce::Rectangle<float> face, bool redKey) const;
+    void updateLampShadows (float scale);
+    void paintSignalLamp (juce::Graphics& g) const;
+
     int displayedSerial = 412;
     std::unique_ptr<juce::ParameterAttachment> unitSerialAttachment;
     std::unique_ptr<A1MenuLookAndFeel> menuLookAndFeel;
@@ -129,6 +151,8 @@ private:
     const juce::Rectangle<int> channelsArea { 448, 50, 324, 206 };
     float cachedScale = 0.0f;
     int cachedEra = -1;
+    juce::Image lampShadowImage, lampGlowImage; // the signal lamp's shadows at lampShadowScale
+    float lampShadowScale = 0.0f;
 
     Knob outputKnob, inputKnob, attackKnob, releaseKnob;
 

@@ -35,4 +35,20 @@ void saveFavorites (const juce::StringArray& names)
         return;
     file.replaceWithText (names.joinIntoString ("\n"), false, false, "\r\n");
 }
+void moveFavorite (const juce::String& oldName, const juce::String& newName, bool keepOldStar)
+{
+    auto names = loadFavorites();
+    const auto position = names.indexOf (oldName);
+    if (position < 0)
+        return;
+    if (keepOldStar)
+        names.addIfNotAlreadyThere (newName);
+    else if (names.contains (newName))
+        names.removeString (oldName); // the new name is starred already
+    else
+        for (auto& name : names)
+            if (name == oldName)
+                name = newName;
+    saveFavorites (names);
+}
 } // namespace tarvo

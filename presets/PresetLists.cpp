@@ -69,4 +69,18 @@ void addRecentPreset (bool isUserPreset, const juce::String& name)
         settings.setValue (recentKey, keys.joinIntoString ("\n"));
     });
 }
+void renameRecentUserPreset (const juce::String& oldName, const juce::String& newName)
+{
+    const auto oldKey = "U:" + oldName, newKey = "U:" + newName;
+    settings::withSettings ([&] (juce::PropertiesFile& settings)
+    {
+        auto keys = withoutBlankLines (linesOf (settings, recentKey));
+        if (! keys.contains (oldKey))
+            return;
+        juce::StringArray renamed;
+        for (const auto& key : keys)
+            renamed.addIfNotAlreadyThere (key == oldKey ? newKey : key);
+        settings.setValue (recentKey, renamed.joinIntoString ("\n"));
+    });
+}
 } // namespace tarvo

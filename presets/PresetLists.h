@@ -21,4 +21,7 @@ void setShowHiddenPresets (bool show);
 juce::StringArray recentPresets();
 // Moves (or adds) the preset's key to the front and keeps the ten most recent.
 void addRecentPreset (bool isUserPreset, const juce::String& name);
+// A user preset got a new name: its entry keeps its place under the new name (a stale entry of
+// the new name further down goes).
+void renameRecentUserPreset (const juce::String& oldName, const juce::String& newName);
 } // namespace tarvo

@@ -1,6 +1,7 @@
 #include "presets/PresetMeta.h"
 
 #include "presets/PresetDocument.h"
+#include "presets/PresetMetaCache.h"
 
 namespace tarvo
 {
@@ -34,7 +35,9 @@ bool writePresetMeta (const juce::File& file, const PresetMeta& meta)
     xml->setAttribute (categoryAttribute, meta.category);
     xml->setAttribute (tagsAttribute, meta.tags.joinIntoString (","));
     xml->setAttribute (descriptionAttribute, meta.description.trim());
-    return xml->writeTo (file); // through a temporary file beside it
+    const auto written = xml->writeTo (file); // through a temporary file beside it
+    forgetPresetMeta (file); // its time may not have moved on within the clock's resolution
+    return written;
 }
 
 juce::StringArray parseTags (const juce::String& text)

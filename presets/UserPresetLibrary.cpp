@@ -28,9 +28,21 @@ juce::String presetDisplayName (const juce::File& file)
     return file.getFileNameWithoutExtension();
 }
 
+juce::String withoutControlCharacters (const juce::String& text)
+{
+    juce::String result;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        const bool control = c < 0x20 || (c >= 0x7f && c < 0xa0);
+        result += control ? (juce::juce_wchar) ' ' : c;
+    }
+    return result;
+}
+
 juce::File userPresetFileFor (const juce::File& folder, const juce::String& name)
 {
-    const auto legal = juce::File::createLegalFileName (name.trim());
+    const auto legal = juce::File::createLegalFileName (withoutControlCharacters (name).trim());
     // "." and ".." survive createLegalFileName; a name of dots alone names no preset.
     if (folder == juce::File() || legal.isEmpty() || legal.containsOnly ("."))
         return {};

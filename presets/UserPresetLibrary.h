@@ -15,8 +15,12 @@ bool presetFileLess (const juce::File& a, const juce::File& b);
 // A preset's display name: the file name without its extension.
 juce::String presetDisplayName (const juce::File& file);
 
+// The text with every control character (line feed, tab, C0, DEL, C1) turned into a space: the
+// favourites, recent and hidden lists keep one name per line.
+juce::String withoutControlCharacters (const juce::String& text);
+
 // The file that a preset called `name` is saved under in `folder`: the name trimmed and made a
-// legal file name, plus ".tarvo20". An empty File when nothing legal is left or the result would
+// legal file name without control characters, plus ".tarvo20". An empty File when nothing legal is left or the result would
 // not lie directly inside the folder, so a name never reaches another folder.
 juce::File userPresetFileFor (const juce::File& folder, const juce::String& name);
 } // namespace tarvo

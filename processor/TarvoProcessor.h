@@ -98,7 +98,11 @@ public:
     void loadDefaultPreset();
     void setCurrentPreset (int index, const juce::String& name);
     bool setUserPresetMeta (int index, const tarvo::PresetMeta& meta);
+    // To the desktop's trash only; false (the file untouched) when it cannot go there, so that the
+    // user is asked before deleteUserPresetForGood removes it for good.
     bool deleteUserPreset (int index);
+    bool deleteUserPresetForGood (int index);
+    // The star and the recent-list entry move with the preset to its new name.
     bool renameUserPreset (int index, const juce::String& newName);
     // Type "SLOT", every parameter that presets carry at its default plain value.
     juce::ValueTree defaultPresetTree() const;
@@ -289,6 +293,7 @@ private:
     bool writePresetDocument (const juce::File& file) const;
     bool readPresetValues (const juce::File& file, juce::ValueTree& tree) const;
     static void logPresetSaveFailure (const juce::File& file);
+    bool removeUserPreset (int index, const std::function<bool (const juce::File&)>& remove);
     void sendPresetChange() { presetChangeBroadcaster.sendChangeMessage(); }
     void chooseInstanceSerial();
 

@@ -2,9 +2,13 @@
 #include "processor/TarvoProcessor.h"
 
 #include "presets/FactoryPreset.h"
+#include "presets/Favorites.h"
 #include "presets/PresetLists.h"
 #include "presets/PresetsFolder.h"
+#include "presets/Trash.h"
 #include "presets/UserPresetLibrary.h"
+
+#include <algorithm>
 
 void TarvoProcessor::rescanUserPresets()
 {
@@ -88,9 +92,17 @@ bool TarvoProcessor::setUserPresetMeta (int index, const tarvo::PresetMeta& meta
     return written;
 }
 
-// To the trash where the system keeps one (on Linux a "~/.local/share/Trash/files" or "~/.Trash"
-// folder); otherwise the file is deleted.
 bool TarvoProcessor::deleteUserPreset (int index)
+{
+    return removeUserPreset (index, [] (const juce::File& file) { return tarvo::moveFileToTrash (file); });
+}
+
+bool TarvoProcessor::deleteUserPresetForGood (int index)
+{
+    return removeUserPreset (index, [] (const juce::File& file) { return file.deleteFile(); });
+}
+
+bool TarvoProcessor::removeUserPreset (int index, const std::function<bool (const juce::File&)>& remove)
 {
     if (! isUserPresetIndex (index))
         return false;
@@ -98,7 +110,7 @@ bool TarvoProcessor::deleteUserPreset (int index)
     const auto wasCurrent = index == getCurrentPreset().index;
     const auto shownName = getCurrentPreset().name;
     const auto file = userPresetFile (index);
-    if (! file.moveToTrash() && ! file.deleteFile())
+    if (! remove (file))
         return false;
 
     rescanUserPresets(); // finds the current preset again under its new index
@@ -119,6 +131,12 @@ bool TarvoProcessor::renameUserPreset (int index, const juce::String& newName)
     const auto target = tarvo::userPresetFileFor (file.getParentDirectory(), newName);
     if (target == juce::File() || target.exists() || ! file.moveFileTo (target))
         return false;
+
+    const auto oldName = tarvo::presetDisplayName (file), movedName = tarvo::presetDisplayName (target);
+    const auto factoryKeepsTheName = std::any_of (tarvo::factoryPresets().begin(), tarvo::factoryPresets().end(),
+                                                  [&] (const tarvo::FactoryPreset& p) { return p.name == oldName; });
+    tarvo::moveFavorite (oldName, movedName, factoryKeepsTheName);
+    tarvo::renameRecentUserPreset (oldName, movedName);
 
     const auto wasCurrent = index == getCurrentPreset().index;
     rescanUserPresets();

@@ -14,6 +14,7 @@ constexpr juce::juce_wchar smallRightTriangle = 0x25b8;
 constexpr juce::juce_wchar infinity = 0x221e;
 constexpr juce::juce_wchar smallDownTriangle = 0x25be; // the ADVANCED key's open / closed mark
 constexpr juce::juce_wchar smallUpTriangle = 0x25b4;
+constexpr juce::juce_wchar searchMark = 0x2315; // the preset browser's search field
 constexpr juce::juce_wchar trigram = 0x2630;    // the main menu's three bars, named in hints
 constexpr juce::juce_wchar rightArrow = 0x2192;
 constexpr juce::juce_wchar rightArrowToBar = 0x21e5; // the Tab key's mark before a tag suggestion
@@ -90,6 +91,26 @@ SymbolGlyph dot (float a)
     return glyph;
 }
 
+// A ring with a short handle down to the left, a magnifying glass.
+SymbolGlyph magnifier (float a)
+{
+    const auto centreX = 0.6f * a, centreY = -0.5f * a, radius = 0.25f * a;
+    juce::Path ring;
+    ring.addEllipse (centreX - radius, centreY - radius, 2.0f * radius, 2.0f * radius);
+    SymbolGlyph glyph;
+    juce::PathStrokeType (0.1f * a).createStrokedPath (glyph.outline, ring);
+    juce::Path handle;
+    const auto start = juce::Point<float> (centreX, centreY) + juce::Point<float> (-0.7071f, 0.7071f) * radius;
+    handle.startNewSubPath (start);
+    handle.lineTo (0.12f * a, -0.06f * a);
+    juce::Path handleOutline;
+    juce::PathStrokeType (0.13f * a, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+        .createStrokedPath (handleOutline, handle);
+    glyph.outline.addPath (handleOutline);
+    glyph.advance = 0.95f * a;
+    return glyph;
+}
+
 SymbolGlyph threeBars (float a)
 {
     SymbolGlyph glyph;
@@ -155,6 +176,7 @@ std::optional<SymbolGlyph> symbolGlyph (juce::juce_wchar c, const juce::Font& fo
         case smallDownTriangle: return verticalTriangle (a, true);
         case smallUpTriangle: return verticalTriangle (a, false);
         case middleDot: return dot (a);
+        case searchMark: return magnifier (a);
         case trigram: return threeBars (a);
         case rightArrow: return arrow (a);
         case rightArrowToBar: return tabArrow (a);

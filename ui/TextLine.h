@@ -5,7 +5,7 @@
 #include <optional>
 
 // One line of text in an embedded font, with the few symbols the UI uses that a face lacks
-// ("▸", "▾", "▴", "☰", "→", "⇥" in every face, "∞" in Marcellus) drawn as paths in the same size instead of the face's
+// ("▸", "▾", "▴", "☰", "→", "⇥", "⌕" in every face, "∞" in Marcellus) drawn as paths in the same size instead of the face's
 // empty-box glyph.
 namespace tarvo::ui
 {

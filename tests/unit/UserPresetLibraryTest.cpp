@@ -1,6 +1,7 @@
 #include "presets/Favorites.h"
 #include "presets/PresetLists.h"
 #include "presets/PresetMeta.h"
+#include "presets/PresetMetaCache.h"
 #include "presets/PresetsFolder.h"
 #include "presets/UserPresetLibrary.h"
 #include "processor/SettingsStore.h"
@@ -80,6 +81,28 @@ TEST (UserPresetLibrary, TagsAreSplitTrimmedLowerCasedAndUnique)
 {
     EXPECT_EQ (parseTags (" Vocal; LEAD ,,vocal, Bright "), juce::StringArray ({ "vocal", "lead", "bright" }));
     EXPECT_TRUE (parseTags (" ;, ").isEmpty());
+}
+
+// The cache never hands out stale metadata: a write of our own that keeps the size (at once, within
+// the clock's resolution), a rewrite by someone else, a file that goes and comes back.
+TEST (UserPresetLibrary, CachedMetadataFollowsTheFile)
+{
+    ScopedHome home ("library-meta-cache");
+    const auto file = writePreset ("Kit.tarvo20", "<TARVO20PRESET presetCategory=\"Hard\"/>");
+    EXPECT_EQ (cachedPresetMeta (file).category, "Hard");
+
+    ASSERT_TRUE (writePresetMeta (file, { "Dual", {}, {} })); // the same length as "Hard"
+    EXPECT_EQ (cachedPresetMeta (file).category, "Dual");
+
+    file.replaceWithText ("<TARVO20PRESET presetCategory=\"Drums\"/>");
+    EXPECT_EQ (cachedPresetMeta (file).category, "Drums");
+
+    ASSERT_TRUE (file.deleteFile());
+    EXPECT_EQ (cachedPresetMeta (file).category, "User");
+
+    writePreset ("Kit.tarvo20", "<TARVO20PRESET presetCategory=\"Stereo\"/>");
+    keepPresetMetaOnlyFor ({});
+    EXPECT_EQ (cachedPresetMeta (file).category, "Stereo");
 }
 
 TEST (UserPresetLibrary, MetadataRoundTripAndDefaults)

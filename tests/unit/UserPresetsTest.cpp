@@ -1,4 +1,5 @@
 #include "presets/FactoryPreset.h"
+#include "presets/Favorites.h"
 #include "presets/PresetLists.h"
 #include "presets/PresetMeta.h"
 #include "tests/support/PresetFixture.h"
@@ -60,7 +61,9 @@ TEST_F (UserPresets, NamesNeverLeaveThePresetsFolder)
     {
         const char* name;
         const char* fileName;
-    } escapes[] = { { "../../evil", "....evil.tarvo20" }, { "a/b\\c", "abc.tarvo20" }, { "/etc/passwd", "etcpasswd.tarvo20" } };
+    } escapes[] = { { "../../evil", "....evil.tarvo20" }, { "a/b\\c", "abc.tarvo20" }, { "/etc/passwd", "etcpasswd.tarvo20" },
+                    // line-based lists (favourites, recent, hidden) must never see a line break in a name
+                    { "Line\nBreak\tTab\r\x7f", "Line Break Tab.tarvo20" } };
     for (const auto& c : escapes)
     {
         ASSERT_TRUE (processor.saveUserPreset (c.name)) << c.name;
@@ -68,7 +71,7 @@ TEST_F (UserPresets, NamesNeverLeaveThePresetsFolder)
     }
 
     const auto everywhere = home.home().findChildFiles (juce::File::findFiles, true, "*.tarvo20");
-    EXPECT_EQ (everywhere.size(), 3);
+    EXPECT_EQ (everywhere.size(), 4);
     for (const auto& f : everywhere)
         EXPECT_EQ (f.getParentDirectory(), folder()) << f.getFullPathName();
 }
@@ -270,18 +273,71 @@ TEST_F (UserPresets, DeleteKeepsTheCurrentPresetInPlace)
     EXPECT_EQ (processor.getUserPresets(), juce::Array<juce::File> { presetFile ("B") });
 }
 
-TEST_F (UserPresets, DeleteMovesToTheTrashWhereThereIsOne)
+// The freedesktop.org home trash: the folders are made when missing, a record of the old path and
+// the time lets the file manager restore the file, and a name already in the trash gets a number.
+TEST_F (UserPresets, DeleteMovesToTheDesktopTrashWithARestoreRecord)
 {
-    ASSERT_TRUE (processor.saveUserPreset ("Gone"));
-    ASSERT_TRUE (processor.deleteUserPreset (factoryCount));
-    EXPECT_FALSE (presetFile ("Gone").exists()) << "no trash folder: deleted";
+    const auto trash = home.home().getChildFile (".local/share/Trash");
+    for (int round = 1; round <= 2; ++round)
+    {
+        ASSERT_TRUE (processor.saveUserPreset ("Gone 50%"));
+        ASSERT_TRUE (processor.deleteUserPreset (factoryCount));
+        EXPECT_FALSE (presetFile ("Gone 50%").exists());
+    }
+    EXPECT_TRUE (trash.getChildFile ("files/Gone 50%.tarvo20").existsAsFile());
+    EXPECT_TRUE (trash.getChildFile ("files/Gone 50%.2.tarvo20").existsAsFile());
 
-    const auto trash = home.home().getChildFile (".local/share/Trash/files");
-    ASSERT_TRUE (trash.createDirectory());
+    juce::StringArray record;
+    trash.getChildFile ("info/Gone 50%.2.tarvo20.trashinfo").readLines (record);
+    record.removeEmptyStrings();
+    ASSERT_EQ (record.size(), 3);
+    EXPECT_EQ (record[0], "[Trash Info]");
+    // The test's home path holds no other characters that need escaping.
+    EXPECT_EQ (record[1], "Path=" + presetFile ("Gone 50%").getFullPathName().replace ("%", "%25").replace (" ", "%20"));
+    EXPECT_TRUE (record[2].startsWith ("DeletionDate=20")) << record[2];
+    EXPECT_EQ (record[2].length(), juce::String ("DeletionDate=2026-12-13T23:59:59").length());
+}
+
+// Where the trash cannot take the file, nothing is deleted behind the user's back: the caller asks
+// and then deletes for good.
+TEST_F (UserPresets, DeleteFailsWithoutATrashAndDeleteForGoodRemovesTheFile)
+{
+    const auto trash = home.home().getChildFile (".local/share/Trash");
+    ASSERT_TRUE (trash.getParentDirectory().createDirectory() && trash.replaceWithText ("not a folder"));
     ASSERT_TRUE (processor.saveUserPreset ("Kept"));
-    ASSERT_TRUE (processor.deleteUserPreset (factoryCount));
+    takeMessages();
+    EXPECT_FALSE (processor.deleteUserPreset (factoryCount));
+    EXPECT_TRUE (presetFile ("Kept").existsAsFile());
+    EXPECT_EQ (processor.getCurrentPreset().index, factoryCount);
+    EXPECT_EQ (takeMessages(), 0);
+
+    ASSERT_TRUE (processor.deleteUserPresetForGood (factoryCount));
     EXPECT_FALSE (presetFile ("Kept").exists());
-    EXPECT_TRUE (trash.getChildFile ("Kept.tarvo20").existsAsFile());
+    EXPECT_EQ (processor.getCurrentPreset().index, -1);
+    EXPECT_EQ (processor.getCurrentPreset().name, "Kept");
+    EXPECT_FALSE (processor.deleteUserPresetForGood (factoryCount));
+}
+
+TEST_F (UserPresets, RenameCarriesTheStarAndTheRecentEntry)
+{
+    for (const auto* name : { "Alpha", "Beta", "Mix Glue" })
+        ASSERT_TRUE (processor.saveUserPreset (name));
+    processor.loadPreset (factoryCount + 1); // Beta
+    processor.loadPreset (factoryCount);     // Alpha
+    saveFavorites ({ "Beta", "Alpha", "Mix Glue" });
+
+    ASSERT_TRUE (processor.renameUserPreset (factoryCount + 1, "Beta 2")); // Alpha, Beta 2, Mix Glue
+    EXPECT_EQ (loadFavorites(), juce::StringArray ({ "Beta 2", "Alpha", "Mix Glue" })) << "the star keeps its place";
+    EXPECT_EQ (recentPresets(), juce::StringArray ({ "U:Alpha", "U:Beta 2" }));
+
+    // The factory preset "Mix Glue" keeps the shared star; the renamed user preset takes one too.
+    ASSERT_TRUE (processor.renameUserPreset (factoryCount + 2, "My Glue"));
+    EXPECT_EQ (loadFavorites(), juce::StringArray ({ "Beta 2", "Alpha", "Mix Glue", "My Glue" }));
+
+    // A rename onto a starred name leaves one star for it.
+    saveFavorites ({ "Alpha", "Zed" });
+    ASSERT_TRUE (processor.renameUserPreset (factoryCount, "Zed"));
+    EXPECT_EQ (loadFavorites(), juce::StringArray ({ "Zed" }));
 }
 
 TEST_F (UserPresets, RescanFindsTheCurrentUserPresetAgainByName)

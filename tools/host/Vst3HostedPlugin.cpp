@@ -4,6 +4,9 @@
 #include "tools/host/ParameterDirectory.h"
 #include "tools/host/ParameterEditLog.h"
 
+#include <atomic>
+#include <memory>
+
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 
@@ -205,6 +208,16 @@ public:
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
+    // Runs the message loop until a marker posted now has been delivered (ten seconds at most).
+    static void runPostedMessages()
+    {
+        auto arrived = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([arrived] { arrived->store (true); });
+        const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
+        while (! arrived->load() && juce::Time::getMillisecondCounter() < giveUp)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
     bool openEditor() override
     {
         if (editor != nullptr)
@@ -223,6 +236,11 @@ public:
 
     void closeEditor() override
     {
+        // JUCE's X11 embedding posts a resize callback holding a raw pointer to the embedding
+        // component whenever the plug-in's window is configured: run every callback already posted
+        // before that component goes, so none is delivered to a deleted one.
+        if (editor != nullptr)
+            runPostedMessages();
         editor.reset(); // JUCE's VST3 host tells the plug-in's view it is removed
         window.reset();
     }

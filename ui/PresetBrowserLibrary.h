@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ui/PresetBrowser.h"
+
+// What the browser's lists are made of, gathered once per event (one paint, one click, one tooltip):
+// the user preset files with their metadata, the hidden and recent lists and the switch that shows
+// hidden presets. Private to the browser's sources.
+namespace tarvo::ui
+{
+struct PresetBrowser::Library
+{
+    int numFactory = 0;
+    juce::Array<juce::File> userFiles;
+    juce::StringArray userNames;
+    std::vector<PresetMeta> userMeta;
+    juce::StringArray hidden, recent;
+    bool showHidden = false;
+
+    int size() const { return numFactory + userFiles.size(); }
+    bool isUser (int index) const { return index >= numFactory && index < size(); }
+    juce::String nameOf (int index) const;
+    juce::String descriptionOf (int index) const;
+    juce::StringArray tagsOf (int index) const;
+    bool isHiddenFactory (int index) const;
+};
+} // namespace tarvo::ui
