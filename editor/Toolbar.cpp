@@ -2,7 +2,9 @@
 
 #include "editor/EditorContent.h"
 #include "editor/PanelPainting.h"
+#include "editor/PresetSaveAs.h"
 #include "online/UpdateChecker.h"
+#include "presets/PresetsFolder.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/Fonts.h"
 #include "ui/HardwareDetails.h"
@@ -133,7 +135,11 @@ void TarvoEditor::Toolbar::save()
 {
     const auto current = processor.getCurrentPreset();
     if (processor.isUserPresetIndex (current.index))
-        processor.saveUserPreset (current.name); // a failed write is logged by the processor
+    {
+        // The processor logs a failed write; the notice tells the user.
+        if (! processor.saveUserPreset (current.name))
+            showNotice (tarvo::editor::presetSaveFailedNotice (current.name, tarvo::presetsFolder()));
+    }
     else
         askSaveAs();
 }

@@ -2,8 +2,8 @@
 
 #include "editor/TarvoEditor.h"
 #include "online/AboutCard.h"
-#include "presets/PresetMeta.h"
 #include "ui/Buttons.h"
+#include "ui/PresetMetaPlate.h"
 
 #include <array>
 #include <functional>
@@ -54,8 +54,13 @@ public:
     // Actions of the keys, the banner and the main menu that need more than one call
     // (ToolbarActions.cpp).
     void askSaveAs();
-    void savePresetAs (const juce::String& name, const tarvo::PresetMeta& meta);
+    // Saves as the user preset values.name with the plate's metadata; reply (when given) answers
+    // the plate: true once saved, false to keep it open (the user was told why).
+    void savePresetAs (const tarvo::ui::PresetMetaPlate::Values& values,
+                       tarvo::ui::PresetMetaPlate::Reply reply = nullptr);
     void chooseFile (bool save);
+    // The file dialog's completion: an empty path (cancelled) does nothing; a failure shows a notice.
+    void presetFileChosen (bool save, const juce::File& chosen);
     void copySystemInfo();
     void openManual();
     void showManualNotFound (const juce::File& folder);

@@ -3,6 +3,11 @@
 // handling of update-check results. Message thread, except the manual search.
 #include "editor/Toolbar.h"
 
+#include "editor/AboutPlate.h"
+#include "editor/NoticePlate.h"
+#include "editor/PresetSaveAs.h"
+#include "editor/UpdatePlate.h"
+#include "online/AboutInformation.h"
 #include "online/DefaultApplication.h"
 #include "online/UpdateChecker.h"
 #include "online/UserManualLocator.h"
@@ -34,18 +39,31 @@ juce::Component& TarvoEditor::Toolbar::plateParent()
 //==============================================================================
 // Saving as a user preset
 
-// Stand-in until the save dialog exists: saves at once under the name the dialog would propose,
-// in the category "User".
 void TarvoEditor::Toolbar::askSaveAs()
 {
     const auto current = processor.getCurrentPreset();
-    savePresetAs (current.index < 0 ? juce::String ("My preset") : current.name, tarvo::PresetMeta {});
+    tarvo::ui::PresetMetaPlate::Values values;
+    values.name = current.index < 0 ? juce::String ("My preset") : current.name;
+    values.category = "User";
+
+    const juce::Component::SafePointer<Toolbar> safe (this);
+    tarvo::ui::PresetMetaPlate::showOver (
+        editor, "Save preset", true, values,
+        tarvo::ui::PresetMetaPlate::AnsweredSave { [safe] (const tarvo::ui::PresetMetaPlate::Values& confirmed,
+                                                          tarvo::ui::PresetMetaPlate::Reply reply) {
+            if (safe != nullptr)
+                safe->savePresetAs (confirmed, std::move (reply));
+            else
+                reply (true); // nothing left to save into
+        } });
 }
 
-void TarvoEditor::Toolbar::savePresetAs (const juce::String& name, const tarvo::PresetMeta& meta)
+void TarvoEditor::Toolbar::savePresetAs (const tarvo::ui::PresetMetaPlate::Values& values,
+                                         tarvo::ui::PresetMetaPlate::Reply reply)
 {
-    // A failed save shows nothing and writes no metadata; the processor logs it.
-    processor.saveUserPresetWithMeta (name, meta);
+    // Asks before replacing another user preset; a failure is logged by the processor and shown.
+    tarvo::editor::savePresetAs (processor, editor, values,
+                                 reply != nullptr ? std::move (reply) : [] (bool) {});
 }
 
 //==============================================================================
@@ -62,14 +80,29 @@ void TarvoEditor::Toolbar::chooseFile (bool save)
     const juce::Component::SafePointer<Toolbar> safe (this);
     fileChooser->launchAsync (flags, [safe, save] (const juce::FileChooser& chooser)
     {
-        const auto result = chooser.getResult();
-        if (safe == nullptr || result.getFullPathName().isEmpty())
-            return; // cancelled
-        if (save)
-            safe->processor.savePresetFile (result.withFileExtension (presetExtension));
-        else
-            safe->processor.loadPresetFile (result);
+        if (safe != nullptr)
+            safe->presetFileChosen (save, chooser.getResult());
     });
+}
+
+void TarvoEditor::Toolbar::presetFileChosen (bool save, const juce::File& chosen)
+{
+    if (chosen.getFullPathName().isEmpty())
+        return; // cancelled
+
+    // The processor logs every failure; the notice tells the user.
+    if (save)
+    {
+        const auto file = chosen.withFileExtension (presetExtension);
+        if (! processor.savePresetFile (file))
+            showNotice ("The preset file could not be saved. Check that this folder can be written to:\n"
+                        + file.getParentDirectory().getFullPathName());
+    }
+    else if (! processor.loadPresetFile (chosen))
+    {
+        showNotice ("The preset file could not be loaded. It is missing, unreadable or not a TARVO-20 preset:\n"
+                    + chosen.getFullPathName());
+    }
 }
 
 //==============================================================================
@@ -111,8 +144,25 @@ void TarvoEditor::Toolbar::showManualNotFound (const juce::File& folder)
 //==============================================================================
 // The about box and its update check
 
-// Stand-in until the about plate exists: nothing opens.
-void TarvoEditor::Toolbar::showAbout() {}
+void TarvoEditor::Toolbar::showAbout()
+{
+    if (aboutCard != nullptr)
+        return; // an about plate is open
+
+    auto info = tarvo::ui::brand::aboutInfo();
+    const juce::Component::SafePointer<Toolbar> safe (this);
+    info.onOpenManual = [safe]
+    {
+        if (safe != nullptr)
+            safe->openManual();
+    };
+    info.onCheckForUpdates = [safe] (std::function<void (const juce::String&)> reply)
+    {
+        if (safe != nullptr)
+            safe->checkForUpdatesFromAbout (std::move (reply));
+    };
+    aboutCard = &AboutPlate::showOver (plateParent(), std::move (info)).getCard();
+}
 
 void TarvoEditor::Toolbar::checkForUpdatesFromAbout (std::function<void (const juce::String&)> reply)
 {
@@ -174,14 +224,13 @@ void TarvoEditor::Toolbar::handleUpdateResult()
     }
 }
 
-// Stand-in until the update plate exists: nothing opens; the banner and the menu still show the update.
+// Every call opens a plate of its own.
 void TarvoEditor::Toolbar::showUpdatePlate()
 {
-    juce::ignoreUnused (plateParent());
+    UpdatePlate::showOver (plateParent(), tarvo::online::UpdateChecker::getInstance().getUpdateInfo());
 }
 
-// Stand-in until the notice plate exists: the message is not shown.
 void TarvoEditor::Toolbar::showNotice (const juce::String& message)
 {
-    juce::ignoreUnused (plateParent(), message);
+    NoticePlate::showNotice (plateParent(), message);
 }

@@ -140,7 +140,12 @@ UpdateChecker::Outcome UpdateChecker::check (bool forced)
     settings::setValue ("lastUpdateCheck", juce::String (now));
 
     const auto response = fetch (updateFeedUrl(), {}, kRequestTimeoutMs);
-    const auto feed = readUpdateFeed (parseSignedJson (response, feedKey));
+    juce::RSAKey key;
+    {
+        const std::lock_guard<std::mutex> lock (resultMutex);
+        key = feedKey;
+    }
+    const auto feed = readUpdateFeed (parseSignedJson (response, key));
     if (! feed)
     {
         checkState = checkFailed;
@@ -157,6 +162,12 @@ UpdateChecker::Outcome UpdateChecker::check (bool forced)
     // `published` now holds the earlier record and is released here, outside the lock.
     checkState = newer ? updateFound : upToDate;
     return { true, newer };
+}
+
+void UpdateChecker::useFeedKey (juce::RSAKey key)
+{
+    const std::lock_guard<std::mutex> lock (resultMutex);
+    feedKey = std::move (key);
 }
 
 bool UpdateChecker::isUpdateAvailable() const

@@ -47,6 +47,10 @@ public:
     // change message; while a check is already running, that check's answer is the answer.
     void checkNow();
 
+    // Verifies feeds with this key from the next check on (tests give the process's checker the
+    // key of their own signed feeds). Message thread.
+    void useFeedKey (juce::RSAKey key);
+
     bool isUpdateAvailable() const;
     UpdateInfo getUpdateInfo() const;
 
@@ -80,7 +84,7 @@ private:
     void postNotifyListeners();
 
     Fetch fetch;
-    juce::RSAKey feedKey;
+    juce::RSAKey feedKey; // under resultMutex
     juce::String currentVersion { "1.0.7" };
     Clock clock;
 

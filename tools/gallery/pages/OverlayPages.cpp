@@ -1,5 +1,5 @@
 // The editor's overlays over the real editor: the blurred snapshot, the three card frames and the
-// plate keys on their own, then the about plate (full size and squeezed to its smallest scale),
+// plate keys on their own, then the about plate (full size, squeezed to its smallest scale, and as the toolbar opens it),
 // the update plate with 0, 3 and 9 notes and without a download link, the notice plate, and the
 // three steps of the quick guide with the live controls showing through its hole.
 #include "tools/gallery/GalleryPage.h"
@@ -147,6 +147,14 @@ TARVO_GALLERY_PAGE (overlay_plate_keys, "overlay-plate-keys", 420, 110)
 
 TARVO_GALLERY_PAGE (about_plate_full, "about-plate-900x600", 900, 600) { paintAboutPage (g, 900, 600); }
 TARVO_GALLERY_PAGE (about_plate_small, "about-plate-900x140", 900, 140) { paintAboutPage (g, 900, 140); }
+
+// Opened as the main menu's "About" row opens it: over the editor content, with the toolbar's actions.
+TARVO_GALLERY_PAGE (about_plate_from_toolbar, "about-plate-from-toolbar", 900, 405)
+{
+    Editor e;
+    e.content().getToolbar().showAbout();
+    e.paint (g);
+}
 
 TARVO_GALLERY_PAGE (update_plate_no_notes, "update-plate-0-notes", 900, 405) { paintUpdatePage (g, 0, true); }
 TARVO_GALLERY_PAGE (update_plate_three_notes, "update-plate-3-notes", 900, 405) { paintUpdatePage (g, 3, true); }

@@ -1,0 +1,389 @@
+// The toolbar's actions in a real editor bound to a real processor, with real files in a temporary
+// HOME: Save As through the "Save preset" plate, Save over a user preset, the preset-file
+// completion, the notices of every failed save or load, the system information, the manual
+// search, the about box and its update check, and the handling of update-check results against a
+// local feed server (127.0.0.1 only) with feeds signed by a throw-away test key.
+#include "editor/AboutPlate.h"
+#include "editor/EditorContent.h"
+#include "editor/NoticePlate.h"
+#include "editor/UpdatePlate.h"
+#include "online/OnlineJobs.h"
+#include "online/UpdateChecker.h"
+#include "presets/PresetMeta.h"
+#include "presets/PresetsFolder.h"
+#include "processor/SettingsStore.h"
+#include "processor/TarvoProcessor.h"
+#include "tests/support/FeedSigning.h"
+#include "tests/support/LocalFeedServer.h"
+#include "tests/support/ScopedHome.h"
+#include "tests/support/ui/UiTestSupport.h"
+#include "ui/PresetMetaPlate.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using tarvo::test::ui::pumpMessages;
+using tarvo::online::UpdateChecker;
+using Toolbar = TarvoEditor::Toolbar;
+using Values = tarvo::ui::PresetMetaPlate::Values;
+
+constexpr int waitLimitMs = 30000; // an upper bound for a hang, never a timing check
+
+bool pumpUntil (const std::function<bool()>& condition)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) waitLimitMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
+}
+
+// The first component of type T anywhere under parent.
+template <typename T>
+T* find (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* found = dynamic_cast<T*> (child))
+            return found;
+        if (auto* deeper = find<T> (*child))
+            return deeper;
+    }
+    return nullptr;
+}
+
+template <typename T>
+int countOf (juce::Component& parent)
+{
+    int count = 0;
+    for (auto* child : parent.getChildren())
+        count += (dynamic_cast<T*> (child) != nullptr ? 1 : 0) + countOf<T> (*child);
+    return count;
+}
+
+std::string signedFeed (const juce::String& latest, bool critical)
+{
+    const auto json = R"({ "product": "TARVO-20", "latest": ")" + latest + R"(", "released": "2027-01-10", "critical": )"
+                      + (critical ? "true" : "false")
+                      + R"(, "download": { "win": "https://halvikdsp.example/TARVO-20.exe" }, "notes": [ "A note" ] })";
+    return tarvo::test::signFeed (json).toStdString();
+}
+
+tarvo::test::FeedReply reply (std::string body, int status = 200)
+{
+    tarvo::test::FeedReply r;
+    r.status = status;
+    r.body = std::move (body);
+    return r;
+}
+
+class ToolbarActionsTest : public testing::Test
+{
+protected:
+    ToolbarActionsTest()
+    {
+        tarvo::settings::setValue ("checkForUpdates", false);
+        tarvo::settings::setValue ("quickStartSeen", true);
+        processor = std::make_unique<TarvoProcessor>();
+        processor->uiScale = 1.0f;
+        editor = std::make_unique<TarvoEditor> (*processor);
+        window = std::make_unique<tarvo::test::ui::DesktopWindow> (*editor);
+    }
+
+    ~ToolbarActionsTest() override
+    {
+        // Modal alerts and plates go with the editor; no check outlives the test.
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        pumpMessages();
+        window.reset();
+        editor.reset();
+        tarvo::online::stopAllJobs();
+        pumpMessages();
+    }
+
+    Toolbar& toolbar() { return editor->getContent().getToolbar(); }
+    juce::Component& content() { return editor->getContent(); }
+
+    // The process's checker, pointed at the local server and verifying with the test key.
+    UpdateChecker& checkerOnServer()
+    {
+        tarvo::settings::setValue ("updateUrl", server.feedUrl());
+        auto& checker = UpdateChecker::getInstance();
+        checker.useFeedKey (tarvo::test::testFeedKey().key());
+        return checker;
+    }
+
+    void chooseCheckNow()
+    {
+        toolbar().manualCheckPending = true; // what the menu's "Check now" row does
+        UpdateChecker::getInstance().checkNow();
+    }
+
+    NoticePlate* waitForNotice()
+    {
+        pumpUntil ([this] { return find<NoticePlate> (content()) != nullptr; });
+        return find<NoticePlate> (content());
+    }
+
+    juce::AlertWindow* alert() { return find<juce::AlertWindow> (*editor); }
+
+    tarvo::test::ScopedHome home { "toolbar-actions" };
+    tarvo::test::LocalFeedServer server;
+    std::unique_ptr<TarvoProcessor> processor;
+    std::unique_ptr<TarvoEditor> editor;
+    std::unique_ptr<tarvo::test::ui::DesktopWindow> window;
+};
+
+//==============================================================================
+// Saving
+
+TEST_F (ToolbarActionsTest, SaveAsProposesANameAndWritesThePresetWithItsMetadata)
+{
+    // Default settings: "My preset", category "User".
+    toolbar().askSaveAs();
+    auto* plate = find<tarvo::ui::PresetMetaPlate> (*editor);
+    ASSERT_NE (plate, nullptr);
+    EXPECT_EQ (plate->currentValues().name, "My preset");
+    EXPECT_EQ (plate->currentValues().category, "User");
+    plate->close();
+    pumpMessages();
+
+    // A factory preset: its own name is proposed.
+    processor->loadPreset (1);
+    const auto factoryName = processor->getCurrentPreset().name;
+    toolbar().askSaveAs();
+    plate = find<tarvo::ui::PresetMetaPlate> (*editor);
+    ASSERT_NE (plate, nullptr);
+    EXPECT_EQ (plate->currentValues().name, factoryName);
+
+    plate->nameField().setText ("Vocal glue");
+    plate->descriptionField().setText ("Gentle on the way in");
+    plate->save();
+    pumpMessages();
+    EXPECT_EQ (find<tarvo::ui::PresetMetaPlate> (*editor), nullptr) << "closed once saved";
+
+    const auto file = tarvo::presetsFolder().getChildFile ("Vocal glue.tarvo20");
+    ASSERT_TRUE (file.existsAsFile());
+    const auto meta = tarvo::readPresetMeta (file);
+    EXPECT_EQ (meta.category, "User");
+    EXPECT_EQ (meta.description, "Gentle on the way in");
+    EXPECT_EQ (processor->getCurrentPreset().name, "Vocal glue");
+}
+
+TEST_F (ToolbarActionsTest, SaveAsOverAnotherUserPresetAsksFirst)
+{
+    ASSERT_TRUE (processor->saveUserPreset ("Taken"));
+    processor->loadDefaultPreset();
+    toolbar().savePresetAs (Values { "Taken", "User", {}, "new" });
+    pumpMessages();
+    auto* question = alert();
+    ASSERT_NE (question, nullptr);
+    EXPECT_EQ (question->getName(), "Save preset");
+    EXPECT_EQ (question->getNumButtons(), 2) << "OK and Cancel";
+    question->exitModalState (0); // Cancel
+    pumpMessages();
+    EXPECT_EQ (tarvo::readPresetMeta (tarvo::presetsFolder().getChildFile ("Taken.tarvo20")).description, "");
+}
+
+TEST_F (ToolbarActionsTest, FailedSavesShowANoticeAndSaveOverwritesTheUserPreset)
+{
+    ASSERT_TRUE (processor->saveUserPreset ("Mine"));
+    const int mine = processor->getCurrentPreset().index;
+    toolbar().save();
+    pumpMessages();
+    EXPECT_EQ (find<NoticePlate> (content()), nullptr) << "a good save shows nothing";
+    EXPECT_EQ (processor->getCurrentPreset().index, mine);
+
+    // A file where the presets folder should be: no write can succeed (also as root).
+    const auto folder = tarvo::presetsFolder();
+    ASSERT_TRUE (folder.deleteRecursively());
+    ASSERT_TRUE (folder.replaceWithText ("not a folder"));
+
+    toolbar().save();
+    auto* notice = waitForNotice();
+    ASSERT_NE (notice, nullptr);
+    EXPECT_EQ (notice->getTitle(), "TARVO-20");
+    EXPECT_TRUE (notice->getMessage().contains ("\"Mine\" could not be saved")) << notice->getMessage();
+    notice->dismiss();
+    pumpMessages();
+
+    // Save As: the failure is told on the editor and the plate stays open for another try.
+    processor->loadDefaultPreset();
+    toolbar().askSaveAs();
+    auto* plate = find<tarvo::ui::PresetMetaPlate> (*editor);
+    ASSERT_NE (plate, nullptr);
+    plate->save();
+    pumpMessages();
+    auto* failed = alert();
+    ASSERT_NE (failed, nullptr);
+    EXPECT_EQ (failed->getName(), "Save preset");
+    EXPECT_EQ (failed->getNumButtons(), 1);
+    failed->exitModalState (1);
+    pumpMessages();
+    EXPECT_NE (find<tarvo::ui::PresetMetaPlate> (*editor), nullptr);
+
+    // "Save preset file…" into a folder that cannot exist.
+    toolbar().presetFileChosen (true, folder.getChildFile ("Shared.txt"));
+    notice = waitForNotice();
+    ASSERT_NE (notice, nullptr);
+    EXPECT_TRUE (notice->getMessage().startsWith ("The preset file could not be saved.")) << notice->getMessage();
+}
+
+TEST_F (ToolbarActionsTest, PresetFileCompletionSavesLoadsAndTellsFailures)
+{
+    const auto elsewhere = home.home().getChildFile ("Shared");
+    ASSERT_TRUE (elsewhere.createDirectory());
+
+    toolbar().presetFileChosen (true, juce::File());
+    toolbar().presetFileChosen (false, juce::File());
+    pumpMessages();
+    EXPECT_EQ (find<NoticePlate> (content()), nullptr) << "a cancelled dialog does nothing";
+
+    toolbar().presetFileChosen (true, elsewhere.getChildFile ("Bus.txt"));
+    const auto saved = elsewhere.getChildFile ("Bus.tarvo20");
+    EXPECT_TRUE (saved.existsAsFile()) << "the extension is replaced";
+    EXPECT_FALSE (elsewhere.getChildFile ("Bus.txt").exists());
+
+    toolbar().presetFileChosen (false, saved);
+    pumpMessages();
+    EXPECT_EQ (find<NoticePlate> (content()), nullptr);
+    EXPECT_EQ (processor->getCurrentPreset().name, "Bus");
+
+    // Missing, and not a TARVO-20 preset.
+    const auto foreign = elsewhere.getChildFile ("Other.tarvo20");
+    ASSERT_TRUE (foreign.replaceWithText ("<?xml version=\"1.0\"?><OTHERPLUGIN/>"));
+    for (const auto& file : { elsewhere.getChildFile ("Gone.tarvo20"), foreign })
+    {
+        toolbar().presetFileChosen (false, file);
+        auto* notice = waitForNotice();
+        ASSERT_NE (notice, nullptr) << file.getFullPathName();
+        EXPECT_TRUE (notice->getMessage().startsWith ("The preset file could not be loaded."));
+        EXPECT_TRUE (notice->getMessage().contains (file.getFullPathName()));
+        notice->dismiss();
+        pumpMessages();
+    }
+    EXPECT_EQ (processor->getCurrentPreset().name, "Bus") << "the settings stay";
+}
+
+//==============================================================================
+// System information and the manual
+
+TEST_F (ToolbarActionsTest, SystemInfoIsCopiedAndConfirmed)
+{
+    juce::SystemClipboard::copyTextToClipboard ("before");
+    toolbar().copySystemInfo();
+    EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), processor->systemInfoText());
+    auto* confirm = alert();
+    ASSERT_NE (confirm, nullptr);
+    EXPECT_EQ (confirm->getName(), "TARVO-20");
+    EXPECT_EQ (confirm->getNumButtons(), 1);
+    EXPECT_EQ (confirm->getBounds().getCentre(), editor->getLocalBounds().getCentre());
+    EXPECT_TRUE (confirm->isCurrentlyModal());
+}
+
+TEST_F (ToolbarActionsTest, MissingManualNamesItsFolder)
+{
+    toolbar().openManual();
+    ASSERT_TRUE (pumpUntil ([this] { return alert() != nullptr; }));
+    EXPECT_EQ (alert()->getName(), "User manual"); // its text: ManualNoticeTest
+}
+
+//==============================================================================
+// The about box and update results
+
+TEST_F (ToolbarActionsTest, AboutOpensOnceAndItsCheckIsAnsweredByTheCheckerOrTheTimeOut)
+{
+    checkerOnServer();
+    server.setReply (reply (signedFeed ("1.0.7", false)));
+
+    toolbar().showAbout();
+    toolbar().showAbout();
+    EXPECT_EQ (countOf<AboutPlate> (content()), 1);
+    auto* plate = find<AboutPlate> (content());
+    ASSERT_NE (plate, nullptr);
+
+    int answers = 0;
+    toolbar().checkForUpdatesFromAbout ([&answers] (const juce::String& text) { ++answers; EXPECT_TRUE (text.isEmpty()); });
+    ASSERT_TRUE (pumpUntil ([&answers] { return answers == 1; }));
+    EXPECT_EQ (UpdateChecker::getInstance().getCheckState(), UpdateChecker::upToDate);
+    EXPECT_EQ (find<NoticePlate> (content()), nullptr) << "the card shows the outcome itself";
+
+    // No answer from the server in time: the time-out answers, once.
+    auto held = reply (signedFeed ("1.0.7", false));
+    held.kind = tarvo::test::FeedReply::Kind::hold;
+    server.setReply (held);
+    toolbar().checkForUpdatesFromAbout ([&answers] (const juce::String&) { ++answers; });
+    toolbar().aboutCheckTimedOut();
+    EXPECT_EQ (answers, 2);
+    toolbar().aboutCheckTimedOut();
+    EXPECT_EQ (answers, 2);
+
+    plate->dismiss();
+    pumpMessages();
+    toolbar().showAbout();
+    EXPECT_EQ (countOf<AboutPlate> (content()), 1) << "opens again once closed";
+}
+
+TEST_F (ToolbarActionsTest, CheckNowReportsUpToDateOrFailure)
+{
+    checkerOnServer();
+    struct Case
+    {
+        tarvo::test::FeedReply reply;
+        juce::String notice;
+    };
+    const Case cases[] = {
+        { reply (signedFeed ("1.0.7", false)), "You're up to date: TARVO-20 1.0.7 is the latest version." },
+        { reply ("", 500), "Could not check for updates. Check the connection and try again later." },
+        { reply ("{ \"latest\": \"9.9.9\" }"), "Could not check for updates. Check the connection and try again later." },
+    };
+    for (const auto& c : cases)
+    {
+        server.setReply (c.reply);
+        chooseCheckNow();
+        auto* notice = waitForNotice();
+        ASSERT_NE (notice, nullptr) << c.notice;
+        EXPECT_EQ (notice->getMessage(), c.notice);
+        EXPECT_FALSE (toolbar().manualCheckPending);
+        notice->dismiss();
+        ASSERT_TRUE (pumpUntil ([this] { return find<NoticePlate> (content()) == nullptr; }));
+    }
+}
+
+TEST_F (ToolbarActionsTest, CriticalUpdateOpensTheUpdatePlateOnce)
+{
+    checkerOnServer();
+    server.setReply (reply (signedFeed ("1.0.9", true)));
+    UpdateChecker::getInstance().checkNow(); // not asked by the user: only the critical notice shows
+    ASSERT_TRUE (pumpUntil ([this] { return find<UpdatePlate> (content()) != nullptr; }));
+    EXPECT_EQ (find<NoticePlate> (content()), nullptr);
+    find<UpdatePlate> (content())->dismiss();
+    pumpMessages();
+
+    // Known from now on: "Check now" shows the plate again, as an update found.
+    chooseCheckNow();
+    ASSERT_TRUE (pumpUntil ([this] { return find<UpdatePlate> (content()) != nullptr; }));
+}
+
+TEST_F (ToolbarActionsTest, CheckNowDuringTheAutomaticCheckGetsThatChecksAnswer)
+{
+    checkerOnServer();
+    auto held = reply (signedFeed ("1.0.7", false));
+    held.kind = tarvo::test::FeedReply::Kind::hold;
+    server.setReply (held);
+    tarvo::settings::setValue ("checkForUpdates", true);
+    UpdateChecker::getInstance().checkIfDue();
+    ASSERT_TRUE (pumpUntil ([this] { return server.requestCount() == 1; }));
+
+    chooseCheckNow();
+    server.release();
+    auto* notice = waitForNotice();
+    ASSERT_NE (notice, nullptr) << "the automatic check found nothing new, yet answers";
+    EXPECT_EQ (notice->getMessage(), "You're up to date: TARVO-20 1.0.7 is the latest version.");
+    EXPECT_EQ (server.requestCount(), 1);
+}
+} // namespace
