@@ -183,6 +183,16 @@ juce::TextLayout QuickGuide::stepText (float width) const
 
 float QuickGuide::stepTextHeight() const { return stepText (textWidth).getHeight(); }
 
+tarvo::ui::CardStyle QuickGuide::cardStyle (juce::Rectangle<float> card)
+{
+    tarvo::ui::CardStyle style;
+    style.shadowColour = juce::Colour (0x99000000);
+    style.shadowDy = 12.0f;
+    style.shadowRadius = 30.0f;
+    style.sheenEnd = { card.getX() + 0.13f * card.getWidth(), card.getY() + 0.36f * card.getHeight() };
+    return style;
+}
+
 juce::Rectangle<float> QuickGuide::cardBounds() const
 {
     const auto a = areas[(size_t) step - 1];
@@ -286,12 +296,7 @@ void QuickGuide::paint (juce::Graphics& g)
     g.strokePath (hole, juce::PathStrokeType (1.5f));
 
     const auto card = cardBounds();
-    tarvo::ui::CardStyle style;
-    style.shadowColour = juce::Colour (0x99000000);
-    style.shadowDy = 12.0f;
-    style.shadowRadius = 30.0f;
-    style.sheenEnd = { card.getX() + 0.13f * card.getWidth(), card.getY() + 0.36f * card.getHeight() };
-    tarvo::ui::paintCardFrame (g, background, area, card, style);
+    tarvo::ui::paintCardFrame (g, background, area, card, cardStyle (card));
     paintContents (g, card);
 }
 

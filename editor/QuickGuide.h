@@ -2,6 +2,8 @@
 
 #include <JuceHeader.h>
 
+#include "ui/OverlayFrame.h"
+
 #include <array>
 
 // The three-step first-run tour: everything but the pointed-at control (INPUT, OUTPUT, then the
@@ -36,6 +38,8 @@ public:
     // The current step's body text laid out at width, key words picked out in amber.
     juce::TextLayout stepText (float width) const;
     juce::Rectangle<float> cardBounds() const;
+    // The guide's card look for a card at card.
+    static tarvo::ui::CardStyle cardStyle (juce::Rectangle<float> card);
     juce::Rectangle<float> primaryBounds() const;
     juce::Rectangle<float> secondaryBounds() const;
     juce::String secondaryLabel() const;

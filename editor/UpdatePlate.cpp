@@ -35,6 +35,13 @@ UpdatePlate& UpdatePlate::showOver (juce::Component& parent, tarvo::online::Upda
     return *plate;
 }
 
+tarvo::ui::CardStyle UpdatePlate::cardStyle (juce::Rectangle<float> card)
+{
+    tarvo::ui::CardStyle style;
+    style.sheenEnd = { card.getX() + 57.2f, card.getY() + 0.36f * card.getHeight() };
+    return style;
+}
+
 juce::Rectangle<float> UpdatePlate::cardBounds() const
 {
     const auto notes = (float) std::min (info.notes.size(), maxNotes);
@@ -90,9 +97,7 @@ void UpdatePlate::paint (juce::Graphics& g)
     tarvo::ui::paintVeiledSnapshot (g, background, area, veil);
 
     const auto card = cardBounds();
-    tarvo::ui::CardStyle style;
-    style.sheenEnd = { card.getX() + 57.2f, card.getY() + 0.36f * card.getHeight() };
-    tarvo::ui::paintCardFrame (g, background, area, card, style);
+    tarvo::ui::paintCardFrame (g, background, area, card, cardStyle (card));
 
     paintTexts (g, card);
     if (info.hasDownloadUrl())

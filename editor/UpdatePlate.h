@@ -4,6 +4,8 @@
 
 #include <JuceHeader.h>
 
+#include "ui/OverlayFrame.h"
+
 // The details of an available update over the frozen, blurred editor: the new version, the
 // running one, up to six release notes, and the DOWNLOAD (only for an https address) and LATER
 // keys. Closes on Escape, a click outside the card, LATER, or DOWNLOAD after handing the address
@@ -18,6 +20,8 @@ public:
     static UpdatePlate& showOver (juce::Component& parent, tarvo::online::UpdateInfo info);
 
     juce::Rectangle<float> cardBounds() const;
+    // The update plate's card look for a card at card.
+    static tarvo::ui::CardStyle cardStyle (juce::Rectangle<float> card);
     // Empty at the origin when there is no download address to offer.
     juce::Rectangle<float> downloadBounds() const;
     juce::Rectangle<float> laterBounds() const;

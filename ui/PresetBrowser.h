@@ -6,6 +6,7 @@
 #include <JuceHeader.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class TarvoProcessor;
@@ -95,6 +96,8 @@ public:
     static bool inStar (int w, int x) { return x > w - 34; }
 
 private:
+    // The cached metadata of the user preset with this combined index; nothing for other indexes.
+    std::optional<PresetMeta> userMetaFor (int index) const;
     struct Library;
     Library library() const;
     std::vector<Entry> entriesIn (const Library&, const juce::String& category) const;

@@ -175,21 +175,28 @@ std::vector<PresetBrowser::Entry> PresetBrowser::entriesFor (const juce::String&
 
 std::vector<PresetBrowser::Entry> PresetBrowser::visibleEntries() const { return visibleIn (library()); }
 
+std::optional<PresetMeta> PresetBrowser::userMetaFor (int index) const
+{
+    const auto files = processor.getUserPresets();
+    const auto position = index - TarvoProcessor::numFactoryPresets();
+    if (position < 0 || position >= files.size())
+        return std::nullopt;
+    return cachedPresetMeta (files[position]);
+}
+
 juce::String PresetBrowser::descriptionFor (int index) const
 {
     if (index >= 0 && index < TarvoProcessor::numFactoryPresets())
         return factoryAt (index).description;
-    const auto files = processor.getUserPresets();
-    const auto position = index - TarvoProcessor::numFactoryPresets();
-    return position >= 0 && position < files.size() ? cachedPresetMeta (files[position]).description : juce::String();
+    const auto meta = userMetaFor (index);
+    return meta ? meta->description : juce::String();
 }
 
 juce::StringArray PresetBrowser::tagsFor (int index) const
 {
     if (index >= 0 && index < TarvoProcessor::numFactoryPresets())
         return factoryAt (index).tags;
-    const auto files = processor.getUserPresets();
-    const auto position = index - TarvoProcessor::numFactoryPresets();
-    return position >= 0 && position < files.size() ? cachedPresetMeta (files[position]).tags : juce::StringArray();
+    const auto meta = userMetaFor (index);
+    return meta ? meta->tags : juce::StringArray();
 }
 } // namespace tarvo::ui

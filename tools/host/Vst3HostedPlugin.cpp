@@ -1,11 +1,9 @@
 #include "plugin/BusLayouts.h"
+#include "tests/support/MessageQueue.h"
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/HostWindow.h"
 #include "tools/host/ParameterDirectory.h"
 #include "tools/host/ParameterEditLog.h"
-
-#include <atomic>
-#include <memory>
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
@@ -208,16 +206,6 @@ public:
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
-    // Runs the message loop until a marker posted now has been delivered (ten seconds at most).
-    static void runPostedMessages()
-    {
-        auto arrived = std::make_shared<std::atomic<bool>> (false);
-        juce::MessageManager::callAsync ([arrived] { arrived->store (true); });
-        const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
-        while (! arrived->load() && juce::Time::getMillisecondCounter() < giveUp)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-    }
-
     bool openEditor() override
     {
         if (editor != nullptr)
@@ -240,7 +228,7 @@ public:
         // component whenever the plug-in's window is configured: run every callback already posted
         // before that component goes, so none is delivered to a deleted one.
         if (editor != nullptr)
-            runPostedMessages();
+            tarvo::test::drainPostedMessages();
         editor.reset(); // JUCE's VST3 host tells the plug-in's view it is removed
         window.reset();
     }

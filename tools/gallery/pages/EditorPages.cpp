@@ -1,6 +1,7 @@
 // The whole editor window in its four layouts (one or two units, drawer closed or open), drawn at
 // UI scale 1 and so scaled by the gallery's own scale. Children that are not built yet show as
 // named stand-ins at their real sizes.
+#include "tools/gallery/GalleryEditor.h"
 #include "tools/gallery/GalleryPage.h"
 
 #include "editor/EditorContent.h"
@@ -11,8 +12,7 @@ namespace
 {
 void paintEditor (juce::Graphics& g, int dualUnit, bool drawerOpen)
 {
-    tarvo::settings::setValue ("checkForUpdates", false); // the gallery never goes online
-    tarvo::settings::setValue ("quickStartSeen", true);
+    tarvo::gallery::useOfflineEditorSettings();
     TarvoProcessor processor;
     auto* mode = processor.parameters.getParameter ("dualUnit");
     mode->setValueNotifyingHost (mode->convertTo0to1 ((float) dualUnit));

@@ -1,6 +1,7 @@
 // The MIDI-learn overlay: its marks on their own (the learn outline at both ends of its pulse,
 // badges of one to three digits), the whole editor with mapped controls and a learn target, and
 // the control menu of an unmapped and of a mapped control as the menu window lays it out.
+#include "tools/gallery/GalleryEditor.h"
 #include "tools/gallery/GalleryPage.h"
 
 #include "editor/EditorContent.h"
@@ -52,19 +53,7 @@ void paintMenu (juce::Graphics& g, const juce::PopupMenu& menu, float x, float y
     }
 }
 
-struct EditorWithMarks
-{
-    EditorWithMarks()
-    {
-        tarvo::settings::setValue ("checkForUpdates", false); // the gallery never goes online
-        tarvo::settings::setValue ("quickStartSeen", true);
-        processor.uiScale = 1.0f;
-        editor = std::make_unique<TarvoEditor> (processor);
-    }
-
-    TarvoProcessor processor;
-    std::unique_ptr<TarvoEditor> editor;
-};
+using EditorWithMarks = tarvo::gallery::GalleryEditor;
 } // namespace
 
 TARVO_GALLERY_PAGE (midi_overlay_marks, "midi-overlay-marks", 460, 200)

@@ -2,6 +2,7 @@
 // plate keys on their own, then the about plate (full size, squeezed to its smallest scale, and as the toolbar opens it),
 // the update plate with 0, 3 and 9 notes and without a download link, the notice plate, and the
 // three steps of the quick guide with the live controls showing through its hole.
+#include "tools/gallery/GalleryEditor.h"
 #include "tools/gallery/GalleryPage.h"
 
 #include "editor/AboutPlate.h"
@@ -18,23 +19,7 @@ using tarvo::gallery::caption;
 
 namespace
 {
-// A real editor at UI scale 1, one unit, drawer closed (900 x 405).
-struct Editor
-{
-    Editor()
-    {
-        tarvo::settings::setValue ("checkForUpdates", false); // the gallery never goes online
-        tarvo::settings::setValue ("quickStartSeen", true);
-        processor.uiScale = 1.0f;
-        editor = std::make_unique<TarvoEditor> (processor);
-    }
-
-    TarvoEditor::Content& content() { return editor->getContent(); }
-    void paint (juce::Graphics& g) { editor->paintEntireComponent (g, true); }
-
-    TarvoProcessor processor;
-    std::unique_ptr<TarvoEditor> editor;
-};
+using Editor = tarvo::gallery::GalleryEditor;
 
 tarvo::online::UpdateInfo update (int notes, bool link, bool critical = false)
 {
@@ -109,16 +94,9 @@ TARVO_GALLERY_PAGE (overlay_card_frames, "overlay-card-frames", 900, 300)
     aboutStyle.brushed = true;
     tarvo::ui::paintCardFrame (g, background, area, about, aboutStyle);
 
-    tarvo::ui::CardStyle plateStyle;
-    plateStyle.sheenEnd = { plate.getX() + 57.2f, plate.getY() + 0.36f * plate.getHeight() };
-    tarvo::ui::paintCardFrame (g, background, area, plate, plateStyle);
+    tarvo::ui::paintCardFrame (g, background, area, plate, UpdatePlate::cardStyle (plate));
 
-    tarvo::ui::CardStyle guideStyle;
-    guideStyle.shadowColour = juce::Colour (0x99000000);
-    guideStyle.shadowDy = 12.0f;
-    guideStyle.shadowRadius = 30.0f;
-    guideStyle.sheenEnd = { guide.getX() + 0.13f * guide.getWidth(), guide.getY() + 0.36f * guide.getHeight() };
-    tarvo::ui::paintCardFrame (g, background, area, guide, guideStyle);
+    tarvo::ui::paintCardFrame (g, background, area, guide, QuickGuide::cardStyle (guide));
 
     caption (g, "about (brushed)", 30.0f, 250.0f);
     caption (g, "update / notice", 320.0f, 250.0f);

@@ -2,6 +2,7 @@
 // categories, a search, and the pointer over a row (summary bubble above it, or below the first
 // row). A small library of user presets, favourites, recent loads and a hidden preset lives in a
 // temporary home folder for the page's life.
+#include "tools/gallery/GalleryEditor.h"
 #include "tools/gallery/GalleryPage.h"
 
 #include "editor/EditorContent.h"
@@ -94,8 +95,7 @@ juce::MouseEvent eventAt (juce::Component& component, juce::Point<int> position)
 void paintBrowser (juce::Graphics& g, const std::function<void (tarvo::ui::PresetBrowser&)>& pick)
 {
     GalleryHome home;
-    tarvo::settings::setValue ("checkForUpdates", false); // the gallery never goes online
-    tarvo::settings::setValue ("quickStartSeen", true);
+    tarvo::gallery::useOfflineEditorSettings();
     TarvoProcessor processor;
     processor.uiScale = 1.0f;
     makeLibrary (processor);
