@@ -404,7 +404,7 @@ TEST_F (ToolbarTest, SaveWritesOverTheCurrentUserPreset)
 
 TEST_F (ToolbarTest, SlotKeysSelectSlotsAndFollowTheProcessor)
 {
-    tarvo::test::ui::DesktopWindow window (*editor);
+    auto window = std::make_unique<tarvo::test::ui::DesktopWindow> (*editor);
     const auto onKeys = [this]
     {
         juce::String keys;
@@ -414,27 +414,28 @@ TEST_F (ToolbarTest, SlotKeysSelectSlotsAndFollowTheProcessor)
     };
     EXPECT_EQ (onKeys(), "A---");
 
-    window.click (slotKey (1));
+    window->click (slotKey (1));
     EXPECT_EQ (processor->getActiveSlot(), 1);
     EXPECT_EQ (onKeys(), "-B--");
-    window.click (slotKey (1));
+    window->click (slotKey (1));
     EXPECT_EQ (onKeys(), "-B--") << "a radio key stays on";
-    window.click (slotKey (3));
+    window->click (slotKey (3));
     EXPECT_EQ (processor->getActiveSlot(), 3);
     EXPECT_EQ (onKeys(), "---D");
 
     // A host state restore while the window is open: the keys follow on the next tick.
-    window.click (slotKey (2));
+    window->click (slotKey (2));
     juce::MemoryBlock state;
     processor->getStateInformation (state);
-    window.click (slotKey (0));
+    window->click (slotKey (0));
     processor->setStateInformation (state.getData(), (int) state.getSize());
     pumpMessages (50);
     ASSERT_EQ (processor->getActiveSlot(), 2);
     toolbar().timerCallback();
     EXPECT_EQ (onKeys(), "--C-");
 
-    // A new window starts with the active slot.
+    // A new window starts with the active slot (the old one leaves the desktop first).
+    window.reset();
     editor = std::make_unique<TarvoEditor> (*processor);
     EXPECT_EQ (onKeys(), "--C-");
 }
