@@ -4,6 +4,7 @@
 
 #include "editor/MenuItems.h"
 #include "processor/TarvoProcessor.h"
+#include "ui/Juce8Compat.h"
 #include "ui/Knob.h"
 
 #include <cmath>
@@ -88,13 +89,7 @@ juce::PopupMenu TarvoEditor::Content::buildControlMenu (juce::Component& control
     juce::Component::SafePointer<Content> content (this);
     juce::Component::SafePointer<juce::Component> target (&control);
 
-    // JUCE runs an item's action only when the item has an id; the ids mean nothing else.
-    int nextId = 1;
-    const auto add = [&menu, &nextId] (juce::PopupMenu::Item item)
-    {
-        item.itemID = nextId++;
-        menu.addItem (std::move (item));
-    };
+    const auto add = [&menu] (juce::PopupMenu::Item item) { menu.addItem (std::move (item)); };
 
     add (tarvo::editor::makeMenuItem ("MIDI Learn", mapped ? "CC " + juce::String (cc) : juce::String(),
                                       [content, id] { if (content != nullptr) content->startMidiLearn (id); }, true));
@@ -116,6 +111,7 @@ juce::PopupMenu TarvoEditor::Content::buildControlMenu (juce::Component& control
                                       [parameter] { juce::SystemClipboard::copyTextToClipboard (parameter->getCurrentValueAsText()); },
                                       true));
     add (tarvo::editor::makeMenuItem ("Paste value", {}, [parameter] { pasteValue (*parameter); }, enabled));
+    tarvo::ui::compat::numberActionRows (menu);
     return menu;
 }
 
