@@ -257,10 +257,10 @@ void TarvoEditor::Content::dualUnitChanged (int value)
 void TarvoEditor::Content::showQuickGuide()
 {
     ++guideRequests;
+    if (guide != nullptr && guide->isVisible())
+        return; // one guide at a time; a dismissed one on its way out does not count
     std::array<juce::Rectangle<float>, 3> areas;
     for (int step = 1; step <= 3; ++step)
         areas[(size_t) step - 1] = getLocalArea (unit1.get(), unit1->getGuideArea (step)).toFloat();
-    if (guide != nullptr && guide->isVisible())
-        return; // one guide at a time; a dismissed one on its way out does not count
     guide = &QuickGuide::showOver (*this, areas);
 }

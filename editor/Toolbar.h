@@ -92,10 +92,6 @@ public:
     static constexpr int slotRadioGroup = 0x54763230;
 
 private:
-    // The manual search's answer, on the message thread; safe is empty when the toolbar is gone.
-    static void findManual (juce::Component::SafePointer<Toolbar> safe);
-    static void openManualResult (juce::Component::SafePointer<Toolbar> safe, const juce::File& manual,
-                                  const juce::File& productFolder);
     void handleUpdateResult();
     juce::Component& plateParent();
 

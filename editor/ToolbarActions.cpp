@@ -114,26 +114,16 @@ void TarvoEditor::Toolbar::copySystemInfo()
     showAlert (editor, "TARVO-20", "System info copied. Paste it into your support e-mail.");
 }
 
+// The search runs on its own thread; a found manual opens even when the toolbar has gone, a
+// missing one is then reported nowhere.
 void TarvoEditor::Toolbar::openManual()
 {
     const juce::Component::SafePointer<Toolbar> safe (this);
-    juce::Thread::launch ([safe] { findManual (safe); });
-}
-
-// Background thread: touches only files; the safe pointer is only carried back.
-void TarvoEditor::Toolbar::findManual (juce::Component::SafePointer<Toolbar> safe)
-{
-    const auto productFolder = tarvo::online::productDocumentsFolder();
-    const auto manual = tarvo::online::locateUserManual (productFolder, tarvo::online::downloadsFolder());
-    juce::MessageManager::callAsync ([safe, manual, productFolder] { openManualResult (safe, manual, productFolder); });
-}
-
-// A found manual opens even when the toolbar has gone; a missing one is then reported nowhere.
-void TarvoEditor::Toolbar::openManualResult (juce::Component::SafePointer<Toolbar> safe, const juce::File& manual,
-                                             const juce::File& productFolder)
-{
-    if (! tarvo::online::openManualFile (manual) && safe != nullptr)
-        safe->showManualNotFound (productFolder);
+    tarvo::online::openUserManual ([safe] (const juce::File& productFolder)
+    {
+        if (safe != nullptr)
+            safe->showManualNotFound (productFolder);
+    });
 }
 
 void TarvoEditor::Toolbar::showManualNotFound (const juce::File& folder)
