@@ -4,6 +4,7 @@
 #include "presets/PresetsFolder.h"
 #include "presets/UserPresetLibrary.h"
 #include "processor/TarvoProcessor.h"
+#include "ui/ParentAlert.h"
 
 namespace tarvo::editor
 {
@@ -12,18 +13,11 @@ namespace
 using Values = ui::PresetMetaPlate::Values;
 using Reply = ui::PresetMetaPlate::Reply;
 
-// The framework's alert on parent, centred and modal; calls done with the pressed button's result
-// (OK 1, Cancel 0). When parent goes away the modal manager cancels it, answering 0.
+// The save dialog's alerts: OK 1, Cancel 0; 0 too when parent goes away.
 void openAlert (juce::Component& parent, const juce::String& message, bool askOkCancel,
                 std::function<void (int)> done)
 {
-    auto* alert = new juce::AlertWindow ("Save preset", message, juce::MessageBoxIconType::NoIcon, &parent);
-    alert->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    if (askOkCancel)
-        alert->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-    parent.addAndMakeVisible (alert);
-    alert->setCentrePosition (parent.getLocalBounds().getCentre());
-    alert->enterModalState (true, juce::ModalCallbackFunction::create (std::move (done)), true);
+    ui::showParentAlert (parent, "Save preset", message, askOkCancel, std::move (done));
 }
 
 PresetMeta metaOf (const Values& values)

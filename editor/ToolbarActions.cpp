@@ -14,21 +14,13 @@
 #include "online/UserManualRequest.h"
 #include "presets/PresetsFolder.h"
 #include "processor/TarvoProcessor.h"
+#include "ui/ParentAlert.h"
 
 namespace
 {
 constexpr int aboutCheckTimeoutMs = 8000; // longer than the checker's own 6 s request limit
 const char* const presetExtension = ".tarvo20";
 
-// An alert with one "OK" key (Return presses it), modal over the editor, deleted when dismissed.
-void showAlert (juce::Component& editor, const juce::String& title, const juce::String& message)
-{
-    auto* window = new juce::AlertWindow (title, message, juce::MessageBoxIconType::NoIcon, &editor);
-    window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    editor.addAndMakeVisible (window);
-    window->setCentrePosition (editor.getLocalBounds().getCentre());
-    window->enterModalState (true, nullptr, true);
-}
 } // namespace
 
 juce::Component& TarvoEditor::Toolbar::plateParent()
@@ -111,7 +103,7 @@ void TarvoEditor::Toolbar::presetFileChosen (bool save, const juce::File& chosen
 void TarvoEditor::Toolbar::copySystemInfo()
 {
     tarvo::online::copyTextToClipboard (processor.systemInfoText());
-    showAlert (editor, "TARVO-20", "System info copied. Paste it into your support e-mail.");
+    tarvo::ui::showParentAlert (editor, "TARVO-20", "System info copied. Paste it into your support e-mail.");
 }
 
 // The search runs on its own thread; a found manual opens even when the toolbar has gone, a

@@ -3,6 +3,7 @@
 #include "online/DefaultApplication.h"
 #include "online/RegularFile.h"
 #include "online/UserManualLocator.h"
+#include "ui/ParentAlert.h"
 
 #include <system_error>
 #include <thread>
@@ -49,11 +50,6 @@ juce::String manualNotFoundMessage (const juce::File& productFolder)
 
 void showManualNotFound (juce::Component& parent, const juce::File& productFolder)
 {
-    auto* window = new juce::AlertWindow (manualNotFoundTitle(), manualNotFoundMessage (productFolder),
-                                          juce::MessageBoxIconType::NoIcon, &parent);
-    window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    parent.addAndMakeVisible (window);
-    window->setCentrePosition (parent.getLocalBounds().getCentre());
-    window->enterModalState (true, nullptr, true);
+    ui::showParentAlert (parent, manualNotFoundTitle(), manualNotFoundMessage (productFolder));
 }
 } // namespace tarvo::online
