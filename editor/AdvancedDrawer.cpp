@@ -35,8 +35,10 @@ AdvancedDrawer::AdvancedDrawer (TarvoProcessor& p, ui::ValueBubble& b) : Panel (
     scHpf2Knob = &knob ("scHpf2", 136.8f, 30.0f, { "OFF", "500" },
                         utf8 ("SIDECHAIN HPF, UNIT 2 \xc2\xb7 less bass triggering unit 2"));
     scales.pop_back(); // one scale for the two filter knobs
-    addMirroredKnob (scHpfKnob, "scHpf2");
-    addMirroredKnob (scHpf2Knob, "scHpf");
+    // While both units are picked, one filter knob sets both filters.
+    const auto bothUnits = [this] { return unitPicker.unit1 && unitPicker.unit2 && dualUnitState (processor).unlinked; };
+    twins.couple (*scHpfKnob, parameter ("scHpf2"), bothUnits, KnobTwins::Follow::sameValue);
+    twins.couple (*scHpf2Knob, parameter ("scHpf"), bothUnits, KnobTwins::Follow::sameValue);
     unitPicker.setBounds (22, 19, 57, 25);
     addAndMakeVisible (unitPicker);
     segmented ("scHpfSlope", 202.3f, 19.5f, { "6", "12", "24" }, { 26.0f, 26.0f, 26.0f },
@@ -115,30 +117,7 @@ void AdvancedDrawer::updateHints()
         scHpfKnob->setVisible (unitPicker.unit1);
         scHpf2Knob->setVisible (! unitPicker.unit1);
     }
-}
-
-void AdvancedDrawer::addMirroredKnob (ui::Knob* k, const char* twinId)
-{
-    auto* twin = processor.parameters.getParameter (twinId);
-    jassert (twin != nullptr);
-    auto bothUnits = [this] { return unitPicker.unit1 && unitPicker.unit2; };
-    k->onChange = [twin, bothUnits] (float, float newValue, bool final) {
-        if (! bothUnits())
-            return;
-        if (final)
-            twin->beginChangeGesture();
-        twin->setValueNotifyingHost (twin->convertTo0to1 (twin->getNormalisableRange().snapToLegalValue (newValue)));
-        if (final)
-            twin->endChangeGesture();
-    };
-    k->onDragStart = [twin, bothUnits] {
-        if (bothUnits())
-            twin->beginChangeGesture();
-    };
-    k->onDragEnd = [twin, bothUnits] {
-        if (bothUnits())
-            twin->endChangeGesture();
-    };
+    twins.closeInactive(); // a unit picked off mid-drag ends its filter's gesture
 }
 
 void AdvancedDrawer::paint (juce::Graphics& g)

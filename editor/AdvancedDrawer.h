@@ -35,8 +35,6 @@ public:
     std::unique_ptr<juce::ParameterAttachment> unitLinkAttachment;
 
 private:
-    // While both filter units are picked, every change made with the knob copies its value to twinId.
-    void addMirroredKnob (ui::Knob* knob, const char* twinId);
     void showLinkKnob();
 };
 } // namespace tarvo::editor

@@ -60,6 +60,7 @@ TarvoEditor::Content::Content (TarvoEditor& ownerEditor, TarvoProcessor& p)
     viewport.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff4a4f53));
     viewport.getVerticalScrollBar().setColour (juce::ScrollBar::trackColourId, juce::Colour (0xff111314));
     addAndMakeVisible (viewport);
+    addAndMakeVisible (resizer); // over the rack, under every overlay, the browser and the bubble
     addAndMakeVisible (midiOverlay);
     viewport.onVisibleAreaChanged = [this] (const juce::Rectangle<int>&) { midiOverlay.repaint(); };
 
@@ -124,6 +125,7 @@ void TarvoEditor::Content::resized()
     toolbarGrain.setBounds (toolbar.getBounds());
     viewport.setBounds (0, toolbarHeight, 900, juce::jmax (0, getHeight() - toolbarHeight));
     rack.setSize (900, rack.getHeight());
+    resizer.setBounds (900 - resizer.size, getHeight() - resizer.size, resizer.size, resizer.size);
     if (dismisser.isVisible())
         dismisser.setBounds (getLocalBounds());
 }
@@ -171,7 +173,8 @@ void TarvoEditor::Content::scrollIntoView (int top, int bottom)
     juce::Component::SafePointer<Content> safe (this);
     juce::MessageManager::callAsync ([safe, top, bottom]
     {
-        if (safe == nullptr || safe->viewport.getViewedComponent() == nullptr)
+        // The rack stays still under an open guide: it points at where unit 1's controls are.
+        if (safe == nullptr || safe->viewport.getViewedComponent() == nullptr || safe->openQuickGuide() != nullptr)
             return;
         auto& view = safe->viewport;
         const int viewY = view.getViewPositionY();
@@ -259,6 +262,12 @@ void TarvoEditor::Content::showQuickGuide()
     ++guideRequests;
     if (guide != nullptr && guide->isVisible())
         return; // one guide at a time; a dismissed one on its way out does not count
+    // Unit 1's faceplate into view first: in a scrolled rack its areas lie outside the window.
+    const int top = unit1->getY(), bottom = unit1->getBottom(), viewY = viewport.getViewPositionY();
+    if (top < viewY)
+        viewport.setViewPosition (0, top);
+    else if (bottom > viewY + viewport.getViewHeight())
+        viewport.setViewPosition (0, juce::jmin (bottom - viewport.getViewHeight(), top));
     std::array<juce::Rectangle<float>, 3> areas;
     for (int step = 1; step <= 3; ++step)
         areas[(size_t) step - 1] = getLocalArea (unit1.get(), unit1->getGuideArea (step)).toFloat();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/AdvancedDrawer.h"
+#include "editor/CornerResizer.h"
 #include "editor/Faceplate.h"
 #include "editor/MidiOverlay.h"
 #include "editor/QuickGuide.h"
@@ -58,6 +59,7 @@ public:
     tarvo::ui::PresetBrowser& getBrowser() noexcept { return browser; }
     juce::Component& getDismisser() noexcept { return dismisser; }
     Toolbar& getToolbar() noexcept { return toolbar; }
+    tarvo::editor::CornerResizer& getResizer() noexcept { return resizer; }
 
     // How often the quick guide was asked for, and the guide now open (null when none is).
     int quickGuideRequests() const noexcept { return guideRequests; }
@@ -88,6 +90,7 @@ private:
     tarvo::ui::PresetBrowser browser { processor };
     tarvo::ui::Dismisser dismisser;
     tarvo::editor::RackViewport viewport;
+    tarvo::editor::CornerResizer resizer { editor };
     tarvo::editor::MidiOverlay midiOverlay { processor, *this, rack, viewport };
     juce::ParameterAttachment eraAttachment, era2Attachment, dualUnitAttachment, unitLinkAttachment, stereoEditAttachment;
     int dualUnitMode = 0;

@@ -55,8 +55,6 @@ Faceplate::Faceplate (TarvoProcessor& p, ValueBubble& bubble, int unitNumber, bo
     attackKnob.setDetent (param ("colorOnly"), "OFF", 1.0f / 7.0f, attack.convertFrom0to1 (0.0f),
                           attack.convertFrom0to1 (1.0f), &p.undoManager);
 
-    for (auto* knob : { &outputKnob, &inputKnob, &attackKnob, &releaseKnob })
-        trackDrag (*knob);
     coupleInputToOutput();
 
     if (stereoEditSide == 1)
@@ -66,6 +64,7 @@ Faceplate::Faceplate (TarvoProcessor& p, ValueBubble& bubble, int unitNumber, bo
         mirrorKnob (outputKnob, twin ("sideOutput", "side2Output"));
         mirrorKnob (attackKnob, twin ("sideAttack", "side2Attack"));
         mirrorKnob (releaseKnob, twin ("sideRelease", "side2Release"));
+        knobTwins.closeWhenChanged (param ("stereoSplit"));
     }
 
     outputKnob.setTooltip (juce::String::fromUTF8 ("OUTPUT · make-up gain"));
@@ -138,12 +137,7 @@ void Faceplate::endOpenGestures()
     if (outputGestureOpen)
         outputKnob.getParameter().endChangeGesture();
     outputGestureOpen = false;
-    for (auto* twin : openTwinGestures)
-        twin->endChangeGesture();
-    openTwinGestures.clear();
-    if (draggedKnob != nullptr)
-        draggedKnob->getAttachment().endGesture();
-    draggedKnob = nullptr;
+    knobTwins.closeAll(); // the dragged knob closes its own as it goes
 }
 
 //==============================================================================
@@ -167,12 +161,6 @@ void Faceplate::placeKnob (Knob& knob, int x, int y, int style)
     addAndMakeVisible (knob);
     knob.setCentrePosition (x, y);
     knob.setLook ({ (float) x, (float) (y + 39) }, style, [this] { return era; });
-}
-
-void Faceplate::trackDrag (Knob& knob)
-{
-    knob.onDragStart = [this, &knob] { draggedKnob = &knob; };
-    knob.onDragEnd = [this] { draggedKnob = nullptr; };
 }
 
 // A Shift-drag on INPUT moves OUTPUT the opposite way. OUTPUT's gesture opens only when OUTPUT

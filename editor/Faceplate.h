@@ -2,6 +2,7 @@
 
 #include <JuceHeader.h>
 
+#include "editor/KnobTwins.h"
 #include "ui/Buttons.h"
 #include "ui/EraSelector.h"
 #include "ui/Knob.h"
@@ -112,7 +113,6 @@ private:
     bool mirroringActive() const;
 
     void placeKnob (Knob& knob, int x, int y, int style);
-    void trackDrag (Knob& knob);
     void coupleInputToOutput();
     void makeRatioKeys();
     void makeMeterKeys();
@@ -170,8 +170,7 @@ private:
 
     bool outputGestureOpen = false;
     // Gestures this panel holds open during a drag, so that a rebuild mid-drag can close them.
-    Knob* draggedKnob = nullptr;
-    std::vector<juce::RangedAudioParameter*> openTwinGestures;
+    tarvo::editor::KnobTwins knobTwins; // the R / Side twins of a Both edit
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Faceplate)
 };

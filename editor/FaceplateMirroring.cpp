@@ -17,42 +17,8 @@ bool Faceplate::mirroringActive() const
 
 void Faceplate::mirrorKnob (Knob& knob, const char* twinId)
 {
-    auto& twin = param (twinId);
-    auto previousStart = knob.onDragStart;
-    auto previousEnd = knob.onDragEnd;
-
-    knob.onDragStart = [this, previousStart, &twin] {
-        if (previousStart)
-            previousStart();
-        if (mirroringActive())
-        {
-            twin.beginChangeGesture();
-            openTwinGestures.push_back (&twin);
-        }
-    };
-    // The twin's gesture ends when it was opened, even if the split went off during the drag.
-    knob.onDragEnd = [this, previousEnd, &twin] {
-        if (previousEnd)
-            previousEnd();
-        const auto open = std::find (openTwinGestures.begin(), openTwinGestures.end(), &twin);
-        if (open != openTwinGestures.end())
-        {
-            openTwinGestures.erase (open);
-            twin.endChangeGesture();
-        }
-    };
-    knob.onChange = [this, &twin] (float oldValue, float newValue, bool final) {
-        if (! mirroringActive() || nearlyEqual (oldValue, newValue))
-            return;
-        const auto& range = twin.getNormalisableRange();
-        const auto current = range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, twin.getValue()));
-        const auto target = juce::jlimit (range.start, range.end, current + (newValue - oldValue));
-        if (final)
-            twin.beginChangeGesture();
-        twin.setValueNotifyingHost (twin.convertTo0to1 (target));
-        if (final)
-            twin.endChangeGesture();
-    };
+    knobTwins.couple (knob, param (twinId), [this] { return mirroringActive(); },
+                      tarvo::editor::KnobTwins::Follow::sameChange);
 }
 
 void Faceplate::mirrorRatioKeys()

@@ -73,30 +73,4 @@ void Panel::paintCachedBackground (juce::Graphics& g, const char* name)
                            captions, scales };
     paintCachedPanel (g, artwork, panelEra (processor), getWidth(), getHeight());
 }
-
-void mirrorRelative (ui::Knob& knob, TarvoProcessor& processor, const char* twinId, std::function<bool()> active)
-{
-    auto* twin = processor.parameters.getParameter (twinId);
-    jassert (twin != nullptr);
-    knob.onDragStart = [twin, active] {
-        if (active())
-            twin->beginChangeGesture();
-    };
-    knob.onDragEnd = [twin, active] {
-        if (active())
-            twin->endChangeGesture();
-    };
-    knob.onChange = [twin, active] (float oldValue, float newValue, bool final) {
-        if (! active() || ui::compat::nearlyEqual (oldValue, newValue))
-            return;
-        const auto& range = twin->getNormalisableRange();
-        const float current = twin->convertFrom0to1 (twin->getValue());
-        const float v = juce::jlimit (range.start, range.end, current + (newValue - oldValue));
-        if (final)
-            twin->beginChangeGesture();
-        twin->setValueNotifyingHost (twin->convertTo0to1 (range.snapToLegalValue (v)));
-        if (final)
-            twin->endChangeGesture();
-    };
-}
 } // namespace tarvo::editor

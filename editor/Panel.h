@@ -2,6 +2,7 @@
 
 #include <JuceHeader.h>
 
+#include "editor/KnobTwins.h"
 #include "editor/PanelPicture.h"
 #include "ui/Buttons.h"
 #include "ui/Knob.h"
@@ -56,9 +57,6 @@ protected:
     std::vector<std::unique_ptr<juce::ButtonParameterAttachment>> lampAttachments;
     std::vector<Caption> captions;
     std::vector<KnobScale> scales;
+    KnobTwins twins; // after the knobs: it closes the twins' gestures before the knobs go
 };
-
-// Couples twinId to the knob: while active() holds, every change made with the knob moves the twin
-// by the same amount (limited to its range), inside the knob's gesture or one of its own.
-void mirrorRelative (ui::Knob& knob, TarvoProcessor& processor, const char* twinId, std::function<bool()> active);
 } // namespace tarvo::editor

@@ -69,10 +69,12 @@ Strip::Strip (TarvoProcessor& p, ui::ValueBubble& b) : Panel (p, b, 332.0f)
     updateUnitLinkEnabled();
 
     scales.pop_back(); // one scale for MIX and its right/side twin
-    mirrorRelative (*mixKnob, processor, "sideMix", [this] {
+    twins.couple (*mixKnob, parameter ("sideMix"), [this] {
         return juce::roundToInt (paramValue (processor, "stereoEdit")) == stereoBoth
                && paramValue (processor, "stereoSplit") > 0.5f;
-    });
+    }, KnobTwins::Follow::sameChange);
+    twins.closeWhenChanged (parameter ("stereoSplit"));
+    twins.closeWhenChanged (parameter ("stereoEdit"));
     updateStereoLabels();
 
     advancedKey.setButtonText (utf8 (advancedClosedText));

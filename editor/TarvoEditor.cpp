@@ -65,7 +65,7 @@ TarvoEditor::TarvoEditor (TarvoProcessor& p)
         // The base applies its constrainer to the still empty editor; that is no resize by anyone.
         const juce::ScopedValueSetter<bool> settingUp (inUpdateSize, true);
         setResizeLimits (1, 1, 1 << 14, 1 << 14); // the base's own constrainer; updateSize sets the real limits
-        setResizable (true, true);
+        setResizable (true, false); // the content draws its own corner grip
     }
 
     updateSize();

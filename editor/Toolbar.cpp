@@ -282,9 +282,18 @@ void TarvoEditor::Toolbar::paintName (juce::Graphics& g)
     tarvo::ui::innerShadow (g, field, juce::Colours::black, 0.0f, 1.0f, 3.0f);
     g.setColour (juce::Colour (0xff2f3134));
     g.drawRoundedRectangle (142.4f, 6.5f, 275.0f, 25.0f, 3.0f, 1.0f);
-    // Drawn at full width, never cut: a long name runs under the next key.
-    tarvo::ui::drawText (g, processor.getCurrentPreset().name, 154.9f, 6.0f, 26.0f, tarvo::ui::anchorLeft,
-                         tarvo::ui::font (0, 12.0f, 0.06f), juce::Colour (0xffece6d2));
+    // A name too long for the field ends with an ellipsis inside it (before the banner, if shown).
+    g.setColour (juce::Colour (0xffece6d2));
+    tarvo::ui::drawTextInBox (g, tarvo::ui::font (0, 12.0f, 0.06f), processor.getCurrentPreset().name,
+                              nameTextBounds(), juce::Justification::centredLeft, true);
+}
+
+juce::Rectangle<float> TarvoEditor::Toolbar::nameTextBounds() const
+{
+    constexpr float left = 154.9f, rightInset = 8.0f, bannerGap = 6.0f;
+    const auto banner = bannerBounds();
+    const float right = banner.isEmpty() ? nameArea.getRight() - rightInset : banner.getX() - bannerGap;
+    return { left, nameArea.getY(), right - left, nameArea.getHeight() };
 }
 
 void TarvoEditor::Toolbar::paintPeak (juce::Graphics& g)

@@ -35,6 +35,8 @@ public:
     juce::String tooltipAt (juce::Point<float> position);
 
     juce::String bannerText() const;
+    // Where the preset name is written: the field less its insets and the banner.
+    juce::Rectangle<float> nameTextBounds() const;
     juce::Rectangle<float> bannerBounds() const;
     void paintBanner (juce::Graphics&);
     void paintPeak (juce::Graphics&);

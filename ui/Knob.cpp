@@ -51,7 +51,12 @@ Knob::Knob (juce::RangedAudioParameter& p, juce::UndoManager* um, float r)
     attachment.sendInitialUpdate();
 }
 
-Knob::~Knob() = default;
+Knob::~Knob()
+{
+    // Gone mid-drag (its panel rebuilt or the editor closed): the mouse-up never comes.
+    if (dragging)
+        attachment.endGesture();
+}
 
 void Knob::setDetent (juce::RangedAudioParameter& detent, const juce::String& label, float zone, float lo, float hi,
                       juce::UndoManager* um)

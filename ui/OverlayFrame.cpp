@@ -145,6 +145,14 @@ void openOverlay (juce::Component& parent, juce::Component& overlay)
     overlay.grabKeyboardFocus();
 }
 
+bool hasOpenOverlay (const juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+        if (child->isVisible() && child->getProperties().contains (overlayMark))
+            return true;
+    return false;
+}
+
 void deleteOpenOverlays (juce::Component& parent)
 {
     std::vector<juce::Component*> open;

@@ -48,6 +48,9 @@ void paintPlateKey (juce::Graphics& g, juce::Rectangle<float> area, const juce::
 // parent does not own it: it deletes itself after dismissal, or goes with deleteOpenOverlays.
 void openOverlay (juce::Component& parent, juce::Component& overlay);
 
+// Whether an overlay opened on parent is showing (it hides at once when dismissed).
+bool hasOpenOverlay (const juce::Component& parent);
+
 // Deletes the overlays opened on parent that are still its children. The editor and its content
 // call it first thing in their destructors, so an overlay left open neither leaks nor outlives
 // the objects its callbacks reach.

@@ -1,14 +1,17 @@
 #pragma once
 
 // Test feeds signed by the real signing tool (tools/feed-sign) with throw-away key pairs that are
-// generated when the tests first ask for them, inside the test process's temporary HOME. No
+// generated when the tests first ask for them, in a temporary folder of the test process. No
 // private key exists in the source tree.
 #include "online/FeedKey.h"
 
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <string>
 
 namespace tarvo::test
 {
@@ -49,11 +52,37 @@ struct TestFeedKey
     }
 };
 
+// One folder for the whole process, made on first use and removed at exit (kept with
+// TARVO_KEEP_TEST_HOME). It lies outside HOME on purpose: the key pairs are cached for the process,
+// while a test's scoped HOME is deleted when that test ends.
+class FeedKeyFolder
+{
+public:
+    FeedKeyFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-feed-keys-XXXXXX").string();
+        if (const char* made = mkdtemp (pattern.data()); made != nullptr)
+            path = made;
+    }
+    ~FeedKeyFolder()
+    {
+        std::error_code ignored;
+        if (! path.empty() && std::getenv ("TARVO_KEEP_TEST_HOME") == nullptr)
+            std::filesystem::remove_all (path, ignored);
+    }
+    FeedKeyFolder (const FeedKeyFolder&) = delete;
+    FeedKeyFolder& operator= (const FeedKeyFolder&) = delete;
+
+    juce::File folder() const { return juce::File (juce::String (path)); }
+
+private:
+    std::string path;
+};
+
 inline juce::File feedTestFolder()
 {
-    auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("feed-signing");
-    folder.createDirectory();
-    return folder;
+    static const FeedKeyFolder keys;
+    return keys.folder();
 }
 
 // Key pairs by modulus size and number, each made on first use.

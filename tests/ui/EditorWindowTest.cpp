@@ -113,6 +113,51 @@ TEST_F (EditorWindow, HostAndCornerResizesSetTheScaleOrShortenTheContent)
     EXPECT_FLOAT_EQ (processor.uiScale.load(), 2.0f);
 }
 
+// The corner grip at the window's corner at every UI size: drawn in the panel's look (no light
+// framework lines), a drag on it resizes the window and so the UI size, and under an open overlay
+// it takes no click.
+TEST_F (EditorWindow, CornerGripResizesTheWindowAndIsInertUnderAnOverlay)
+{
+    for (const float scale : { 1.0f, 1.5f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        processor.uiScale = scale;
+        const auto editor = openEditor();
+        tarvo::test::ui::DesktopWindow window (*editor);
+        auto& content = editor->getContent();
+        auto& grip = content.getResizer();
+        const auto gripArea = [&] { return editor->getLocalArea (&grip, grip.getLocalBounds().toFloat()); };
+        EXPECT_NEAR (gripArea().getRight(), (float) editor->getWidth(), 1.0f);
+        EXPECT_NEAR (gripArea().getBottom(), (float) editor->getHeight(), 1.0f);
+        EXPECT_NEAR (gripArea().getWidth(), 16.0f * scale, 0.5f);
+
+        const auto image = tarvo::test::ui::renderComponent (*editor);
+        const auto area = gripArea().toNearestInt().getIntersection (image.getBounds());
+        float brightest = 0.0f;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                brightest = std::max (brightest, image.getPixelAt (x, y).getBrightness());
+        EXPECT_LT (brightest, 0.45f) << "engraved ridges, no light lines";
+
+        // Dragged up-left along the window's diagonal by a tenth of the 900-px width.
+        const auto from = gripArea().getBottomRight() - juce::Point<float> (4.0f, 4.0f) * scale;
+        const auto by = juce::Point<float> (-90.0f, -90.0f * (float) editor->getHeight() / (float) editor->getWidth());
+        EXPECT_EQ (editor->getComponentAt (from.toInt()), &grip);
+        window.drag (from, from + by);
+        EXPECT_NEAR (processor.uiScale.load(), scale - 0.1f, 0.011f);
+
+        content.showQuickGuide();
+        pumpMessages (20);
+        ASSERT_NE (content.openQuickGuide(), nullptr);
+        const auto resized = processor.uiScale.load();
+        const auto corner = gripArea().getBottomRight() - juce::Point<float> (4.0f, 4.0f) * resized;
+        EXPECT_NE (editor->getComponentAt (corner.toInt()), &grip) << "the overlay lies over it";
+        EXPECT_FALSE (grip.hitTest (grip.getWidth() - 2, grip.getHeight() - 2));
+        window.drag (corner, corner + by);
+        EXPECT_FLOAT_EQ (processor.uiScale.load(), resized);
+    }
+}
+
 TEST_F (EditorWindow, RackFollowsDualUnitLinkAndStereoSide)
 {
     const auto editor = openEditor();

@@ -279,6 +279,42 @@ TEST_F (QuickGuideTest, AGuideStillOpenGoesWithTheEditor)
     EXPECT_EQ (TarvoEditor::openEditorCount(), 0);
 }
 
+// Two units and the drawer in a window cut to a 1080-px screen, the rack scrolled to its end: the
+// guide first brings unit 1's faceplate back into view, so its hole lies on the live INPUT knob
+// inside the window, and a scroll posted before it opened does not move the rack under it.
+TEST_F (QuickGuideTest, ScrollsUnitOneIntoViewBeforePointingAtIt)
+{
+    auto* dualUnit = processor.parameters.getParameter ("dualUnit");
+    dualUnit->setValueNotifyingHost (dualUnit->convertTo0to1 (1.0f));
+    for (const float scale : { 1.0f, 1.5f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        editor->setUiScale (scale);
+        editor->setAdvancedOpen (true);
+        editor->setSize (juce::roundToInt (900.0f * scale), juce::roundToInt (470.0f * scale)); // (1080 - 140) / 2
+        pumpMessages (20);
+        auto& viewport = content().getViewport();
+        viewport.setViewPosition (0, content().rackHeight());
+        ASSERT_GT (viewport.getViewPositionY(), content().unit1Faceplate()->getBottom() - 100);
+
+        content().scrollIntoView (content().getDrawer().getY(), content().getDrawer().getBottom()); // still queued
+        auto& g = openGuide();
+        for (int step = 1; step <= 3; ++step)
+        {
+            SCOPED_TRACE (step);
+            const auto hole = g.highlight().getBounds();
+            const auto area = content().getLocalArea (content().unit1Faceplate(),
+                                                      content().unit1Faceplate()->getGuideArea (step)).toFloat();
+            EXPECT_TRUE (hole.contains (area.getCentre())) << "the hole is where the control is now";
+            EXPECT_TRUE (viewport.getBounds().toFloat().contains (area.getCentre())) << "inside the window";
+            EXPECT_TRUE (g.getLocalBounds().toFloat().contains (g.cardBounds()));
+            g.next();
+        }
+        g.dismiss();
+        pumpMessages (20);
+    }
+}
+
 //==============================================================================
 TEST (QuickGuideLayout, CardBesideTheAreaAndKeptInsideTheGuide)
 {

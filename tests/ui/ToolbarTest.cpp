@@ -476,6 +476,35 @@ TEST_F (ToolbarTest, PaintingAtSpecifiedPoints)
     }
 }
 
+// A name longer than the field ends with an ellipsis inside it at every UI size: its last pixels
+// lie near the end of the name's box, and nothing of it reaches the key beside the field.
+TEST_F (ToolbarTest, LongPresetNameEndsWithAnEllipsisInsideTheField)
+{
+    const juce::String longName ("Lead vocal glue for the long chorus with a slow release at 4");
+    ASSERT_EQ (longName.length(), 60);
+    for (const float scale : { 1.0f, 1.5f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        processor->setCurrentPreset (-1, {});
+        const auto bare = renderComponent (toolbar(), scale);
+        ASSERT_TRUE (processor->saveUserPreset (longName));
+        ASSERT_EQ (processor->getCurrentPreset().name, longName);
+        const auto named = renderComponent (toolbar(), scale);
+
+        // The rightmost column in which the name changed the picture.
+        int lastColumn = -1;
+        for (int x = 0; x < named.getWidth(); ++x)
+            for (int y = juce::roundToInt (6.0f * scale); y < juce::roundToInt (32.0f * scale); ++y)
+                if (std::abs (named.getPixelAt (x, y).getBrightness() - bare.getPixelAt (x, y).getBrightness()) > 0.15f)
+                    lastColumn = x;
+        const auto box = toolbar().nameTextBounds();
+        EXPECT_LE ((float) lastColumn, box.getRight() * scale + 1.0f) << "inside the field";
+        EXPECT_GT ((float) lastColumn, (box.getRight() - 20.0f) * scale) << "the ellipsis ends the box";
+        EXPECT_LT (box.getRight(), toolbar().nameArea.getRight());
+        processor->deleteUserPresetForGood (processor->getCurrentPreset().index);
+    }
+}
+
 TEST_F (ToolbarTest, MouseReleasesAndTooltips)
 {
     tarvo::test::ui::DesktopWindow window (*editor);
