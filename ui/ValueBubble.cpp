@@ -14,6 +14,10 @@ constexpr float fadeStep = 1.0f / 6.0f; // a full fade takes six ticks
 constexpr int typeInWidth = 64;     // width of the type-in field, and of the value slot while it is open
 constexpr int bubbleHeight = 27;    // body 22 + pointer 5
 constexpr int resultShowMs = 900;   // how long the result of a type-in stays before the fade-out
+constexpr int fieldTop = 2, fieldHeight = 18; // inside the 21-px body
+constexpr int fieldBorder = 1;                // the field's dark outline
+const juce::Colour amberInk { 0xffffd9a0 };
+const juce::Colour amberSelection { 0x73ffb25a };
 
 juce::Font nameFont() { return font (0, 10.0f, 0.14f); }
 juce::Font valueFont() { return font (1, 12.5f, 0.06f); }
@@ -41,6 +45,17 @@ void drawLeftCentred (juce::Graphics& g, const juce::Font& f, const juce::String
     g.setFont (f);
     g.drawText (text, juce::Rectangle<float> (x, y, textLineWidth (f, text) + 4.0f, height),
                 juce::Justification::centredLeft, false);
+}
+
+// The field's top indent that centres the digits of font in the field: the editor sets a line's
+// baseline one ascent below its top, and the digits stand on the baseline.
+int digitsCentringIndent (const juce::Font& f)
+{
+    juce::GlyphArrangement digits;
+    digits.addLineOfText (f, "0123456789", 0.0f, 0.0f);
+    const auto box = digits.getBoundingBox (0, -1, true); // around the baseline at y = 0
+    const auto baseline = (float) fieldHeight / 2.0f - box.getCentreY();
+    return juce::roundToInt (baseline - f.getAscent()) - fieldBorder;
 }
 
 bool containsDigit (const juce::String& text)
@@ -128,7 +143,7 @@ void ValueBubble::placeOver (juce::Component& source, juce::Rectangle<float> are
 
 juce::Rectangle<int> ValueBubble::fieldBounds() const
 {
-    return { juce::roundToInt (nameWidth() + 15.0f), 3, typeInWidth, 16 };
+    return { juce::roundToInt (nameWidth() + 15.0f), fieldTop, typeInWidth, fieldHeight };
 }
 
 void ValueBubble::typeIn (juce::Component& source, juce::Rectangle<float> area,
@@ -143,11 +158,15 @@ void ValueBubble::typeIn (juce::Component& source, juce::Rectangle<float> area,
     editor = std::make_unique<juce::TextEditor>();
     editor->setFont (valueFont());
     editor->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff0c0e10));
-    editor->setColour (juce::TextEditor::textColourId, juce::Colour (0xffffd9a0));
+    editor->setColour (juce::TextEditor::textColourId, amberInk);
+    editor->setColour (juce::TextEditor::highlightColourId, amberSelection);
+    editor->setColour (juce::TextEditor::highlightedTextColourId, amberInk.brighter (0.3f));
+    editor->setColour (juce::CaretComponent::caretColourId, amberInk);
     editor->setColour (juce::TextEditor::outlineColourId, juce::Colours::black);
     editor->setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::black);
-    editor->setJustification (juce::Justification::centredLeft);
-    editor->setIndents (3, 1);
+    editor->setJustification (juce::Justification::topLeft); // vertical place: the indent below
+    editor->setBorder (juce::BorderSize<int> (fieldBorder));
+    editor->setIndents (3, digitsCentringIndent (valueFont()));
     editor->setText (parameter.getCurrentValueAsText().upToFirstOccurrenceOf (" ", false, false), false);
 
     editor->onReturnKey = [this] { closeEditor (true); };

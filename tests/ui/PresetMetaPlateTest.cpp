@@ -254,6 +254,11 @@ TEST (PresetMetaPlateTest, VeilFocusRingAndSaveHover)
 {
     PlateRig r;
     const auto card = r.plate->cardBounds();
+    // The pointer off the keys first: an earlier test may have left it where SAVE now is.
+    r.window.moveTo ({ 6.0f, 6.0f });
+    r.window.moveTo ({ 5.0f, 5.0f });
+    rig::pumpMessages();
+    ASSERT_EQ (r.plate->getHover(), 0);
 
     // Outside the card: the blurred white editor under a 60 % veil of 0xff0a0c0e.
     auto image = rig::renderComponent (r.host);
@@ -270,7 +275,6 @@ TEST (PresetMetaPlateTest, VeilFocusRingAndSaveHover)
     const auto save = r.plate->saveKeyBounds();
     const juce::Point<int> probe ((int) save.getX() + 4, (int) save.getCentreY() + 6);
     const auto before = image.getPixelAt (probe.x, probe.y);
-    r.window.moveTo ({ 5.0f, 5.0f }); // a move to where the pointer already is would be no move
     r.window.moveTo (save.getCentre());
     rig::pumpMessages();
     EXPECT_EQ (r.plate->getHover(), 1);

@@ -133,6 +133,45 @@ TEST_F (ValueBubble, TypedTextSetsTheParameterAsOneUndoStep)
     }
 }
 
+// The type-in field at UI sizes 100, 150 and 200 %: its digits stand centred and clear of its top
+// and bottom borders, and the preselected text shows in the amber selection, not the framework's.
+TEST_F (ValueBubble, TypeInDigitsFitTheFieldAndTheSelectionIsAmber)
+{
+    bind ("input");
+    set ("input", 10.0f);
+    ctrlClick();
+    ASSERT_TRUE (bubble.isTyping());
+    auto& field = *bubble.getTypeInField();
+    ASSERT_EQ (field.getHighlightedText(), "10.0");
+    for (const float scale : { 1.0f, 1.5f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        const auto image = renderComponent (field, scale);
+        int top = -1, bottom = -1;
+        bool amber = false, cold = false;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto c = image.getPixelAt (x, y);
+                if (c.getBrightness() > 0.75f)
+                {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+                amber = amber || (c.getRed() > c.getBlue() + 60 && c.getBrightness() < 0.75f);
+                cold = cold || c.getBlue() > c.getRed() + 30;
+            }
+        ASSERT_GE (top, 0) << "the digits show";
+        const auto clearance = 2.0f * scale; // the 1-px border and at least one pixel more
+        EXPECT_GE ((float) top, clearance);
+        EXPECT_LE ((float) bottom, (float) image.getHeight() - 1.0f - clearance);
+        EXPECT_NEAR (0.5f * (float) (top + bottom + 1), 0.5f * (float) image.getHeight(), 1.0f * scale) << "centred";
+        EXPECT_TRUE (amber) << "the selection in amber";
+        EXPECT_FALSE (cold) << "no framework teal";
+    }
+    window->pressKey (escapeKey);
+}
+
 TEST_F (ValueBubble, AWordTheParameterKnowsIsAValue)
 {
     bind ("scHpf");
