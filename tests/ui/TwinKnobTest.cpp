@@ -36,6 +36,7 @@ public:
     int begins (const juce::String& id) const { return count (beginCounts, id); }
     int ends (const juce::String& id) const { return count (endCounts, id); }
     int changes (const juce::String& id) const { return count (changeCounts, id); }
+    int changesOutsideGestures (const juce::String& id) const { return count (looseChanges, id); }
 
 private:
     static int count (const std::map<juce::String, int>& counts, const juce::String& id)
@@ -48,11 +49,21 @@ private:
         auto* param = dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]);
         return param != nullptr ? param->paramID : juce::String();
     }
-    void parameterValueChanged (int index, float) override { ++changeCounts[idOf (index)]; }
-    void parameterGestureChanged (int index, bool starting) override { ++(starting ? beginCounts : endCounts)[idOf (index)]; }
+    void parameterValueChanged (int index, float) override
+    {
+        const auto id = idOf (index);
+        ++changeCounts[id];
+        looseChanges[id] += openCounts[id] == 0 ? 1 : 0;
+    }
+    void parameterGestureChanged (int index, bool starting) override
+    {
+        const auto id = idOf (index);
+        ++(starting ? beginCounts : endCounts)[id];
+        openCounts[id] += starting ? 1 : -1;
+    }
 
     TarvoProcessor& processor;
-    std::map<juce::String, int> beginCounts, endCounts, changeCounts;
+    std::map<juce::String, int> beginCounts, endCounts, changeCounts, looseChanges, openCounts;
 };
 
 struct Setting
@@ -222,4 +233,37 @@ TEST_F (TwinKnobTest, EveryTwinGestureClosesWhateverEndsTheCouplingMidDrag)
                 EXPECT_EQ (host.ends (ownId), 1) << "the knob's own gesture closes too";
                 close();
             }
+}
+
+// Changes made outside a drag (double-click to default, wheel) move the twin as one complete gesture
+// each; a Shift-drag on INPUT moves OUTPUT and so OUTPUT's twin, inside a gesture that closes with
+// the drag.
+TEST_F (TwinKnobTest, ClicksWheelAndLinkedMovesReachTheTwinInsideGestures)
+{
+    const Coupling faceplate { "unit 1", with (bothSplit, { { "input", 20.0f }, { "output", 0.0f } }), false, {}, "" };
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        processor.loadDefaultPreset();
+        open (scale, faceplate);
+        auto& plate = *editor->getContent().unit1Faceplate();
+        const auto input = showKnob (plate.getInputKnob());
+
+        HostView host (processor);
+        window->doubleClick (input);
+        window->wheel (input, 0.0f, 0.5f);
+        // (each press of the double-click also touches the twin, as it touches the knob)
+        EXPECT_GE (host.begins ("sideInput"), 2);
+        EXPECT_EQ (host.ends ("sideInput"), host.begins ("sideInput"));
+        EXPECT_GE (host.changes ("sideInput"), 2);
+
+        const juce::ModifierKeys shift (juce::ModifierKeys::shiftModifier);
+        window->drag (input, input + juce::Point<float> (0.0f, -16.0f * scale), 8, shift);
+        EXPECT_GT (host.changes ("sideOutput"), 0) << "OUTPUT's twin follows the linked move";
+        EXPECT_EQ (host.begins ("sideOutput"), 1);
+        EXPECT_EQ (host.ends ("sideOutput"), 1);
+        for (const auto* id : { "input", "output", "sideInput", "sideOutput" })
+            EXPECT_EQ (host.changesOutsideGestures (id), 0) << id;
+        close();
+    }
 }
