@@ -101,6 +101,7 @@ protected:
         pumpMessages();
         window.reset();
         editor.reset();
+        forgetFoundUpdate();
         tarvo::online::stopAllJobs();
         pumpMessages();
     }
@@ -115,6 +116,19 @@ protected:
         auto& checker = UpdateChecker::getInstance();
         checker.useFeedKey (tarvo::test::testFeedKey().key());
         return checker;
+    }
+
+    // The checker lives as long as the process: an update one test found would show as a banner
+    // and a menu row in the next test run in the same process, so a check that finds none ends it.
+    void forgetFoundUpdate()
+    {
+        auto& checker = UpdateChecker::getInstance();
+        if (! checker.isUpdateAvailable())
+            return;
+        checkerOnServer();
+        server.setReply (reply (signedFeed ("1.0.7", false)));
+        checker.checkNow();
+        EXPECT_TRUE (pumpUntil ([&checker] { return ! checker.isUpdateAvailable(); }));
     }
 
     void chooseCheckNow()
