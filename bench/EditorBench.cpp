@@ -54,12 +54,13 @@ void BM_EditorOpen (benchmark::State& state)
 }
 BENCHMARK (BM_EditorOpen)->Args ({ 4, 1 })->Args ({ 4, 0 })->Args ({ 8, 1 })->Args ({ 8, 0 })->Unit (benchmark::kMillisecond);
 
-// One repaint of the whole window at scale 1: an upper bound of a 30 Hz frame of its live parts.
+// One repaint of the whole window at a UI scale in quarters: an upper bound of a 30 Hz frame of its
+// live parts.
 void BM_EditorFrame (benchmark::State& state)
 {
     quietSettings();
     TarvoProcessor processor;
-    processor.uiScale = 1.0f;
+    processor.uiScale = (float) state.range (0) / 4.0f;
     TarvoEditor editor (processor);
     juce::Image frame (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), false);
     for (auto _ : state)
@@ -68,7 +69,7 @@ void BM_EditorFrame (benchmark::State& state)
         editor.paintEntireComponent (g, true);
     }
 }
-BENCHMARK (BM_EditorFrame)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_EditorFrame)->Arg (4)->Arg (6)->Arg (8)->Unit (benchmark::kMillisecond);
 
 // One 30 Hz frame of the live parts over the cached artwork: the window repainted only where unit
 // 1's signal lamp and VU meter are dirty. Arguments: UI scale in quarters; what is dirty (0 both,
@@ -97,7 +98,7 @@ void BM_EditorLiveFrame (benchmark::State& state)
         editor.paintEntireComponent (g, true);
     }
 }
-BENCHMARK (BM_EditorLiveFrame)->Args ({4,0})->Args ({4,1})->Args ({4,2})->Args ({8,0})->Args ({8,1})->Args ({8,2})->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_EditorLiveFrame)->ArgsProduct ({ { 4, 6, 8 }, { 0, 1, 2 } })->Unit (benchmark::kMillisecond);
 
 // The faceplate's three artwork layers rendered on a cache miss (what a cold open, an era change
 // or a new window scale costs per panel), at a UI scale in quarters: the panel's own paint only.
