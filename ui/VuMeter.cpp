@@ -232,11 +232,18 @@ juce::RectangleList<int> VuMeter::needleSweep (float fromDegrees, float toDegree
     {
         const auto inner = length * (float) slice / (float) sweepSlices;
         const auto outer = length * (float) (slice + 1) / (float) sweepSlices;
-        juce::Rectangle<float> box (vu::dialPoint (low, inner), vu::dialPoint (low, outer));
-        for (const auto angle : { high, juce::jlimit (low, high, 0.0f) }) // straight up is the top of an arc through it
+        // Rectangle::getUnion skips empty rectangles, and a vertical needle's box has no width.
+        const auto first = vu::dialPoint (low, inner);
+        auto left = first.x, right = first.x, top = first.y, bottom = first.y;
+        for (const auto angle : { low, high, juce::jlimit (low, high, 0.0f) }) // straight up tops an arc through it
             for (const auto radius : { inner, outer })
-                box = box.getUnion (juce::Rectangle<float> (vu::dialPoint (angle, radius), vu::dialPoint (angle, radius)));
-        box = box.getUnion (box + needleShadowOffset).expanded (needleReach) + windowArea.getPosition();
+            {
+                const auto p = vu::dialPoint (angle, radius);
+                left = juce::jmin (left, p.x), right = juce::jmax (right, p.x);
+                top = juce::jmin (top, p.y), bottom = juce::jmax (bottom, p.y);
+            }
+        const auto box = juce::Rectangle<float>::leftTopRightBottom (left, top, right + needleShadowOffset.x, bottom + needleShadowOffset.y)
+                             .expanded (needleReach) + windowArea.getPosition();
         const auto inWindow = box.getSmallestIntegerContainer().getIntersection (windowArea.toNearestInt());
         if (! inWindow.isEmpty())
             sweep.add (inWindow);
