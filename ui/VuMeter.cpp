@@ -48,7 +48,7 @@ constexpr float needleLength = 135.0f;
 constexpr float peakLength = 132.0f;
 const juce::Point<float> needleShadowOffset { 3.2f, 4.6f };
 constexpr float needleReach = 2.0f; // half the widest stroke (the shadow's 2.2) plus a pixel of edge
-constexpr int sweepSlices = 6;      // rectangles along the needle's length
+constexpr int sweepSlices = 3;      // rectangles along the needle's length
 constexpr size_t keptLampGlows = 10; // enough for the flicker's cycle of lamp levels
 
 juce::Image drawLayer (int w, int h, float scale, const std::function<void (juce::Graphics&)>& painter)
