@@ -7,6 +7,8 @@
 #include "processor/TarvoProcessor.h"
 #include "ui/ImageCache.h"
 #include "ui/ValueBubble.h"
+#include "ui/VuDial.h"
+#include "ui/VuMeter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,12 +56,13 @@ void BM_EditorOpen (benchmark::State& state)
 }
 BENCHMARK (BM_EditorOpen)->Args ({ 4, 1 })->Args ({ 4, 0 })->Args ({ 8, 1 })->Args ({ 8, 0 })->Unit (benchmark::kMillisecond);
 
-// One repaint of the whole window at scale 1: an upper bound of a 30 Hz frame of its live parts.
+// One repaint of the whole window at a UI scale in quarters: an upper bound of a 30 Hz frame of its
+// live parts.
 void BM_EditorFrame (benchmark::State& state)
 {
     quietSettings();
     TarvoProcessor processor;
-    processor.uiScale = 1.0f;
+    processor.uiScale = (float) state.range (0) / 4.0f;
     TarvoEditor editor (processor);
     juce::Image frame (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), false);
     for (auto _ : state)
@@ -68,11 +71,12 @@ void BM_EditorFrame (benchmark::State& state)
         editor.paintEntireComponent (g, true);
     }
 }
-BENCHMARK (BM_EditorFrame)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_EditorFrame)->Arg (4)->Arg (6)->Arg (8)->Unit (benchmark::kMillisecond);
 
 // One 30 Hz frame of the live parts over the cached artwork: the window repainted only where unit
-// 1's signal lamp and VU meter are dirty. Arguments: UI scale in quarters; what is dirty (0 both,
-// 1 the lamp alone, 2 the meter alone), to tell their costs apart.
+// 1's signal lamp and VU meter are dirty. Arguments: UI scale in quarters; what is dirty: 0 the lamp
+// and the band a needle sweeps in one frame of music (3 degrees about 0 VU), 1 the lamp alone, 2 the
+// needle's band alone, 3 the whole meter (what a change of the lamp's light repaints).
 void BM_EditorLiveFrame (benchmark::State& state)
 {
     quietSettings();
@@ -80,11 +84,19 @@ void BM_EditorLiveFrame (benchmark::State& state)
     processor.uiScale = (float) state.range (0) / 4.0f;
     TarvoEditor editor (processor);
     auto& plate = *editor.getContent().unit1Faceplate();
+    auto& meter = plate.getMeter();
+    const auto what = state.range (1);
     juce::RectangleList<int> dirty;
-    if (state.range (1) != 2)
+    if (what == 0 || what == 1)
         dirty.add (editor.getLocalArea (&plate, tarvo::ui::Faceplate::lampArea()));
-    if (state.range (1) != 1)
-        dirty.add (editor.getLocalArea (&plate, plate.getMeter().getBounds()));
+    if (what == 0 || what == 2)
+    {
+        const auto zeroVu = tarvo::ui::vu::needleAngle (0.0f);
+        for (const auto& r : tarvo::ui::VuMeter::needleSweep (zeroVu - 1.5f, zeroVu + 1.5f))
+            dirty.add (editor.getLocalArea (&meter, r));
+    }
+    if (what == 3)
+        dirty.add (editor.getLocalArea (&plate, meter.getBounds()));
     juce::Image frame (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), false);
     {
         juce::Graphics g (frame);
@@ -97,7 +109,7 @@ void BM_EditorLiveFrame (benchmark::State& state)
         editor.paintEntireComponent (g, true);
     }
 }
-BENCHMARK (BM_EditorLiveFrame)->Args ({4,0})->Args ({4,1})->Args ({4,2})->Args ({8,0})->Args ({8,1})->Args ({8,2})->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_EditorLiveFrame)->ArgsProduct ({ { 4, 6, 8 }, { 0, 1, 2, 3 } })->Unit (benchmark::kMillisecond);
 
 // The faceplate's three artwork layers rendered on a cache miss (what a cold open, an era change
 // or a new window scale costs per panel), at a UI scale in quarters: the panel's own paint only.

@@ -8,6 +8,7 @@
 #include "ui/EraSkins.h"
 #include "ui/HardwareDetails.h"
 #include "ui/ImageCache.h"
+#include "ui/PixelAlignedImage.h"
 #include "ui/ProceduralMaps.h"
 #include "ui/Shadows.h"
 
@@ -222,13 +223,13 @@ void Faceplate::paint (juce::Graphics& g)
     updateLampShadows (scale);
 
     g.setOpacity (1.0f); // images are drawn at the alpha of the current colour
-    g.drawImage (plateImage, getLocalBounds().toFloat());
+    drawPixelAligned (g, plateImage, getLocalBounds().toFloat());
     if (bypassKey.getToggleState() && ! processor.hostBypassed.load())
         paintKeyGlows (g);
     if (channelsImage.isValid())
     {
         g.setOpacity (1.0f);
-        g.drawImage (channelsImage, channelsArea.toFloat());
+        drawPixelAligned (g, channelsImage, channelsArea.toFloat());
     }
     paintSignalLamp (g);
 }
@@ -238,7 +239,7 @@ void Faceplate::paintOverChildren (juce::Graphics& g)
     if (overImage.isValid())
     {
         g.setOpacity (1.0f);
-        g.drawImage (overImage, getLocalBounds().toFloat());
+        drawPixelAligned (g, overImage, getLocalBounds().toFloat());
     }
 }
 
@@ -288,13 +289,13 @@ void Faceplate::paintSignalLamp (juce::Graphics& g) const
 {
     const auto area = lampArea().toFloat();
     g.setOpacity (1.0f);
-    g.drawImage (lampShadowImage, area);
+    drawPixelAligned (g, lampShadowImage, area);
 
     const auto level = juce::jlimit (0.0f, 1.0f, lampLevel);
     if (lampOn)
     {
         g.setOpacity (0.38f + 0.22f * level);
-        g.drawImage (lampGlowImage, area);
+        drawPixelAligned (g, lampGlowImage, area);
         g.setOpacity (1.0f);
     }
 

@@ -4,6 +4,7 @@
 #include "ui/DialScale.h"
 #include "ui/HardwareDetails.h"
 #include "ui/ImageCache.h"
+#include "ui/PixelAlignedImage.h"
 #include "ui/TextPainters.h"
 
 namespace tarvo::editor
@@ -56,7 +57,7 @@ void paintCachedPanel (juce::Graphics& g, const PanelArtwork& artwork, int era, 
         ui::storeImage (key, renderPanelPicture (artwork, era, scale, width, height));
         found = cache.find (key);
     }
-    g.drawImage (found->second, juce::Rectangle<float> (0.0f, 0.0f, (float) width, (float) height));
+    ui::drawPixelAligned (g, found->second, { 0.0f, 0.0f, (float) width, (float) height });
 }
 
 void paintStripSurface (juce::Graphics& g, const ui::PanelStyle& style)

@@ -10,6 +10,7 @@
 #include "ui/HardwareDetails.h"
 #include "ui/ImageCache.h"
 #include "ui/Palette.h"
+#include "ui/PixelAlignedImage.h"
 #include "ui/Shadows.h"
 #include "ui/TextLine.h"
 #include "ui/TextPainters.h"
@@ -248,7 +249,7 @@ void TarvoEditor::Toolbar::paintBackground (juce::Graphics& g)
         tarvo::ui::storeImage (key, juce::NativeImageType().convert (image));
         found = cache.find (key);
     }
-    g.drawImage (found->second, juce::Rectangle<float> (0.0f, 0.0f, 900.0f, 39.0f));
+    tarvo::ui::drawPixelAligned (g, found->second, { 0.0f, 0.0f, 900.0f, 39.0f });
 }
 
 void TarvoEditor::Toolbar::paintLogo (juce::Graphics& g)

@@ -2,9 +2,11 @@
 
 #include "processor/TarvoProcessor.h"
 #include "ui/ImageCache.h"
+#include "ui/PixelAlignedImage.h"
 #include "ui/VuDial.h"
 #include "ui/VuMeterLayers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -37,19 +39,55 @@ constexpr float damping = 0.74f;
 // Lamp: 1 - e^(-1/12) of the way towards its target per tick.
 const float lampStep = 1.0f - std::exp (-1.0f / 12.0f);
 
-// Repaint thresholds: needle degrees, lamp and flicker levels.
+// Repaint threshold in needle degrees (0.02 px at the tip).
 constexpr float needleMoved = 0.01f;
-constexpr float lampMoved = 0.002f;
 
 const juce::Rectangle<float> windowArea { 19.0f, 19.0f, 178.0f, 141.0f };
 
-juce::Image drawLayer (int w, int h, float scale, void (*painter) (juce::Graphics&))
+constexpr float needleLength = 135.0f;
+constexpr float peakLength = 132.0f;
+const juce::Point<float> needleShadowOffset { 3.2f, 4.6f };
+constexpr float needleReach = 2.0f; // half the widest stroke (the shadow's 2.2) plus a pixel of edge
+constexpr int sweepSlices = 3;      // rectangles along the needle's length
+constexpr size_t keptLampGlows = 10; // enough for the flicker's cycle of lamp levels
+
+juce::Image drawLayer (int w, int h, float scale, const std::function<void (juce::Graphics&)>& painter)
 {
     auto image = blankImage (w, h);
     juce::Graphics g (image);
     g.addTransform (juce::AffineTransform::scale (scale));
     painter (g);
     return image;
+}
+
+// The elliptical glows over the dial window, in dial coordinates: the lamp's warmth from below, the
+// shade towards the edges, and the lamp's own light at an alpha of 0..255.
+void paintWarmth (juce::Graphics& g)
+{
+    vu::radialGlow (g, vu::window, { 89.0f, 148.05f }, 124.6f, 126.9f,
+                    { { 0.0f, juce::Colour (0x66ee9d3a) }, { 0.45f, juce::Colour (0x21ee9d3a) },
+                      { 0.75f, juce::Colour (0x00ee9d3a) }, { 1.0f, juce::Colour (0x00ee9d3a) } });
+}
+
+void paintShade (juce::Graphics& g)
+{
+    vu::radialGlow (g, vu::window, { 89.0f, 70.5f }, 125.8f, 99.7f,
+                    { { 0.0f, juce::Colour (0x00361e06) }, { 0.55f, juce::Colour (0x00361e06) }, { 1.0f, juce::Colour (0x54361e06) } });
+}
+
+void paintLampLight (juce::Graphics& g, int alpha)
+{
+    const auto colour = juce::Colour (0x00fffae6);
+    vu::radialGlow (g, vu::window, { 89.0f, 141.0f }, 106.8f, 98.7f,
+                    { { 0.0f, colour.withAlpha ((juce::uint8) alpha) }, { 0.7f, colour }, { 1.0f, colour } });
+}
+
+// One of them in an image of the window at the pixel scale.
+juce::Image windowGlow (float scale, const std::function<void (juce::Graphics&)>& painter)
+{
+    const auto w = juce::jmax (1, juce::roundToInt (windowArea.getWidth() * scale));
+    const auto h = juce::jmax (1, juce::roundToInt (windowArea.getHeight() * scale));
+    return drawLayer (w, h, scale, painter);
 }
 
 // One half tick of the spring-damper; at an end stop the needle stops dead.
@@ -69,6 +107,10 @@ VuMeter::VuMeter (TarvoProcessor& p) : processor (p)
 {
     setSize (width, height);
     needlePos = vu::needleAngle (meterDb());
+    shownNeedle = needlePos;
+    shownPeak = peakDegrees();
+    shownMode = meterMode();
+    shownLight = lampLight();
     startTimer (tickMs);
 }
 
@@ -83,6 +125,13 @@ void VuMeter::setEra (int newEra)
     repaint();
 }
 
+int VuMeter::meterMode() const
+{
+    return (unit == 2 ? processor.meterMode2 : processor.meterMode).load (std::memory_order_relaxed);
+}
+
+float VuMeter::peakDegrees() const { return vu::needleAngle (-grPeakDb); }
+
 float VuMeter::gainReductionDb() const
 {
     return unit == 2 ? processor.unit2GainReductionDb()
@@ -91,7 +140,7 @@ float VuMeter::gainReductionDb() const
 
 float VuMeter::meterDb() const
 {
-    const auto mode = (unit == 2 ? processor.meterMode2 : processor.meterMode).load (std::memory_order_relaxed);
+    const auto mode = meterMode();
     if (mode == modeOff)
         return -maxGainReductionDb;
     if (mode == modeGainReduction)
@@ -135,14 +184,71 @@ void VuMeter::timerCallback()
     if (isLit && gr > flickerAboveDb)
         w = 1.0f + 0.05f * (float) std::sin (now * 0.001 * juce::MathConstants<double>::twoPi * flickerHz);
 
-    const auto visible = std::abs (x - needlePos) > needleMoved || std::abs (lamp - lampLevel) > lampMoved
-                         || std::abs (w - wobble) > lampMoved;
     needlePos = x;
     needleVelocity = v;
     lampLevel = lamp;
     wobble = w;
-    if (visible)
-        repaint();
+
+    const auto mode = meterMode();
+    const auto light = lampLight();
+    if (mode != shownMode || ! (light == shownLight))
+    {
+        shownMode = mode;
+        shownLight = light;
+        shownNeedle = needlePos;
+        shownPeak = peakDegrees();
+        repaint(); // the light on the whole dial, or the peak needle shown or hidden
+        return;
+    }
+    if (std::abs (needlePos - shownNeedle) > needleMoved)
+    {
+        for (const auto& r : needleSweep (shownNeedle, needlePos))
+            repaint (r);
+        shownNeedle = needlePos;
+    }
+    if (mode == modeGainReduction && std::abs (peakDegrees() - shownPeak) > needleMoved)
+    {
+        for (const auto& r : needleSweep (shownPeak, peakDegrees(), peakLength))
+            repaint (r);
+        shownPeak = peakDegrees();
+    }
+}
+
+VuMeter::LampLight VuMeter::lampLight() const
+{
+    LampLight light;
+    if (lampLevel > 0.001f)
+        light.glow = vu::colourWithAlpha (0xfffae6, juce::jmin (lampLevel * 0.33f * wobble, 1.0f)).getAlpha();
+    if (lampLevel < 0.999f)
+        light.dim = vu::colourWithAlpha (0x0b0907, (1.0f - lampLevel) * 0.55f).getAlpha();
+    return light;
+}
+
+juce::RectangleList<int> VuMeter::needleSweep (float fromDegrees, float toDegrees, float length)
+{
+    const auto low = juce::jmin (fromDegrees, toDegrees), high = juce::jmax (fromDegrees, toDegrees);
+    juce::RectangleList<int> sweep;
+    for (int slice = 0; slice < sweepSlices; ++slice)
+    {
+        const auto inner = length * (float) slice / (float) sweepSlices;
+        const auto outer = length * (float) (slice + 1) / (float) sweepSlices;
+        // Rectangle::getUnion skips empty rectangles, and a vertical needle's box has no width.
+        const auto first = vu::dialPoint (low, inner);
+        auto left = first.x, right = first.x, top = first.y, bottom = first.y;
+        for (const auto angle : { low, high, juce::jlimit (low, high, 0.0f) }) // straight up tops an arc through it
+            for (const auto radius : { inner, outer })
+            {
+                const auto p = vu::dialPoint (angle, radius);
+                left = juce::jmin (left, p.x), right = juce::jmax (right, p.x);
+                top = juce::jmin (top, p.y), bottom = juce::jmax (bottom, p.y);
+            }
+        const auto box = juce::Rectangle<float>::leftTopRightBottom (left, top, right + needleShadowOffset.x, bottom + needleShadowOffset.y)
+                             .expanded (needleReach) + windowArea.getPosition();
+        const auto inWindow = box.getSmallestIntegerContainer().getIntersection (windowArea.toNearestInt());
+        if (! inWindow.isEmpty())
+            sweep.add (inWindow);
+    }
+    return sweep;
 }
 
 void VuMeter::updateLayers (float physicalScale)
@@ -153,67 +259,97 @@ void VuMeter::updateLayers (float physicalScale)
     {
         imageScale = physicalScale;
         glassImage = drawLayer (w, h, physicalScale, paintVuGlass);
+        warmthImage = windowGlow (physicalScale, paintWarmth);
+        shadeImage = windowGlow (physicalScale, paintShade);
+        lampGlows.clear();
         dialImage = {};
     }
     if (dialImage.isNull())
         dialImage = drawLayer (w, h, physicalScale, paintVuDial);
 }
 
+const juce::Image& VuMeter::lampLayer (int glowAlpha)
+{
+    for (auto it = lampGlows.begin(); it != lampGlows.end(); ++it)
+        if (it->first == glowAlpha)
+        {
+            std::rotate (it, it + 1, lampGlows.end()); // newest last
+            return lampGlows.back().second;
+        }
+
+    if (lampGlows.size() >= keptLampGlows)
+        lampGlows.erase (lampGlows.begin());
+    lampGlows.emplace_back (glowAlpha, windowGlow (imageScale, [glowAlpha] (juce::Graphics& g) { paintLampLight (g, glowAlpha); }));
+    return lampGlows.back().second;
+}
+
+void VuMeter::paintGlowsLive (juce::Graphics& g, int glowAlpha) const
+{
+    juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (windowArea.toNearestInt());
+    g.addTransform (juce::AffineTransform::translation (windowArea.getPosition()));
+    paintWarmth (g);
+    paintShade (g);
+    if (glowAlpha > 0)
+        paintLampLight (g, glowAlpha);
+}
+
 void VuMeter::paint (juce::Graphics& g)
 {
-    using vu::colourWithAlpha;
-    using vu::radialGlow;
-
     updateLayers (g.getInternalContext().getPhysicalPixelScaleFactor());
-    const auto bounds = getLocalBounds().toFloat();
-    g.drawImage (dialImage, bounds);
+    const auto light = lampLight();
+    const auto windowOrigin = windowArea.getPosition();
+
+    g.setOpacity (1.0f); // images are drawn at the alpha of the current colour
+    drawPixelAligned (g, dialImage, getLocalBounds().toFloat());
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (windowArea.toNearestInt());
+        g.addTransform (juce::AffineTransform::translation (windowOrigin));
+
+        if (meterMode() == modeGainReduction)
+            vu::drawNeedleLine (g, peakDegrees(), peakLength, 1.0f, juce::Colour (0xccc0321f));
+
+        juce::Path needle;
+        needle.startNewSubPath (vu::pivot);
+        needle.lineTo (vu::dialPoint (needlePos, needleLength));
+        g.setColour (juce::Colour (0x3d2a1c05));
+        g.strokePath (needle, juce::PathStrokeType (2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
+                      juce::AffineTransform::translation (needleShadowOffset));
+        vu::drawNeedleLine (g, needlePos, needleLength, 1.5f, juce::Colour (0xff0e0e0e));
+
+        g.setColour (juce::Colour (0xff101010)); // hides the needle's root
+        g.fillRect (juce::Rectangle<float> (0.0f, 126.0f, 178.0f, 16.0f));
+    }
+
+    if (imageScale < 1.0f)
+    {
+        paintGlowsLive (g, light.glow); // a reduced snapshot: the window's glows are not pixel aligned there
+    }
+    else
+    {
+        drawPixelAligned (g, warmthImage, windowArea);
+        drawPixelAligned (g, shadeImage, windowArea);
+        if (light.glow > 0)
+            drawPixelAligned (g, lampLayer (light.glow), windowArea);
+    }
 
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (windowArea.toNearestInt());
-        g.addTransform (juce::AffineTransform::translation (windowArea.getPosition()));
-        const auto area = vu::window;
-
-        const auto mode = (unit == 2 ? processor.meterMode2 : processor.meterMode).load (std::memory_order_relaxed);
-        if (mode == modeGainReduction)
-            vu::drawNeedleLine (g, vu::needleAngle (-grPeakDb), 132.0f, 1.0f, juce::Colour (0xccc0321f));
-
-        juce::Path needle;
-        needle.startNewSubPath (vu::pivot);
-        needle.lineTo (vu::dialPoint (needlePos, 135.0f));
-        g.setColour (juce::Colour (0x3d2a1c05));
-        g.strokePath (needle, juce::PathStrokeType (2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
-                      juce::AffineTransform::translation (3.2f, 4.6f));
-        vu::drawNeedleLine (g, needlePos, 135.0f, 1.5f, juce::Colour (0xff0e0e0e));
-
-        g.setColour (juce::Colour (0xff101010)); // hides the needle's root
-        g.fillRect (juce::Rectangle<float> (0.0f, 126.0f, 178.0f, 16.0f));
-
-        radialGlow (g, area, { 89.0f, 148.05f }, 124.6f, 126.9f,
-                    { { 0.0f, juce::Colour (0x66ee9d3a) }, { 0.45f, juce::Colour (0x21ee9d3a) },
-                      { 0.75f, juce::Colour (0x00ee9d3a) }, { 1.0f, juce::Colour (0x00ee9d3a) } });
-        radialGlow (g, area, { 89.0f, 70.5f }, 125.8f, 99.7f,
-                    { { 0.0f, juce::Colour (0x00361e06) }, { 0.55f, juce::Colour (0x00361e06) }, { 1.0f, juce::Colour (0x54361e06) } });
-
-        if (lampLevel > 0.001f)
+        g.addTransform (juce::AffineTransform::translation (windowOrigin));
+        if (light.dim > 0)
         {
-            const auto a = juce::jmin (lampLevel * 0.33f * wobble, 1.0f);
-            radialGlow (g, area, { 89.0f, 141.0f }, 106.8f, 98.7f,
-                        { { 0.0f, colourWithAlpha (0xfffae6, a) }, { 0.7f, juce::Colour (0x00fffae6) }, { 1.0f, juce::Colour (0x00fffae6) } });
+            g.setColour (juce::Colour (0x000b0907).withAlpha ((juce::uint8) light.dim));
+            g.fillRect (vu::window);
         }
-        if (lampLevel < 0.999f)
-        {
-            g.setColour (colourWithAlpha (0x0b0907, (1.0f - lampLevel) * 0.55f));
-            g.fillRect (area);
-        }
-
         constexpr std::array<float, 4> eraTint { 0.45f, 0.25f, 0.1f, 0.0f }; // older eras yellow more
         const auto t = eraTint[(size_t) juce::jlimit (0, 3, era)];
-        g.setColour (t > 0.0f ? colourWithAlpha (0x704214, t * 0.28f) : juce::Colour (0x08ffffff));
-        g.fillRect (area);
+        g.setColour (t > 0.0f ? vu::colourWithAlpha (0x704214, t * 0.28f) : juce::Colour (0x08ffffff));
+        g.fillRect (vu::window);
     }
 
-    g.drawImage (glassImage, bounds);
+    drawPixelAligned (g, glassImage, getLocalBounds().toFloat());
     g.setColour (juce::Colours::black);
     g.drawRoundedRectangle ({ 19.5f, 19.5f, 177.0f, 140.0f }, 2.0f, 1.0f);
 }

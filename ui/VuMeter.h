@@ -3,6 +3,8 @@
 #include <JuceHeader.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class TarvoProcessor;
 
@@ -10,6 +12,10 @@ class TarvoProcessor;
 // a needle with inertia, a backlit paper dial whose lamp dims when the unit's lamp switch is off or
 // the plug-in is bypassed, a glass front and a bezel. Reads the processor's meter atomics on a
 // 33 ms timer; message thread only.
+//
+// A frame blits layers cached at the device pixel scale, the dial below the needles and the glows,
+// the lamp's light and the glass above them, and fills only flat tints live. A moving needle
+// repaints only the band it swept; the whole meter repaints only when the lamp's light changes.
 namespace tarvo::ui
 {
 class VuMeter : public juce::Component, public juce::SettableTooltipClient, public juce::Timer
@@ -34,6 +40,10 @@ public:
     void timerCallback() override;
     void paint (juce::Graphics& g) override;
 
+    // What a needle of the given length moving between two angles covers, with its shadow, in the
+    // meter's coordinates: a few rectangles along its length, clipped to the dial window.
+    static juce::RectangleList<int> needleSweep (float fromDegrees, float toDegrees, float length = 135.0f);
+
     float needleDegrees() const { return needlePos; }
     float needleSpeed() const { return needleVelocity; }
     float lampBrightness() const { return lampLevel; }
@@ -43,9 +53,21 @@ public:
     const juce::Image& glassLayer() const { return glassImage; }
 
 private:
+    // The lamp's light as the front layer draws it: the alpha bytes of the glow and of the dimming.
+    struct LampLight
+    {
+        int glow = 0, dim = 0;
+        bool operator== (const LampLight& other) const { return glow == other.glow && dim == other.dim; }
+    };
+
     bool lit() const;
+    int meterMode() const;
     float gainReductionDb() const;
+    float peakDegrees() const;
+    LampLight lampLight() const;
     void updateLayers (float physicalScale);
+    const juce::Image& lampLayer (int glowAlpha);
+    void paintGlowsLive (juce::Graphics& g, int glowAlpha) const;
 
     TarvoProcessor& processor;
     int era = 1;
@@ -57,7 +79,15 @@ private:
     double grPeakTimeMs = 0.0;   // high-resolution millisecond counter
     juce::Random random;
     juce::Image dialImage, glassImage;
-    float imageScale = 0.0f;     // physical pixel scale both layers were made for
+    juce::Image warmthImage, shadeImage; // the window's still glows, above the needles
+    float imageScale = 0.0f;     // physical pixel scale the layers were made for
+    // The lamp's glow on the window by its alpha, newest last: a flickering lamp cycles through a
+    // handful of them.
+    std::vector<std::pair<int, juce::Image>> lampGlows;
+    // What the screen shows (or will after the pending repaint): a change beyond these repaints.
+    float shownNeedle = 0.0f, shownPeak = 0.0f;
+    int shownMode = -1;
+    LampLight shownLight;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VuMeter)
 };

@@ -129,11 +129,8 @@ void paintScale (juce::Graphics& g)
     g.setColour (colours::signal);
     drawSingleLine (g, legend, "VU", 166.0f, 20.0f, juce::Justification::right);
 
-    constexpr float markSize = 14.0f;
-    auto mark = brand::markAlone(); // the lettering would not fit under the needle
-    mark.applyTransform (juce::AffineTransform::scale (markSize / 256.0f).translated (59.9609375f, 107.0f));
     g.setColour (juce::Colour (0xff172036));
-    g.fillPath (mark);
+    g.fillPath (vuMakerMark());
 }
 
 // A linear gradient across the whole window at angle (radians), the stops along it.
@@ -206,6 +203,17 @@ void paintBezel (juce::Graphics& g)
     vu::fillQuad (g, P (14, 165), P (14, 14), P (19, 19), P (19, 160), juce::Colour (0xff0b0b0c));
 }
 } // namespace
+
+juce::Path vuMakerMark()
+{
+    constexpr float markSize = 14.0f;
+    constexpr float top = 107.0f;
+    auto mark = brand::markAlone(); // the lettering would not fit under the needle
+    mark.applyTransform (juce::AffineTransform::scale (markSize / 256.0f));
+    const auto bounds = mark.getBounds();
+    mark.applyTransform (juce::AffineTransform::translation (vu::pivot.x - bounds.getCentreX(), top));
+    return mark;
+}
 
 void paintVuDial (juce::Graphics& g)
 {

@@ -9,5 +9,8 @@
 namespace tarvo::ui
 {
 void paintVuDial (juce::Graphics& g);
+
+// The maker's mark printed on the dial, in dial coordinates: centred on the needle's pivot axis.
+juce::Path vuMakerMark();
 void paintVuGlass (juce::Graphics& g);
 } // namespace tarvo::ui

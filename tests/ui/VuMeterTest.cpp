@@ -6,6 +6,7 @@
 #include "processor/TarvoProcessor.h"
 #include "ui/VuDial.h"
 #include "ui/VuMeter.h"
+#include "ui/VuMeterLayers.h"
 
 #include <gtest/gtest.h>
 
@@ -231,5 +232,48 @@ TEST_F (VuMeterTest, BezelAndDarkeningShowInThePicture)
     const auto darkPaper = dark.getPixelAt (paper.x, paper.y);
     EXPECT_GT (litPaper.getBrightness(), 0.7f);
     EXPECT_LT (darkPaper.getBrightness(), litPaper.getBrightness() * 0.6f);
+}
+TEST_F (VuMeterTest, MakersMarkSitsOnThePivotAxisAboveTheNeedlesRoot)
+{
+    const auto mark = tarvo::ui::vuMakerMark().getBounds();
+    EXPECT_NEAR (mark.getCentreX(), tarvo::ui::vu::pivot.x, 0.01f);
+    EXPECT_TRUE (tarvo::ui::vu::window.contains (mark));
+    EXPECT_LT (mark.getBottom(), 126.0f); // the cover over the needle's root starts there
+    EXPECT_GT (mark.getWidth(), 5.0f);
+}
+
+// Every point of the needle and its shadow at the two angles and between them, inside the window,
+// lies in the repainted band; a small move repaints a small part of the window.
+TEST_F (VuMeterTest, NeedleSweepCoversTheNeedleAndLittleElse)
+{
+    const juce::Point<float> windowOrigin { 19.0f, 19.0f }, shadow { 3.2f, 4.6f };
+    const std::pair<float, float> moves[] = { { 16.3f, 16.3f }, { 10.0f, 13.0f }, { -44.0f, -40.0f }, { -3.0f, 4.0f }, { 44.0f, 30.0f } };
+    for (const auto& [from, to] : moves)
+    {
+        const auto sweep = VuMeter::needleSweep (from, to);
+        for (int step = 0; step <= 10; ++step)
+        {
+            const auto angle = from + (to - from) * (float) step / 10.0f;
+            for (float r = 0.0f; r <= 135.0f; r += 1.0f)
+                for (const auto offset : { juce::Point<float>(), shadow })
+                {
+                    const auto p = tarvo::ui::vu::dialPoint (angle, r) + offset;
+                    if (tarvo::ui::vu::window.reduced (0.5f).contains (p))
+                    {
+                        EXPECT_TRUE (sweep.containsPoint ((p + windowOrigin).toInt())) << from << " -> " << to << " at r " << r << " " << (p + windowOrigin).toString() << " in " << sweep.getBounds().toString();
+                    }
+                }
+        }
+        const auto area = [] (const juce::RectangleList<int>& list) {
+            int sum = 0;
+            for (const auto& r : list)
+                sum += r.getWidth() * r.getHeight();
+            return sum;
+        };
+        if (std::abs (to - from) <= 4.0f)
+        {
+            EXPECT_LT (area (sweep), 178 * 141 / 4) << from << " -> " << to;
+        }
+    }
 }
 } // namespace

@@ -1,6 +1,10 @@
-// tarvo-gallery OUTDIR [--scale S]: renders every registered page (painters and widgets) headlessly
-// into OUTDIR as "<page>@<scale>x.png", at scales 1 and 2 unless one scale is given.
+// tarvo-gallery OUTDIR [--scale S] [--compare REFDIR [--tolerance N]]: renders every registered page
+// (painters and widgets) headlessly into OUTDIR as "<page>@<scale>x.png", at scales 1 and 2 unless
+// one scale is given. With --compare every written page is checked against the picture of the same
+// name in REFDIR (kept from an earlier build): a page that is missing there, differs in size or has a
+// channel off by more than N (default 1) is listed, and the tool exits with 1.
 #include "tools/gallery/GalleryPage.h"
+#include "tools/gallery/PictureCompare.h"
 
 #include <JuceHeader.h>
 
@@ -28,8 +32,35 @@ bool writePage (const tarvo::gallery::GalleryPage& page, float scale, const juce
 
 int usage()
 {
-    std::cerr << "usage: tarvo-gallery OUTDIR [--scale S]\n";
+    std::cerr << "usage: tarvo-gallery OUTDIR [--scale S] [--compare REFDIR [--tolerance N]]\n";
     return 2;
+}
+
+// Removes "name value" from args; the value, or empty when the option is absent.
+juce::String takeOption (juce::StringArray& args, const char* name)
+{
+    const auto at = args.indexOf (name);
+    if (at < 0)
+        return {};
+    const auto value = args[at + 1];
+    args.removeRange (at, 2);
+    return value.isEmpty() ? juce::String ("?") : value;
+}
+
+// Prints one line per page that differs from its reference; true when none does.
+bool reportDifference (const juce::File& written, const juce::File& reference, int tolerance)
+{
+    const auto difference = tarvo::gallery::comparePictures (written, reference, tolerance);
+    if (! difference.comparable)
+    {
+        std::cout << "differs: " << written.getFileName() << " (no reference of the same size)\n";
+        return false;
+    }
+    if (difference.pixelsOver == 0)
+        return true;
+    std::cout << "differs: " << written.getFileName() << " pixels=" << difference.pixelsOver
+              << " largest=" << difference.largest << "\n";
+    return false;
 }
 } // namespace
 
@@ -42,16 +73,19 @@ int main (int argc, char** argv)
         args.add (argv[i]);
 
     std::vector<float> scales { 1.0f, 2.0f };
-    if (const auto at = args.indexOf ("--scale"); at >= 0)
+    if (const auto scaleText = takeOption (args, "--scale"); scaleText.isNotEmpty())
     {
-        const auto scale = args[at + 1].getFloatValue();
+        const auto scale = scaleText.getFloatValue();
         if (scale <= 0.0f || scale > 8.0f)
             return usage();
         scales = { scale };
-        args.removeRange (at, 2);
     }
-    if (args.size() != 1)
+    const auto referenceText = takeOption (args, "--compare");
+    const auto toleranceText = takeOption (args, "--tolerance");
+    const auto tolerance = toleranceText.isEmpty() ? 1 : toleranceText.getIntValue();
+    if (args.size() != 1 || referenceText == "?" || tolerance < 0 || (toleranceText.isNotEmpty() && referenceText.isEmpty()))
         return usage();
+    const auto reference = juce::File::getCurrentWorkingDirectory().getChildFile (referenceText);
 
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]);
     if (! folder.createDirectory())
@@ -60,7 +94,7 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    int written = 0;
+    int written = 0, differing = 0;
     for (const auto& page : tarvo::gallery::allPages())
     {
         for (const auto scale : scales)
@@ -71,8 +105,15 @@ int main (int argc, char** argv)
                 return 1;
             }
             ++written;
+            const auto fileName = page.name + scaleSuffix (scale) + ".png";
+            if (referenceText.isNotEmpty()
+                && ! reportDifference (folder.getChildFile (fileName), reference.getChildFile (fileName), tolerance))
+                ++differing;
         }
     }
     std::cout << "tarvo-gallery: " << written << " pictures in " << folder.getFullPathName() << "\n";
-    return 0;
+    if (referenceText.isNotEmpty())
+        std::cout << "tarvo-gallery: " << differing << " of them differ from " << reference.getFullPathName()
+                  << " by more than " << tolerance << "\n";
+    return differing == 0 ? 0 : 1;
 }
