@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace
 {
 using tarvo::test::ui::pumpMessages;
@@ -89,6 +91,17 @@ void expectDrawnAtScale (juce::Component& window, float scale)
     EXPECT_NEAR (onScreen.getHeight(), scale * (float) window.getHeight(), 1.5f);
 }
 
+// The menu opens against its target: its top on the target's bottom edge, or its bottom on the
+// target's top edge (screen pixels; the menu window rounds its position to its own units).
+void expectAttachedTo (juce::Component& window, juce::Rectangle<int> target, float scale)
+{
+    const auto menu = window.getScreenBounds();
+    const bool below = std::abs (menu.getY() - target.getBottom()) <= scale + 1.0f;
+    const bool above = std::abs (menu.getBottom() - target.getY()) <= scale + 1.0f;
+    EXPECT_TRUE (below || above) << menu.toString() << " against " << target.toString();
+    EXPECT_LE (menu.getX(), target.getX() + juce::roundToInt (scale)) << "starts at the target, or left of it at the screen's edge";
+}
+
 int rowCount (const juce::PopupMenu& menu)
 {
     int rows = 0, trailing = 0;
@@ -145,9 +158,9 @@ protected:
     Content& content() { return editor->getContent(); }
     TarvoEditor::Toolbar& toolbar() { return content().getToolbar(); }
 
-    // Checks the menu window that opened for one column at the editor's scale, then closes it;
-    // true when it was inside the content.
-    bool expectScaledMenu (float scale, int rows)
+    // Checks the menu window that opened for one column at the editor's scale (and, when given,
+    // against its target's screen area), then closes it; true when it was inside the content.
+    bool expectScaledMenu (float scale, int rows, std::optional<juce::Rectangle<int>> target = {})
     {
         pumpMessages (20);
         auto* menu = openMenuWindow (content());
@@ -157,6 +170,8 @@ protected:
         {
             expectOneColumnOfTheLook (*menu, rows);
             expectDrawnAtScale (*menu, scale);
+            if (target.has_value())
+                expectAttachedTo (*menu, *target, scale);
         }
         juce::PopupMenu::dismissAllActiveMenus();
         pumpMessages (20);
@@ -185,8 +200,16 @@ TEST_F (EditorScale, EveryPopupIsDrawnAtTheEditorsScale)
         content().showControlMenu (*input, "input");
         EXPECT_TRUE (expectScaledMenu (scale, 8));
 
+        // A window inside the content leaves what lies under its rounded corners as it was.
+        const auto before = tarvo::test::ui::renderComponent (content());
         content().getStrip().showStereoModeMenu();
-        EXPECT_TRUE (expectScaledMenu (scale, 2));
+        if (auto* menu = openMenuWindow (content()))
+        {
+            const auto corner = menu->getPosition();
+            EXPECT_TRUE (tarvo::test::ui::pixelNear (tarvo::test::ui::renderComponent (content()), corner.x, corner.y,
+                                                     before.getPixelAt (corner.x, corner.y), 6));
+        }
+        EXPECT_TRUE (expectScaledMenu (scale, 2, content().getStrip().modeLabel.getScreenBounds()));
 
         auto* faceplate = content().unit1Faceplate();
         ASSERT_NE (faceplate, nullptr);
@@ -238,8 +261,12 @@ TEST_F (EditorScale, MainMenuIsOneColumnAtEveryScale)
         EXPECT_TRUE (menu->isOnDesktop()) << "405 is too short for it";
         expectOneColumnOfTheLook (*menu, rows);
         expectDrawnAtScale (*menu, scale);
+        expectAttachedTo (*menu, toolbar().getMenuKey().getScreenBounds(), scale);
         EXPECT_GT (menu->getScreenBounds().getBottom(), editor->getScreenBounds().getBottom()) << "past the editor";
-        EXPECT_GE (menu->getWidth(), 236) << "the menu's minimum width";
+        Look look;
+        EXPECT_EQ (menu->getWidth(), tarvo::ui::oneColumnWidth (toolbar().buildMenu(), look, 236));
+        EXPECT_NEAR (menu->getScreenBounds().getRight(), editor->getScreenBounds().getRight(), scale + 1.0f)
+            << "ends at the editor's right edge, not past it";
 
         // The UI size sub-menu, opened from its row as the pointer would: the same scale.
         juce::Component* sizeRow = nullptr;
