@@ -6,6 +6,7 @@
 #include "processor/TarvoProcessor.h"
 #include "ui/Juce8Compat.h"
 #include "ui/Knob.h"
+#include "ui/ScaledMenu.h"
 
 #include <cmath>
 
@@ -68,12 +69,11 @@ void TarvoEditor::Content::showControlMenu (juce::Component& control, const juce
     if (processor.parameters.getParameter (id) == nullptr)
         return;
     auto menu = buildControlMenu (control, id);
-    menu.setLookAndFeel (&menuLookAndFeel);
     const auto mouse = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
-    menu.showMenuAsync (juce::PopupMenu::Options()
-                            .withTargetScreenArea ({ mouse.x, mouse.y, 1, 1 })
-                            .withParentComponent (this)
-                            .withMinimumWidth (minimumMenuWidth));
+    tarvo::ui::showScaledMenu (std::move (menu), menuLookAndFeel, control,
+                               juce::PopupMenu::Options()
+                                   .withTargetScreenArea ({ mouse.x, mouse.y, 1, 1 })
+                                   .withMinimumWidth (minimumMenuWidth));
 }
 
 juce::PopupMenu TarvoEditor::Content::buildControlMenu (juce::Component& control, const juce::String& id)

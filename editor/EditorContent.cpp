@@ -3,6 +3,7 @@
 #include "processor/TarvoProcessor.h"
 #include "ui/ImageCache.h"
 #include "ui/OverlayFrame.h"
+#include "ui/OverlayLayer.h"
 
 namespace
 {
@@ -33,6 +34,8 @@ TarvoEditor::Content::Content (TarvoEditor& ownerEditor, TarvoProcessor& p)
       unitLinkAttachment (parameter (p, "unitLink"), [this] (float v) { rebuildUnit2 (v > 0.5f); }, nullptr),
       stereoEditAttachment (parameter (p, "stereoEdit"), [this] (float v) { setStereoEditSide (juce::roundToInt (v)); }, nullptr)
 {
+    // Menus, notices and plates opened from inside the content open in it, at the UI scale.
+    tarvo::ui::markOverlayLayer (*this);
     addAndMakeVisible (toolbar);
     addAndMakeVisible (toolbarGrain);
 

@@ -4,6 +4,7 @@
 #include "processor/TarvoProcessor.h"
 #include "ui/Juce8Compat.h"
 #include "ui/MenuLook.h"
+#include "ui/ScaledMenu.h"
 #include "ui/TipRow.h"
 
 namespace tarvo::ui
@@ -96,9 +97,7 @@ juce::PopupMenu Faceplate::buildUnitMenu()
 void Faceplate::showUnitMenu()
 {
     auto menu = buildUnitMenu();
-    auto* top = getTopLevelComponent();
-    menu.showMenuAsync (juce::PopupMenu::Options()
-                            .withParentComponent (top != this ? top : nullptr)
-                            .withTargetScreenArea (localAreaToGlobal (serialPlateArea())));
+    showScaledMenu (std::move (menu), *menuLookAndFeel, *this,
+                    juce::PopupMenu::Options().withTargetScreenArea (localAreaToGlobal (serialPlateArea())));
 }
 } // namespace tarvo::ui

@@ -2,7 +2,11 @@
 
 #include "ui/Fonts.h"
 #include "ui/OverlayFrame.h"
+#include "ui/OverlayLayer.h"
+#include "ui/TextLine.h"
 #include "ui/TextPainters.h"
+
+#include <cmath>
 
 namespace
 {
@@ -11,35 +15,77 @@ constexpr float cardWidth = 400.0f;
 constexpr float inset = 28.0f;
 constexpr float messageTop = 56.0f;       // below the title row
 constexpr float messageToKeys = 18.0f;
-constexpr float keyHeight = 26.0f, keyWidth = 64.0f, keyBottomGap = 20.0f;
+constexpr float keyHeight = 26.0f, keyWidth = 64.0f, keyGap = 8.0f, keyBottomGap = 20.0f;
+constexpr float keyLabelPadding = 28.0f;  // around a longer key label
 constexpr float edgeMargin = 8.0f;        // the card stays this far inside a small plate
 const juce::Colour veil { 0x800a0c0e };
+const char* const okLabel = "OK";
+const char* const cancelLabel = "CANCEL";
 
 bool hasNoModifiers (const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
     return ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown();
 }
+
+float widthOfKey (const juce::String& label)
+{
+    return std::max (keyWidth, std::ceil (tarvo::ui::textLineWidth (tarvo::ui::font (1, 10.0f, 0.2f), label))
+                                   + keyLabelPadding);
+}
 } // namespace
 
-NoticePlate::NoticePlate (juce::String noticeTitle, juce::String noticeMessage)
-    : title (std::move (noticeTitle)), message (std::move (noticeMessage))
+NoticePlate::NoticePlate (juce::String noticeTitle, juce::String noticeMessage, Answer noticeAnswer, bool question)
+    : title (std::move (noticeTitle)), message (std::move (noticeMessage)), answer (std::move (noticeAnswer)),
+      asks (question)
 {
     setWantsKeyboardFocus (true);
 }
 
-NoticePlate& NoticePlate::showOver (juce::Component& parent, const juce::String& noticeTitle,
-                                    const juce::String& noticeMessage)
+NoticePlate::~NoticePlate()
 {
-    auto* plate = new NoticePlate (noticeTitle, noticeMessage);
-    plate->background = tarvo::ui::makeBlurredSnapshot (parent);
-    tarvo::ui::openOverlay (parent, *plate);
+    if (auto* covered = layer.getComponent())
+        covered->removeComponentListener (this);
+    // Gone with its parent before anyone answered: as CANCEL.
+    if (auto pending = std::move (answer))
+        pending (false);
+}
+
+NoticePlate& NoticePlate::open (juce::Component& parent, const juce::String& noticeTitle,
+                                const juce::String& noticeMessage, Answer answer, bool question)
+{
+    auto* plate = new NoticePlate (noticeTitle, noticeMessage, std::move (answer), question);
+    auto& covered = tarvo::ui::overlayLayerOf (parent);
+    plate->focusBefore = juce::Component::getCurrentlyFocusedComponent();
+    plate->background = tarvo::ui::makeBlurredSnapshot (covered);
+    tarvo::ui::openOverlay (covered, *plate);
+    plate->layer = &covered;
+    covered.addComponentListener (plate);
     return *plate;
+}
+
+void NoticePlate::componentBeingDeleted (juce::Component& covered)
+{
+    covered.removeComponentListener (this);
+    layer = nullptr;
+    delete this; // a notice never outlives what it covers
+}
+
+NoticePlate& NoticePlate::showOver (juce::Component& parent, const juce::String& noticeTitle,
+                                    const juce::String& noticeMessage, Answer done)
+{
+    return open (parent, noticeTitle, noticeMessage, std::move (done), false);
 }
 
 NoticePlate& NoticePlate::showNotice (juce::Component& parent, const juce::String& noticeMessage)
 {
     return showOver (parent, "TARVO-20", noticeMessage);
+}
+
+NoticePlate& NoticePlate::ask (juce::Component& parent, const juce::String& noticeTitle, const juce::String& question,
+                               Answer questionAnswer)
+{
+    return open (parent, noticeTitle, question, std::move (questionAnswer), true);
 }
 
 juce::TextLayout NoticePlate::messageLayout() const
@@ -67,22 +113,51 @@ juce::Rectangle<float> NoticePlate::okBounds() const
     return { card.getRight() - inset - keyWidth, card.getBottom() - keyBottomGap - keyHeight, keyWidth, keyHeight };
 }
 
-void NoticePlate::dismiss() { tarvo::ui::dismissLater (*this); }
+juce::Rectangle<float> NoticePlate::cancelBounds() const
+{
+    if (! asks)
+        return {};
+    const auto ok = okBounds();
+    const float width = widthOfKey (cancelLabel);
+    return { ok.getX() - keyGap - width, ok.getY(), width, keyHeight };
+}
+
+void NoticePlate::dismiss (bool ok)
+{
+    if (! isVisible())
+        return; // already closing
+    tarvo::ui::dismissLater (*this);
+    if (focusBefore != nullptr && focusBefore->isShowing())
+        focusBefore->grabKeyboardFocus();
+    // Last: the answer may open the next notice, which then takes the focus.
+    if (auto pending = std::move (answer))
+        pending (ok);
+}
+
+NoticePlate::Hover NoticePlate::hoverAt (juce::Point<float> position) const
+{
+    if (okBounds().contains (position))
+        return overOk;
+    return cancelBounds().contains (position) ? overCancel : none;
+}
 
 void NoticePlate::mouseMove (const juce::MouseEvent& e)
 {
-    const bool now = okBounds().contains (e.position);
-    if (now != okHover)
+    const auto now = hoverAt (e.position);
+    if (now != hover)
     {
-        okHover = now;
+        hover = now;
         repaint();
     }
 }
 
 void NoticePlate::mouseDown (const juce::MouseEvent& e)
 {
-    if (okBounds().contains (e.position) || ! cardBounds().contains (e.position))
-        dismiss();
+    const auto at = hoverAt (e.position);
+    if (at != none)
+        dismiss (at == overOk);
+    else if (! cardBounds().contains (e.position))
+        dismiss (false);
 }
 
 void NoticePlate::paint (juce::Graphics& g)
@@ -107,13 +182,19 @@ void NoticePlate::paint (juce::Graphics& g)
         const auto layout = messageLayout();
         layout.draw (g, textArea.withHeight (layout.getHeight() + 4.0f));
     }
-    tarvo::ui::paintPlateKey (g, okBounds(), "OK", okHover);
+    if (asks)
+        tarvo::ui::paintPlateKey (g, cancelBounds(), cancelLabel, hover == overCancel);
+    tarvo::ui::paintPlateKey (g, okBounds(), okLabel, hover == overOk, asks);
 }
 
 bool NoticePlate::keyPressed (const juce::KeyPress& key)
 {
-    if (hasNoModifiers (key)
-        && (key.getKeyCode() == juce::KeyPress::escapeKey || key.getKeyCode() == juce::KeyPress::returnKey))
-        dismiss();
+    if (hasNoModifiers (key))
+    {
+        if (key.getKeyCode() == juce::KeyPress::returnKey)
+            dismiss (true);
+        else if (key.getKeyCode() == juce::KeyPress::escapeKey)
+            dismiss (false);
+    }
     return true; // no key reaches the editor while the notice is up
 }

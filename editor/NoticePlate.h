@@ -2,27 +2,43 @@
 
 #include <JuceHeader.h>
 
-// A short notice over the frozen, blurred editor (an update-check result and the like): a glass
-// card with a title, the message wrapped to the card, and an OK key. Closes on OK, Return or
-// Escape (without Shift, Ctrl and Alt) or a click outside the card; swallows every key while up.
-// Deletes itself after dismissal. Message thread only.
-class NoticePlate final : public juce::Component
+#include <functional>
+
+// A short notice or a yes/no question over the frozen, blurred editor (an update-check result, a
+// failed save, "replace it?"): a glass card with a title, the message wrapped to the card, and an
+// OK key, or OK and CANCEL keys for a question. Return presses OK; Escape (without Shift, Ctrl
+// and Alt) or a click outside the card closes it as CANCEL does; it swallows every key while up.
+// It opens inside the editor's scaled overlay layer, in front of every plate open there, and
+// deletes itself after dismissal. Message thread only.
+class NoticePlate final : public juce::Component, private juce::ComponentListener
 {
 public:
-    NoticePlate (juce::String title, juce::String message);
+    // The answer to a question: true for OK. It comes once, also when the plate goes with its parent.
+    using Answer = std::function<void (bool ok)>;
 
-    // Opens a notice over parent (the editor content) with a snapshot of it; returns the plate,
-    // which belongs to no one and deletes itself when dismissed.
-    static NoticePlate& showOver (juce::Component& parent, const juce::String& title, const juce::String& message);
+    NoticePlate (juce::String title, juce::String message, Answer answer = {}, bool asks = false);
+    ~NoticePlate() override;
+
+    // Opens a notice over the overlay layer that holds parent (parent itself outside the editor),
+    // with a snapshot of it; returns the plate, which belongs to no one and deletes itself when
+    // dismissed. done, when set, runs once when the notice closes or goes (true for OK or Return).
+    static NoticePlate& showOver (juce::Component& parent, const juce::String& title, const juce::String& message,
+                                  Answer done = {});
     // The editor's own notices, titled with the product name.
     static NoticePlate& showNotice (juce::Component& parent, const juce::String& message);
+    // A question with OK and CANCEL, opened as showOver opens a notice.
+    static NoticePlate& ask (juce::Component& parent, const juce::String& title, const juce::String& question,
+                             Answer answer);
 
     const juce::String& getTitle() const noexcept { return title; }
     const juce::String& getMessage() const noexcept { return message; }
+    bool isQuestion() const noexcept { return asks; }
     juce::Rectangle<float> cardBounds() const;
     juce::Rectangle<float> okBounds() const;
+    juce::Rectangle<float> cancelBounds() const; // empty for a notice
 
-    void dismiss();
+    // Closes the plate with OK (true) or CANCEL (false); the first call answers, later ones do nothing.
+    void dismiss (bool ok = false);
 
     void mouseMove (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -30,11 +46,22 @@ public:
     bool keyPressed (const juce::KeyPress&) override;
 
 private:
+    enum Hover { none, overOk, overCancel };
+
+    static NoticePlate& open (juce::Component& parent, const juce::String& title, const juce::String& message,
+                              Answer answer, bool asks);
+
+    void componentBeingDeleted (juce::Component& layer) override;
     juce::TextLayout messageLayout() const;
+    Hover hoverAt (juce::Point<float> position) const;
 
     juce::String title, message;
+    Answer answer;
+    bool asks = false;
     juce::Image background;
-    bool okHover = false;
+    Hover hover = none;
+    juce::Component::SafePointer<juce::Component> layer;       // what the plate covers
+    juce::Component::SafePointer<juce::Component> focusBefore; // gets the keyboard focus back
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoticePlate)
 };

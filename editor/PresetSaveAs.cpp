@@ -4,7 +4,7 @@
 #include "presets/PresetsFolder.h"
 #include "presets/UserPresetLibrary.h"
 #include "processor/TarvoProcessor.h"
-#include "ui/ParentAlert.h"
+#include "editor/NoticePlate.h"
 
 namespace tarvo::editor
 {
@@ -13,11 +13,14 @@ namespace
 using Values = ui::PresetMetaPlate::Values;
 using Reply = ui::PresetMetaPlate::Reply;
 
-// The save dialog's alerts: OK 1, Cancel 0; 0 too when parent goes away.
-void openAlert (juce::Component& parent, const juce::String& message, bool askOkCancel,
-                std::function<void (int)> done)
+// The save dialog's notices, in front of the dialog: the answer is true for OK, false for CANCEL,
+// Escape, or when the editor goes first.
+void openAlert (juce::Component& parent, const juce::String& message, bool askOkCancel, NoticePlate::Answer done)
 {
-    ui::showParentAlert (parent, "Save preset", message, askOkCancel, std::move (done));
+    if (askOkCancel)
+        NoticePlate::ask (parent, "Save preset", message, std::move (done));
+    else
+        NoticePlate::showOver (parent, "Save preset", message, std::move (done));
 }
 
 PresetMeta metaOf (const Values& values)
@@ -46,7 +49,7 @@ void saveNow (TarvoProcessor& processor, juce::Component::SafePointer<juce::Comp
     if (parent == nullptr)
         return reply (false);
     openAlert (*parent, presetSaveFailedNotice (values.name, presetsFolder()), false,
-               [reply] (int) { reply (false); });
+               [reply] (bool) { reply (false); });
 }
 } // namespace
 
@@ -76,8 +79,8 @@ void savePresetAs (TarvoProcessor& processor, juce::Component& alertParent, cons
 
     // The processor outlives its editor: while the alert's parent exists, so does the processor.
     openAlert (alertParent, replacePresetQuestion (presetDisplayName (target)), true,
-               [&processor, parent, values, reply] (int result) {
-                   if (result == 1 && parent != nullptr)
+               [&processor, parent, values, reply] (bool replace) {
+                   if (replace && parent != nullptr)
                        saveNow (processor, parent, values, reply);
                    else
                        reply (false);

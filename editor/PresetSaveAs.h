@@ -11,9 +11,10 @@ namespace tarvo::editor
 {
 // Saves the live settings as the user preset values.name, with the plate's category, tags and
 // description in its file, and answers the plate: reply (true) once it is saved. A name that
-// belongs to another user preset is only replaced after the user agrees (OK / Cancel alert on
-// alertParent); Cancel answers false, so the plate stays open for another name. A failed save shows
-// a notice on alertParent and answers false once it is dismissed.
+// belongs to another user preset is only replaced after the user agrees (an OK / CANCEL notice in
+// front of the plate, over the editor's overlay layer that holds alertParent); CANCEL answers false,
+// so the plate stays open for another name. A failed save shows a notice there and answers false
+// once it is dismissed.
 void savePresetAs (TarvoProcessor& processor, juce::Component& alertParent,
                    const ui::PresetMetaPlate::Values& values, ui::PresetMetaPlate::Reply reply);
 

@@ -5,6 +5,7 @@
 #include "processor/TarvoProcessor.h"
 #include "ui/HardwareDetails.h"
 #include "ui/Juce8Compat.h"
+#include "ui/ScaledMenu.h"
 
 namespace tarvo::editor
 {
@@ -185,10 +186,7 @@ void Strip::showStereoModeMenu()
     menu.addItem (std::move (midSide));
     ui::compat::numberActionRows (menu);
 
-    menu.showMenuAsync (juce::PopupMenu::Options()
-                            .withParentComponent (getTopLevelComponent())
-                            .withMinimumWidth (170)
-                            .withTargetComponent (&modeLabel));
+    ui::showScaledMenu (std::move (menu), menuLook, modeLabel, juce::PopupMenu::Options().withMinimumWidth (170));
 }
 
 void Strip::toggleAdvanced()

@@ -14,7 +14,6 @@
 #include "online/UserManualRequest.h"
 #include "presets/PresetsFolder.h"
 #include "processor/TarvoProcessor.h"
-#include "ui/ParentAlert.h"
 
 namespace
 {
@@ -103,7 +102,7 @@ void TarvoEditor::Toolbar::presetFileChosen (bool save, const juce::File& chosen
 void TarvoEditor::Toolbar::copySystemInfo()
 {
     tarvo::online::copyTextToClipboard (processor.systemInfoText());
-    tarvo::ui::showParentAlert (editor, "TARVO-20", "System info copied. Paste it into your support e-mail.");
+    NoticePlate::showNotice (plateParent(), "System info copied. Paste it into your support e-mail.");
 }
 
 // The search runs on its own thread; a found manual opens even when the toolbar has gone, a
@@ -120,7 +119,7 @@ void TarvoEditor::Toolbar::openManual()
 
 void TarvoEditor::Toolbar::showManualNotFound (const juce::File& folder)
 {
-    tarvo::online::showManualNotFound (editor, folder);
+    NoticePlate::showOver (plateParent(), tarvo::online::manualNotFoundTitle(), tarvo::online::manualNotFoundMessage (folder));
 }
 
 //==============================================================================

@@ -12,6 +12,7 @@
 #include "processor/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/Juce8Compat.h"
+#include "ui/ScaledMenu.h"
 #include "ui/TipRow.h"
 
 namespace
@@ -229,8 +230,7 @@ juce::PopupMenu TarvoEditor::Toolbar::buildMenu()
 
 void TarvoEditor::Toolbar::showMenu()
 {
-    buildMenu().showMenuAsync (juce::PopupMenu::Options()
-                                   .withTargetComponent (&menuKey)
-                                   .withMinimumWidth (menuMinimumWidth)
-                                   .withParentComponent (overlayParent));
+    // Under the menu key, at the editor's scale; on the desktop when the window is too short for it.
+    auto& look = menuLookAndFeel != nullptr ? *menuLookAndFeel : getLookAndFeel();
+    tarvo::ui::showScaledMenu (buildMenu(), look, menuKey, juce::PopupMenu::Options().withMinimumWidth (menuMinimumWidth));
 }

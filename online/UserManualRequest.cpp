@@ -3,7 +3,6 @@
 #include "online/DefaultApplication.h"
 #include "online/RegularFile.h"
 #include "online/UserManualLocator.h"
-#include "ui/ParentAlert.h"
 
 #include <system_error>
 #include <thread>
@@ -46,10 +45,5 @@ juce::String manualNotFoundTitle() { return "User manual"; }
 juce::String manualNotFoundMessage (const juce::File& productFolder)
 {
     return "The manual was not found. Put TARVO-20-User-Manual.pdf in:\n" + productFolder.getFullPathName();
-}
-
-void showManualNotFound (juce::Component& parent, const juce::File& productFolder)
-{
-    ui::showParentAlert (parent, manualNotFoundTitle(), manualNotFoundMessage (productFolder));
 }
 } // namespace tarvo::online

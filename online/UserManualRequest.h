@@ -18,11 +18,8 @@ void openUserManual (std::function<void (const juce::File& productFolder)> whenN
 // ".pdf" (any letter case). True when the viewer was started.
 bool openManualFile (const juce::File& manual);
 
-// The notice's title ("User manual") and message, which names the folder to put the manual in.
+// The notice's title ("User manual") and message, which names the folder to put the manual in;
+// the editor shows it.
 juce::String manualNotFoundTitle();
 juce::String manualNotFoundMessage (const juce::File& productFolder);
-
-// Shows the notice as an alert window with one "OK" key (Return presses it), added to parent,
-// centred on it and modal; it deletes itself when dismissed. Message thread.
-void showManualNotFound (juce::Component& parent, const juce::File& productFolder);
 } // namespace tarvo::online

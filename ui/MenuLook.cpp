@@ -184,4 +184,10 @@ void A1MenuLookAndFeel::getIdealPopupMenuItemSizeWithOptions (const juce::String
 }
 
 int A1MenuLookAndFeel::getPopupMenuBorderSizeWithOptions (const juce::PopupMenu::Options&) { return borderSize; }
+
+void A1MenuLookAndFeel::preparePopupMenuWindow (juce::Component& window)
+{
+    if (window.getParentComponent() != nullptr)
+        window.setOpaque (false);
+}
 } // namespace tarvo::ui

@@ -39,5 +39,11 @@ public:
                                                int& idealWidth, int& idealHeight,
                                                const juce::PopupMenu::Options& options) override;
     int getPopupMenuBorderSizeWithOptions (const juce::PopupMenu::Options& options) override;
+
+    // A menu window inside the editor shows what lies under its rounded corners (the framework
+    // makes it opaque, and white there, where the desktop cannot draw see-through windows), and
+    // gets no frame beyond the panel's own rims.
+    void preparePopupMenuWindow (juce::Component& window) override;
+    void drawResizableFrame (juce::Graphics&, int, int, const juce::BorderSize<int>&) override {}
 };
 } // namespace tarvo::ui

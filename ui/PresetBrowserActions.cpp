@@ -7,6 +7,7 @@
 #include "presets/UserPresetLibrary.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/PresetMetaPlate.h"
+#include "ui/ScaledMenu.h"
 
 namespace tarvo::ui
 {
@@ -57,9 +58,8 @@ void PresetBrowser::showRowMenu (const Entry& entry)
     }
 
     const auto mouse = juce::Desktop::getMousePosition();
-    menu.showMenuAsync (juce::PopupMenu::Options()
-                            .withParentComponent (getParentComponent())
-                            .withTargetScreenArea ({ mouse.x, mouse.y, 1, 1 }));
+    showScaledMenu (std::move (menu), menuLookAndFeel, *this,
+                    juce::PopupMenu::Options().withTargetScreenArea ({ mouse.x, mouse.y, 1, 1 }));
 }
 
 void PresetBrowser::showAlert (std::unique_ptr<juce::AlertWindow> owned, std::function<void (juce::AlertWindow&)> action)

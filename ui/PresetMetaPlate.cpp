@@ -4,6 +4,8 @@
 #include "presets/PresetMeta.h"
 #include "ui/Fonts.h"
 #include "ui/OverlayFrame.h"
+#include "ui/OverlayLayer.h"
+#include "ui/ScaledMenu.h"
 #include "ui/Shadows.h"
 #include "ui/TextLine.h"
 #include "ui/TextPainters.h"
@@ -170,9 +172,11 @@ PresetMetaPlate* PresetMetaPlate::showOver (juce::Component& parent, const juce:
                      } });
 }
 
-PresetMetaPlate* PresetMetaPlate::showOver (juce::Component& parent, const juce::String& title, bool editName,
+PresetMetaPlate* PresetMetaPlate::showOver (juce::Component& opener, const juce::String& title, bool editName,
                                             const Values& initial, AnsweredSave onSave)
 {
+    // Drawn at the editor's scale, with the editor's other plates and notices.
+    auto& parent = overlayLayerOf (opener);
     // A softer blur than the other overlays' and no saturation change: the fields must read well.
     auto picture = makeBlurredSnapshot (parent, 13, 6.0f, 1.0f);
     auto* plate = new PresetMetaPlate (std::move (picture), title, editName, initial, std::move (onSave));
@@ -429,11 +433,9 @@ void PresetMetaPlate::showCategoryMenu()
     const auto target = localAreaToGlobal (categoryFieldBounds().toNearestInt());
     menuOpen = true;
     juce::Component::SafePointer<PresetMetaPlate> safe (this);
-    menu.showMenuAsync (juce::PopupMenu::Options()
-                            .withTargetScreenArea (target)
-                            .withMinimumWidth ((int) categoryMenuMinWidth)
-                            .withParentComponent (this),
-                        [safe] (int result) {
+    showScaledMenu (std::move (menu), *menuLook, *this,
+                    juce::PopupMenu::Options().withTargetScreenArea (target).withMinimumWidth ((int) categoryMenuMinWidth),
+                    [safe] (int result) {
                             auto* plate = safe.getComponent();
                             if (plate == nullptr)
                                 return;

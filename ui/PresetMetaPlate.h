@@ -37,8 +37,9 @@ public:
         std::function<void (const Values&, Reply)> call;
     };
 
-    // Opens the plate over parent (covering it whole, with the keyboard focus) and returns it. The
-    // plate deletes itself when it closes, and at once when parent is deleted.
+    // Opens the plate over the editor's overlay layer that holds parent (parent itself outside the
+    // editor), covering it whole, with the keyboard focus, and returns it. The plate deletes itself
+    // when it closes, and at once when that layer is deleted.
     static PresetMetaPlate* showOver (juce::Component& parent, const juce::String& title, bool editName,
                                       const Values& initial, std::function<void (const Values&)> onSave);
     static PresetMetaPlate* showOver (juce::Component& parent, const juce::String& title, bool editName,

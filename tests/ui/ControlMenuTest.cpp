@@ -401,16 +401,16 @@ TEST_F (ControlMenu, NewLearnMovesTheTargetAndClosingWithAMenuOpenIsSafe)
 TEST_F (ControlMenu, StereoModeAndUnitMenusApplyTheChosenRow)
 {
     content().getStrip().showStereoModeMenu();
-    chooseIn (*editor, 1); // L/R, M/S
+    chooseIn (content(), 1); // L/R, M/S
     EXPECT_EQ (plain ("stereoMode"), 2.0f);
 
     auto* faceplate = content().unit1Faceplate();
     ASSERT_NE (faceplate, nullptr);
     faceplate->showUnitMenu();
     pumpMessages (20);
-    const int worn = tipRowOf (*editor, "#1967");
+    const int worn = tipRowOf (content(), "#1967");
     ASSERT_GE (worn, 0);
-    chooseIn (*editor, worn);
+    chooseIn (content(), worn);
     EXPECT_EQ (plain ("unitSerial"), 1967.0f);
 }
 } // namespace

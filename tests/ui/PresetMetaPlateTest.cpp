@@ -2,6 +2,7 @@
 // tags with completion, the category menu, the keys, closing, and Save As writing the preset file
 // through the real processor (asking before replacing another preset, keeping the plate open with a
 // notice when the write fails).
+#include "editor/NoticePlate.h"
 #include "editor/PresetSaveAs.h"
 #include "presets/FactoryPresetTags.h"
 #include "presets/PresetMeta.h"
@@ -68,14 +69,14 @@ juce::String firstFactoryTag (const juce::String& prefix, const juce::StringArra
     return {};
 }
 
-// The open menu is a child window of the plate, its rows children of that window in item order;
-// the row is chosen with a real click.
+// The open menu is a child window of what the plate covers (the editor's scaled layer), its rows
+// children of that window in item order; the row is chosen with a real click.
 void chooseMenuItem (PlateRig& r, int index)
 {
     rig::pumpMessages (300); // a menu ignores a release right after it opened
-    for (auto* child : r.plate->getChildren())
+    for (auto* child : r.host.getChildren())
     {
-        if (dynamic_cast<juce::TextEditor*> (child) != nullptr || ! child->isVisible())
+        if (child->getName() != "menu" || ! child->isVisible())
             continue;
         ASSERT_GT (child->getNumChildComponents(), index);
         auto* row = child->getChildComponent (index);
@@ -302,11 +303,9 @@ protected:
 
     void type (const juce::String& text) { window.typeText (text); rig::pumpMessages(); }
     void key (const KeyPress& k) { window.pressKey (k); rig::pumpMessages (100); }
-    juce::AlertWindow* alert() { return childOf<juce::AlertWindow> (host); }
+    NoticePlate* alert() { return childOf<NoticePlate> (host); }
 
-    // Back in the plate after an alert, as the user would be: a click into the name field. (An
-    // alert is a desktop window for a moment while it is made, so the X server's focus, and with
-    // it JUCE's, may have moved away from the window meanwhile.)
+    // Back in the plate after a notice, as the user would be: a click into the name field.
     void clickName()
     {
         window.click (plate->nameField().getBounds().toFloat().getCentre());
@@ -364,8 +363,9 @@ TEST_F (PresetSaveAsTest, AnotherPresetsNameIsReplacedOnlyAfterOk)
 
     fillAndSave ("Taken", "new");
     ASSERT_NE (alert(), nullptr);
-    EXPECT_EQ (alert()->getNumButtons(), 2);
-    EXPECT_EQ (alert()->getDescription(), "Save preset. " + tarvo::editor::replacePresetQuestion ("Taken"));
+    EXPECT_TRUE (alert()->isQuestion());
+    EXPECT_EQ (alert()->getTitle(), "Save preset");
+    EXPECT_EQ (alert()->getMessage(), tarvo::editor::replacePresetQuestion ("Taken"));
 
     key (escapeKey); // Cancel: nothing written, the plate stays for another name
     EXPECT_EQ (alert(), nullptr);
@@ -422,8 +422,9 @@ TEST_F (PresetSaveAsTest, AFailedWriteShowsANoticeAndKeepsThePlate)
 
         fillAndSave ("Blocked", "tag" + juce::String (i));
         ASSERT_NE (alert(), nullptr);
-        EXPECT_EQ (alert()->getNumButtons(), 1);
-        EXPECT_EQ (alert()->getDescription(), "Save preset. " + tarvo::editor::presetSaveFailedNotice ("Blocked", folder()));
+        EXPECT_FALSE (alert()->isQuestion());
+        EXPECT_EQ (alert()->getTitle(), "Save preset");
+        EXPECT_EQ (alert()->getMessage(), tarvo::editor::presetSaveFailedNotice ("Blocked", folder()));
         ASSERT_NE (plate, nullptr);
         EXPECT_TRUE (plate->isVisible());
         EXPECT_FALSE (presetFile ("Blocked").existsAsFile());
@@ -457,7 +458,7 @@ TEST_F (PresetSaveAsTest, TheAskGoesAwayWithItsEditor)
     tarvo::editor::savePresetAs (processor, *editor, { "Taken", "User", {}, {} },
                                  [&replies] (bool closePlate) { replies.push_back (closePlate); });
     rig::pumpMessages();
-    ASSERT_NE (childOf<juce::AlertWindow> (*editor), nullptr);
+    ASSERT_NE (childOf<NoticePlate> (*editor), nullptr);
 
     shown.reset();
     editor.reset();

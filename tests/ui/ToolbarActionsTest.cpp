@@ -9,6 +9,8 @@
 #include "editor/UpdatePlate.h"
 #include "online/OnlineJobs.h"
 #include "online/UpdateChecker.h"
+#include "online/UserManualLocator.h"
+#include "online/UserManualRequest.h"
 #include "presets/PresetMeta.h"
 #include "presets/PresetsFolder.h"
 #include "processor/SettingsStore.h"
@@ -143,7 +145,8 @@ protected:
         return find<NoticePlate> (content());
     }
 
-    juce::AlertWindow* alert() { return find<juce::AlertWindow> (*editor); }
+    // The notice or question open in front of everything else in the content, or null.
+    NoticePlate* alert() { return find<NoticePlate> (content()); }
 
     tarvo::test::ScopedHome home { "toolbar-actions" };
     tarvo::test::LocalFeedServer server;
@@ -196,9 +199,9 @@ TEST_F (ToolbarActionsTest, SaveAsOverAnotherUserPresetAsksFirst)
     pumpMessages();
     auto* question = alert();
     ASSERT_NE (question, nullptr);
-    EXPECT_EQ (question->getName(), "Save preset");
-    EXPECT_EQ (question->getNumButtons(), 2) << "OK and Cancel";
-    question->exitModalState (0); // Cancel
+    EXPECT_EQ (question->getTitle(), "Save preset");
+    EXPECT_TRUE (question->isQuestion()) << "OK and Cancel";
+    question->dismiss (false); // Cancel
     pumpMessages();
     EXPECT_EQ (tarvo::readPresetMeta (tarvo::presetsFolder().getChildFile ("Taken.tarvo20")).description, "");
 }
@@ -234,9 +237,9 @@ TEST_F (ToolbarActionsTest, FailedSavesShowANoticeAndSaveOverwritesTheUserPreset
     pumpMessages();
     auto* failed = alert();
     ASSERT_NE (failed, nullptr);
-    EXPECT_EQ (failed->getName(), "Save preset");
-    EXPECT_EQ (failed->getNumButtons(), 1);
-    failed->exitModalState (1);
+    EXPECT_EQ (failed->getTitle(), "Save preset");
+    EXPECT_FALSE (failed->isQuestion());
+    failed->dismiss (true);
     pumpMessages();
     EXPECT_NE (find<tarvo::ui::PresetMetaPlate> (*editor), nullptr);
 
@@ -293,17 +296,18 @@ TEST_F (ToolbarActionsTest, SystemInfoIsCopiedAndConfirmed)
     EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), processor->systemInfoText());
     auto* confirm = alert();
     ASSERT_NE (confirm, nullptr);
-    EXPECT_EQ (confirm->getName(), "TARVO-20");
-    EXPECT_EQ (confirm->getNumButtons(), 1);
-    EXPECT_EQ (confirm->getBounds().getCentre(), editor->getLocalBounds().getCentre());
-    EXPECT_TRUE (confirm->isCurrentlyModal());
+    EXPECT_EQ (confirm->getTitle(), "TARVO-20");
+    EXPECT_EQ (confirm->getMessage(), "System info copied. Paste it into your support e-mail.");
+    EXPECT_FALSE (confirm->isQuestion());
+    EXPECT_TRUE (confirm->hasKeyboardFocus (true));
 }
 
 TEST_F (ToolbarActionsTest, MissingManualNamesItsFolder)
 {
     toolbar().openManual();
     ASSERT_TRUE (pumpUntil ([this] { return alert() != nullptr; }));
-    EXPECT_EQ (alert()->getName(), "User manual"); // its text: ManualNoticeTest
+    EXPECT_EQ (alert()->getTitle(), "User manual");
+    EXPECT_EQ (alert()->getMessage(), tarvo::online::manualNotFoundMessage (tarvo::online::productDocumentsFolder()));
 }
 
 //==============================================================================

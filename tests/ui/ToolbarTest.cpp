@@ -336,18 +336,21 @@ TEST_F (ToolbarTest, MenuActionsDoNothingAfterTheEditorClosed)
     EXPECT_FLOAT_EQ (processor->uiScale.load(), 1.0f);
 }
 
-TEST_F (ToolbarTest, MenuKeyOpensTheMenuInsideTheEditor)
+// In the 405-px window the menu is too long for the content: it opens on the desktop (its one
+// column and scale: EditorScaleTest) and goes when closed.
+TEST_F (ToolbarTest, MenuKeyOpensTheMenu)
 {
     tarvo::test::ui::DesktopWindow window (*editor);
-    auto& content = editor->getContent();
-    const int children = content.getNumChildComponents();
+    auto& desktop = juce::Desktop::getInstance();
+    const int windows = desktop.getNumComponents();
     window.click (menuKey);
     pumpMessages (100);
-    EXPECT_EQ (content.getNumChildComponents(), children + 1) << "the menu window is a child of the content";
+    ASSERT_EQ (desktop.getNumComponents(), windows + 1);
+    EXPECT_EQ (desktop.getComponent (windows)->getName(), "menu");
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-    for (int i = 0; i < 100 && content.getNumChildComponents() != children; ++i)
+    for (int i = 0; i < 100 && desktop.getNumComponents() != windows; ++i)
         pumpMessages (20); // the closed menu window is deleted from a posted message
-    EXPECT_EQ (content.getNumChildComponents(), children);
+    EXPECT_EQ (desktop.getNumComponents(), windows);
 }
 
 TEST_F (ToolbarTest, PresetKeysStepThroughFactoryThenUserPresets)

@@ -11,8 +11,9 @@ namespace
 constexpr int plateWidth = 900;
 constexpr int plateHeight = 293;
 
-// unit 2 is shown in Dual Unit Serial mode.
-void paintFaceplate (juce::Graphics& g, int unit, int era)
+// unit 2 is shown in Dual Unit Serial mode. switchOn false: unit 1's BYPASS lamp switch, or unit
+// 2's UNIT 2 ON switch, is off.
+void paintFaceplate (juce::Graphics& g, int unit, int era, bool switchOn = true)
 {
     TarvoProcessor processor;
     processor.instanceSerial = 412; // the default unit, not this run's random one
@@ -23,9 +24,13 @@ void paintFaceplate (juce::Graphics& g, int unit, int era)
     processor.setPlainValue (prefix + "4", 1.0f);
     processor.setPlainValue (unit == 1 ? "era" : "era2", (float) era);
     processor.outputRms.store (0.25f); // -12 dB: the lamp at 80 %
+    if (unit == 2)
+        processor.setPlainValue ("unit2On", switchOn ? 1.0f : 0.0f);
 
     tarvo::ui::Faceplate plate (processor, bubble, unit, false, 0);
     plate.setDualUnitMode (unit == 2 ? 1 : 0);
+    if (unit == 1)
+        plate.getBypassKey().setToggleState (switchOn, juce::sendNotificationSync);
     plate.stopTimer();
     for (int tick = 0; tick < 60; ++tick) // let the lamp settle
         plate.timerCallback();
@@ -44,3 +49,12 @@ TARVO_FACEPLATE_PAGE (faceplate_unit2_rev_a, "faceplate-unit2-era0-rev-a", 2, 0)
 TARVO_FACEPLATE_PAGE (faceplate_unit2_rev_d, "faceplate-unit2-era1-rev-d", 2, 1)
 TARVO_FACEPLATE_PAGE (faceplate_unit2_rev_f, "faceplate-unit2-era2-rev-f", 2, 2)
 TARVO_FACEPLATE_PAGE (faceplate_unit2_ae, "faceplate-unit2-era3-ae", 2, 3)
+
+TARVO_GALLERY_PAGE (faceplate_unit1_switch_off, "faceplate-unit1-switch-off", plateWidth, plateHeight)
+{
+    paintFaceplate (g, 1, 0, false);
+}
+TARVO_GALLERY_PAGE (faceplate_unit2_switch_off, "faceplate-unit2-switch-off", plateWidth, plateHeight)
+{
+    paintFaceplate (g, 2, 0, false);
+}

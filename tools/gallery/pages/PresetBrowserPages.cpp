@@ -3,6 +3,7 @@
 // row). A small library of user presets, favourites, recent loads and a hidden preset lives in a
 // temporary home folder for the page's life.
 #include "tools/gallery/GalleryEditor.h"
+#include "tools/gallery/GalleryHome.h"
 #include "tools/gallery/GalleryPage.h"
 
 #include "editor/EditorContent.h"
@@ -15,35 +16,10 @@
 #include "processor/TarvoProcessor.h"
 #include "ui/PresetBrowser.h"
 
-#include <cstdlib>
 
 namespace
 {
-// HOME pointed at a fresh temporary folder; the settings store is reopened there and back.
-class GalleryHome
-{
-public:
-    GalleryHome()
-        : previous (std::getenv ("HOME")),
-          folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("tarvo-gallery-browser", "", false))
-    {
-        folder.createDirectory();
-        tarvo::settings::release();
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~GalleryHome()
-    {
-        tarvo::settings::release();
-        setenv ("HOME", previous.toRawUTF8(), 1);
-        folder.deleteRecursively();
-    }
-
-private:
-    juce::String previous;
-    juce::File folder;
-};
+using tarvo::gallery::GalleryHome;
 
 void writeUserPreset (const juce::String& name, const juce::String& category, const juce::String& tags,
                       const juce::String& description)
@@ -94,7 +70,7 @@ juce::MouseEvent eventAt (juce::Component& component, juce::Point<int> position)
 // Paints the editor with the browser open; pick runs on the open browser before the picture.
 void paintBrowser (juce::Graphics& g, const std::function<void (tarvo::ui::PresetBrowser&)>& pick)
 {
-    GalleryHome home;
+    GalleryHome home ("tarvo-gallery-browser");
     tarvo::gallery::useOfflineEditorSettings();
     TarvoProcessor processor;
     processor.uiScale = 1.0f;
