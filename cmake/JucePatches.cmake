@@ -39,6 +39,9 @@ endfunction()
 # juce_audio_plugin_client_VST3) from a patched copy of its module folder in the build tree: JUCE's
 # unity sources include their parts by relative paths, so a header or part can only be replaced
 # together with the folder around it. Every other user of the module keeps the installed files.
+# A target given as the last argument also includes the module's headers from the copy: needed
+# where the sources include some of the module's headers by relative path and others by module
+# path, and those headers have no include guard.
 function(tarvo_patch_juce_module interface_target module source patch_file)
     get_target_property(modules juce::juce_audio_processors INTERFACE_JUCE_MODULE_PATH)
     set(scratch ${CMAKE_BINARY_DIR}/juce-patch-scratch)
@@ -72,4 +75,7 @@ function(tarvo_patch_juce_module interface_target module source patch_file)
         message(FATAL_ERROR "${interface_target} does not compile ${modules}/${module}/${source}")
     endif()
     set_property(TARGET ${interface_target} PROPERTY INTERFACE_SOURCES ${sources})
+    if(ARGC GREATER 4)
+        target_include_directories(${ARGV4} BEFORE PRIVATE ${patched})
+    endif()
 endfunction()
