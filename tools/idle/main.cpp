@@ -31,7 +31,7 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-constexpr double settleSeconds = 2.0; // after each case's set-up (first paints, first timer ticks)
+constexpr double settleSeconds = 8.0; // after each case's set-up: first paints, and JUCE's parameter-state timer backing off to its idle 500 ms (about 6 s)
 
 long currentThreadId() { return static_cast<long> (::syscall (SYS_gettid)); }
 
