@@ -7,20 +7,34 @@
 
 namespace tarvo
 {
-MessageThreadWake::MessageThreadWake (std::function<void()> callback) : onWake (std::move (callback))
+MessageThreadWake::MessageThreadWake (std::function<void()> callback)
+    : onWake (std::move (callback)), link (std::make_shared<Link>())
 {
     fd = ::eventfd (0, EFD_CLOEXEC | EFD_NONBLOCK);
     jassert (fd >= 0);
-    if (fd >= 0)
-        juce::LinuxEventLoop::registerFdCallback (fd, [this] (int) { handleWake(); });
+    if (fd < 0)
+        return;
+    link->owner = this;
+    juce::LinuxEventLoop::registerFdCallback (fd, [link = link] (int)
+    {
+        if (auto* owner = link->owner.load())
+            owner->handleWake();
+    });
 }
 
 MessageThreadWake::~MessageThreadWake()
 {
+    disconnect();
+}
+
+void MessageThreadWake::disconnect() noexcept
+{
+    link->owner = nullptr;
     if (fd < 0)
         return;
     juce::LinuxEventLoop::unregisterFdCallback (fd);
     ::close (fd);
+    fd = -1;
 }
 
 bool MessageThreadWake::request() noexcept

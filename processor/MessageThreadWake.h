@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace tarvo
 {
@@ -18,16 +19,29 @@ public:
     explicit MessageThreadWake (std::function<void()> onWake);
     ~MessageThreadWake();
 
+    // Message thread (or with the message manager locked): no callback runs from now on, not even
+    // one the event loop had already picked before the descriptor went. The owner calls this
+    // first thing in its destructor, before what the callback touches goes.
+    void disconnect() noexcept;
+
     // Any thread. Returns whether this call woke the message thread.
     bool request() noexcept;
     // Message thread: the work is done; the next request wakes again.
     void release() noexcept { requested.store (false); }
 
 private:
+    // What the event loop's callback holds: JUCE's loop copies the callbacks of every ready
+    // descriptor before it runs them, so a callback can run after its descriptor was unregistered.
+    struct Link
+    {
+        std::atomic<MessageThreadWake*> owner { nullptr };
+    };
+
     void handleWake();
 
     std::function<void()> onWake;
     std::atomic<bool> requested { false };
+    std::shared_ptr<Link> link;
     int fd = -1;
 };
 } // namespace tarvo

@@ -34,6 +34,7 @@ TarvoProcessor::TarvoProcessor()
 // The timer is stopped before the members go, so no tick can see a half-destroyed processor.
 TarvoProcessor::~TarvoProcessor()
 {
+    timerWake.disconnect(); // nothing starts the timer again
     stopTimer();
     cancelPendingUpdate();
     removeListener (this);
