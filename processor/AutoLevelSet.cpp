@@ -29,6 +29,7 @@ void TarvoProcessor::beginAutoSet()
         autoSetSaved[i] = plainValueOf (savedLevelIds[i]);
 
     engine.requestHeadroomMeasurement();
+    wakeTimer();
 }
 
 void TarvoProcessor::cancelAutoSet()

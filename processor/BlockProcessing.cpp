@@ -78,6 +78,8 @@ void TarvoProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     // Overwritten every block rather than handed over once per change: a latency that changed and
     // changed back before a timer tick can then never leave a stale value for the tick to report.
     pendingLatency.store (engine.latencySamples, std::memory_order_relaxed); // the timer reports a change to the host
+    if (engine.latencySamples != reportedLatency.load (std::memory_order_relaxed))
+        wakeTimer();
 
     if (sleeping && skipBlockWhileAsleep (n))
         return;

@@ -49,6 +49,7 @@ void TarvoProcessor::selectSlot (int slotIndex)
         applyPresetTree (recalled);
 
     levelMatchDeadlineMs = levelMatchAB.load() ? juce::Time::getMillisecondCounterHiRes() + levelMatchDelayMs : 0.0;
+    wakeTimer();
 }
 
 void TarvoProcessor::copySlotAToB()

@@ -111,6 +111,7 @@ void TarvoProcessor::captureMidiControllers (const juce::MidiBuffer& midi) noexc
         {
             ccValue[controller].store (static_cast<float> (event.data[2]) / 127.0f);
             ccPending[controller].store (true);
+            wakeTimer(); // sets a flag; the first request after an idle spell writes an eventfd
         }
     }
 }

@@ -6,11 +6,6 @@
 
 #include <cmath>
 
-namespace
-{
-constexpr int timerIntervalMs = 33;
-} // namespace
-
 // Main bus 0 in and out, side chain as input bus 1 (disabled until the host enables it).
 juce::AudioProcessor::BusesProperties TarvoProcessor::makeBuses()
 {
@@ -32,13 +27,14 @@ TarvoProcessor::TarvoProcessor()
 
     rescanUserPresets();
     addListener (this);
-    startTimer (timerIntervalMs);
+    wakeTimer();
     chooseInstanceSerial();
 }
 
 // The timer is stopped before the members go, so no tick can see a half-destroyed processor.
 TarvoProcessor::~TarvoProcessor()
 {
+    timerWake.disconnect(); // nothing starts the timer again
     stopTimer();
     cancelPendingUpdate();
     removeListener (this);
@@ -117,9 +113,45 @@ void TarvoProcessor::setVuCalibration (int index)
 // A tick that finds a host's restore or save under way is skipped: the next one comes 33 ms later.
 void TarvoProcessor::timerCallback()
 {
-    const juce::ScopedTryLock writers (parameterWritersLock);
-    if (writers.isLocked())
+    {
+        const juce::ScopedTryLock writers (parameterWritersLock);
+        if (! writers.isLocked())
+            return;
+        parametersChanged.store (false); // before the steps: their own writes earn one more look
         timerSteps();
+    }
+    stopTimerIfIdle();
+}
+
+void TarvoProcessor::audioProcessorParameterChanged (juce::AudioProcessor*, int, float)
+{
+    parametersChanged.store (true);
+    wakeTimer();
+}
+
+bool TarvoProcessor::timerHasWork() const
+{
+    const auto latency = pendingLatency.load (std::memory_order_relaxed);
+    if (parametersChanged.load() || (latency >= 0 && latency != reportedLatency.load()) || mapChanged.load()
+        || isAutoSetMeasuring() || levelMatchDeadlineMs.load() > 0.0)
+        return true;
+    for (const auto& pending : ccPending)
+        if (pending.load())
+            return true;
+    return false;
+}
+
+// Work that arrives between the check and the release wakes the timer again through its own
+// request, so a stop never strands it.
+void TarvoProcessor::stopTimerIfIdle()
+{
+    if (timerHasWork())
+        return;
+    timerWake.release();
+    if (timerHasWork())
+        timerWake.request();
+    else
+        stopTimer();
 }
 
 void TarvoProcessor::timerSteps()

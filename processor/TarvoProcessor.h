@@ -6,6 +6,7 @@
 #include "presets/PresetMeta.h"
 #include "processor/CheckedStateRestore.h"
 #include "processor/MessageThreadCall.h"
+#include "processor/MessageThreadWake.h"
 #include "processor/MidiLearn.h"
 #include "processor/ParameterHandles.h"
 
@@ -297,10 +298,19 @@ private:
     void sendPresetChange() { presetChangeBroadcaster.sendChangeMessage(); }
     void chooseInstanceSerial();
 
+    // The 33 ms timer runs only while it has work: a latency the host has not been told, MIDI
+    // controller values or a learned mapping, a running level set, a pending level-match trim, or a
+    // parameter change the links have not seen. Whoever makes the work calls wakeTimer (any thread,
+    // the audio thread included: it only sets a flag and, on the first request, writes an eventfd);
+    // the timer stops itself on the first tick that finds nothing left.
     void timerCallback() override;
+    void wakeTimer() noexcept { timerWake.request(); }
+    bool timerHasWork() const;
+    void stopTimerIfIdle();
     void handleAsyncUpdate() override;
 
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    // Any thread, the audio thread included (host automation): the next tick checks the links.
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override;
     void audioProcessorChanged (juce::AudioProcessor*, const juce::AudioProcessorListener::ChangeDetails&) override {}
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override;
 
@@ -325,6 +335,9 @@ private:
     // hands this over, so the undo history is never used from two threads.
     void startUndoHistoryAfterRestore();
     tarvo::MessageThreadCall finishRestoreOnMessageThread { [this] { startUndoHistoryAfterRestore(); } };
+    std::atomic<bool> parametersChanged { true }; // a new instance checks its links once
+    static constexpr int timerIntervalMs = 33;
+    tarvo::MessageThreadWake timerWake { [this] { if (! isTimerRunning()) startTimer (timerIntervalMs); } };
     void timerSteps();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvoProcessor)

@@ -1,32 +1,122 @@
 // The JUCE message loop in a CLAP host: a private message thread.
 //
-// The processor needs JUCE's message thread with or without an editor (its 33 ms timer reports
-// latency and releases Unit Link; async updates load programs). A CLAP host has no notion of it, so
-// the library runs its own, exactly as JUCE's Linux VST3 wrapper does when the host offers no run
-// loop: JUCE is initialised for the library's lifetime and JUCE's MessageThread becomes the message
-// thread, dispatching timers and async messages by itself. The host's main thread is therefore NOT
-// JUCE's message thread: the adapter takes a juce::MessageManagerLock around the main-thread calls
-// that touch the processor (creation, destruction, activation, layout, state), and everything the
-// processor reports from the message thread reaches the host through thread-safe requests
-// (request_flush, request_callback, request_restart).
+// The processor needs JUCE's message thread with or without an editor (its timer reports latency
+// and releases Unit Link; async updates load programs). A CLAP host has no notion of it, so the
+// library runs its own, as JUCE's Linux VST3 wrapper does when the host offers no run loop: JUCE
+// is initialised for the library's lifetime and a thread of ours becomes the message thread,
+// dispatching timers and async messages. The host's main thread is therefore NOT JUCE's message
+// thread: the adapter takes a juce::MessageManagerLock around the main-thread calls that touch the
+// processor (creation, destruction, activation, layout, state), and everything the processor
+// reports from the message thread reaches the host through thread-safe requests (request_flush,
+// request_callback, request_restart).
+//
+// JUCE's own plug-in message thread polls its queue every millisecond (about 1000 wake-ups a second
+// for an instance that does nothing). Ours sleeps in poll() on every descriptor JUCE's event loop
+// watches: the message queue's socket (posted messages, the Timer thread's ticks, MessageManagerLock),
+// the X connection and whatever is registered later (the processor's eventfd wake). An idle
+// instance therefore sleeps until there is work.
 // Only the GUI module here: the X11 headers it pulls in for the message thread define macros
 // (None, Status ...) that the other modules' headers do not survive.
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1 // juce_LinuxMessageThread.h opens the X connection
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1 // the X connection is opened on the message thread
 #include <juce_gui_basics/juce_gui_basics.h>
-#include <juce_audio_plugin_client/utility/juce_LinuxMessageThread.h>
+#include "juce_events/native/juce_linux_EventLoopInternal.h"
 
 #include "plugin/clap/ClapMessageThread.h"
 
 #include <memory>
+#include <vector>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace juce
+{
+// JUCE's Linux message dispatch (juce_linux_Messaging.cpp): runs whatever is ready, never blocks
+// when told to return.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace tarvo::clap
 {
 namespace
 {
+// Longest sleep without any descriptor becoming readable. Only a safety net: X events that Xlib
+// read into its own queue during some other call leave the connection's descriptor quiet, and this
+// bounds how long they could wait. One wake-up a second is well inside the idle budget.
+constexpr int longestSleepMs = 1000;
+
+class BlockingMessageThread final : public juce::Thread, private juce::LinuxEventLoopInternal::Listener
+{
+public:
+    BlockingMessageThread() : juce::Thread ("TARVO-20 Message Thread")
+    {
+        wakeFd = ::eventfd (0, EFD_CLOEXEC | EFD_NONBLOCK);
+        juce::LinuxEventLoopInternal::registerLinuxEventLoopListener (*this);
+        startThread (Priority::high);
+        started.wait (10000); // the message manager knows its thread before anyone posts to it
+    }
+
+    ~BlockingMessageThread() override
+    {
+        signalThreadShouldExit();
+        wake();
+        stopThread (-1);
+        juce::LinuxEventLoopInternal::deregisterLinuxEventLoopListener (*this);
+        if (wakeFd >= 0)
+            ::close (wakeFd);
+    }
+
+private:
+    void run() override
+    {
+        juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+        juce::XWindowSystem::getInstance();
+        started.signal();
+
+        while (! threadShouldExit())
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                waitForWork();
+    }
+
+    // Polls JUCE's descriptors without holding the event loop's lock, so a thread that registers a
+    // descriptor (or a host run loop asking for them) never waits for this sleep to end.
+    void waitForWork()
+    {
+        const auto fds = juce::LinuxEventLoopInternal::getRegisteredFds();
+        pollFds.clear();
+        pollFds.push_back ({ wakeFd, POLLIN, 0 });
+        for (const auto fd : fds)
+            pollFds.push_back ({ fd, POLLIN, 0 });
+
+        if (::poll (pollFds.data(), static_cast<nfds_t> (pollFds.size()), longestSleepMs) > 0
+            && pollFds.front().revents != 0)
+        {
+            uint64_t count = 0;
+            [[maybe_unused]] const auto got = ::read (wakeFd, &count, sizeof (count));
+        }
+    }
+
+    void wake() noexcept
+    {
+        const uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write (wakeFd, &one, sizeof (one));
+    }
+
+    // Any thread: the set of descriptors changed, so the sleep starts again with the new set.
+    void fdCallbacksChanged() override { wake(); }
+
+    juce::WaitableEvent started;
+    std::vector<pollfd> pollFds;
+    int wakeFd = -1;
+};
+
 struct JuceLibrary
 {
-    juce::ScopedJuceInitialiser_GUI initialiser;                  // first: the message manager
-    juce::SharedResourcePointer<juce::MessageThread> messageThread; // then the thread that becomes its message thread
+    juce::ScopedJuceInitialiser_GUI initialiser; // first: the message manager
+    BlockingMessageThread messageThread;         // then the thread that becomes its message thread
+
+    ~JuceLibrary() { juce::MessageManager::getInstance()->stopDispatchLoop(); }
 };
 
 std::unique_ptr<JuceLibrary> library;

@@ -13,6 +13,7 @@ struct TarvoProcessorTestAccess
     static float bypassMix (const TarvoProcessor& p) { return p.bypassMix; }
     static int pendingLatency (const TarvoProcessor& p) { return p.pendingLatency.load(); }
     static void timerTick (TarvoProcessor& p) { p.timerCallback(); }
+    static bool timerRunning (const TarvoProcessor& p) { return p.isTimerRunning(); }
 
     static void setUnit2Seeded (TarvoProcessor& p, bool seeded) { p.unit2Seeded.store (seeded); }
     static void setSlotTrim (TarvoProcessor& p, int slot, float db) { p.trimDb[slot].store (db); }

@@ -1,0 +1,180 @@
+// tarvo-idle: what a loaded TARVO-20 costs its host's process while nothing happens. Loads the
+// built VST3 or CLAP as a host does and runs four cases one after the other, each for --seconds:
+//   closed   instance active, no editor, no audio
+//   silence  audio blocks of silence in real time, no editor
+//   open     editor open in a host window, no audio
+//   hidden   editor open, its host window unmapped
+// and prints "idle <format> <case> wakeups/s=<n> cpu%=<x>", counted from /proc over every thread of
+// the process (ours included: the message loop below sleeps until there is work) except the one
+// playing audio. Needs an X display (tools/with-xvfb.sh).
+#include "tools/host/HostWindow.h"
+#include "tools/host/HostedPlugin.h"
+#include "tools/idle/ThreadCosts.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+namespace juce
+{
+// JUCE's Linux message dispatch (juce_linux_Messaging.cpp): with false it sleeps in poll() on the
+// event loop's descriptors until one is readable, then runs what is ready.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr double settleSeconds = 8.0; // after each case's set-up: first paints, and JUCE's parameter-state timer backing off to its idle 500 ms (about 6 s)
+
+long currentThreadId() { return static_cast<long> (::syscall (SYS_gettid)); }
+
+// The host's message loop, as a host's GUI thread runs it: asleep until the plug-in's or the
+// window system's descriptors have work. A stopwatch thread posts one message at the end.
+void runMessageLoopFor (double seconds)
+{
+    std::atomic<bool> done { false };
+    std::thread stopwatch ([&]
+    {
+        std::this_thread::sleep_for (std::chrono::duration<double> (seconds));
+        done = true;
+        juce::MessageManager::callAsync ([] {});
+    });
+    while (! done)
+        juce::dispatchNextMessageOnSystemQueue (false);
+    stopwatch.join();
+}
+
+// Blocks of silence at the pace a sound card asks for them.
+class SilencePlayer
+{
+public:
+    explicit SilencePlayer (tarvo::host::HostedPlugin& p) : plugin (p)
+    {
+        thread = std::thread ([this] { play(); });
+        while (threadId.load() == 0)
+            std::this_thread::yield();
+    }
+
+    ~SilencePlayer()
+    {
+        stop = true;
+        thread.join();
+    }
+
+    long audioThreadId() const { return threadId.load(); }
+
+private:
+    void play()
+    {
+        threadId = currentThreadId();
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        const juce::MidiBuffer midi;
+        const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration> (
+            std::chrono::duration<double> (blockSize / sampleRate));
+        auto next = std::chrono::steady_clock::now();
+        while (! stop)
+        {
+            buffer.clear();
+            plugin.process (buffer, nullptr, midi, false);
+            next += period;
+            std::this_thread::sleep_until (next);
+        }
+    }
+
+    tarvo::host::HostedPlugin& plugin;
+    std::atomic<bool> stop { false };
+    std::atomic<long> threadId { 0 };
+    std::thread thread;
+};
+
+void setHostWindowsShown (bool shown)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* window = dynamic_cast<tarvo::host::HostWindow*> (desktop.getComponent (i)))
+            window->setVisible (shown);
+}
+
+void measure (const juce::String& format, const char* name, double seconds, long audioThread = 0)
+{
+    runMessageLoopFor (settleSeconds);
+    const auto before = tarvo::idle::readThreadCosts();
+    runMessageLoopFor (seconds);
+    const auto cost = tarvo::idle::costBetween (before, tarvo::idle::readThreadCosts(), seconds, audioThread);
+    std::printf ("idle %s %s wakeups/s=%.1f cpu%%=%.2f\n", format.toRawUTF8(), name, cost.wakeupsPerSecond, cost.cpuPercent);
+    std::fflush (stdout);
+}
+
+void printUsage()
+{
+    std::cout << "usage: tarvo-idle [--format vst3|clap | --plugin PATH] [--seconds N]\n"
+                 "Prints one line per case (closed, silence, open, hidden):\n"
+                 "  idle <format> <case> wakeups/s=<n> cpu%=<x>\n";
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+
+    auto plugin = tarvo::host::builtVst3();
+    double seconds = 10.0;
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg (argv[i]);
+        const juce::String value (i + 1 < argc ? argv[i + 1] : "");
+        if (arg == "--format" && (value == "vst3" || value == "clap"))
+            plugin = value == "clap" ? tarvo::host::builtClap() : tarvo::host::builtVst3();
+        else if (arg == "--plugin" && value.isNotEmpty())
+            plugin = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        else if (arg == "--seconds" && value.getDoubleValue() > 0.0)
+            seconds = juce::jlimit (1.0, 3600.0, value.getDoubleValue());
+        else
+        {
+            printUsage();
+            return arg == "--help" ? 0 : 2;
+        }
+        ++i;
+    }
+
+    juce::String error;
+    auto instance = tarvo::host::loadPlugin (plugin, error);
+    if (instance == nullptr)
+    {
+        std::cerr << "tarvo-idle: " << error << "\n";
+        return 1;
+    }
+    const auto format = instance->formatName().toLowerCase();
+    if (! instance->prepare (sampleRate, blockSize, false))
+    {
+        std::cerr << "tarvo-idle: the plug-in refused to prepare\n";
+        return 1;
+    }
+
+    measure (format, "closed", seconds);
+    {
+        const SilencePlayer player (*instance);
+        measure (format, "silence", seconds, player.audioThreadId());
+    }
+    if (! instance->openEditor())
+    {
+        std::cerr << "tarvo-idle: the editor did not open\n";
+        return 1;
+    }
+    measure (format, "open", seconds);
+    setHostWindowsShown (false);
+    measure (format, "hidden", seconds);
+    setHostWindowsShown (true);
+
+    instance->closeEditor();
+    instance->release();
+    instance.reset();
+    return 0;
+}
