@@ -8,6 +8,8 @@
 #include "processor/TarvoProcessor.h"
 #include "ui/Juce8Compat.h"
 #include "ui/OverlayFrame.h"
+#include "ui/PendingFocus.h"
+#include "ui/ViewGate.h"
 
 #include <atomic>
 #include <cmath>
@@ -47,6 +49,12 @@ bool TarvoEditor::firstRunGuideOffered() noexcept { return guideOfferedThisRun.l
 TarvoEditor::TarvoEditor (TarvoProcessor& p)
     : juce::AudioProcessorEditor (p), processor (p)
 {
+    viewGate = std::make_unique<tarvo::ui::ViewGate> (*this);
+    viewGate->onShown = [this]
+    {
+        if (firstRunGuideWaiting)
+            scheduleFirstRunGuide();
+    };
     content = std::make_unique<Content> (*this, p);
 
     editorLookAndFeel.setColour (juce::TooltipWindow::backgroundColourId, juce::Colour (0xfff3ead3));
@@ -61,6 +69,7 @@ TarvoEditor::TarvoEditor (TarvoProcessor& p)
     setTooltipsEnabled (processor.tooltips.load());
 
     setWantsKeyboardFocus (true);
+    addMouseListener (this, true); // every click in the editor, for the keyboard focus (mouseDown)
     {
         // The base applies its constrainer to the still empty editor; that is no resize by anyone.
         const juce::ScopedValueSetter<bool> settingUp (inUpdateSize, true);
@@ -76,8 +85,10 @@ TarvoEditor::TarvoEditor (TarvoProcessor& p)
 TarvoEditor::~TarvoEditor()
 {
     tarvo::ui::deleteOpenOverlays (*this); // plates opened on the editor itself
+    removeMouseListener (this);
     setLookAndFeel (nullptr);
     content.reset();
+    viewGate.reset();
     if (--editorCount == 0)
     {
         tarvo::editor::startCacheKeeper();
@@ -155,6 +166,10 @@ bool TarvoEditor::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
+// In a host's embedded window the X focus arrives after the click that asked for it: the clicked
+// field is remembered and takes the keys once the window has the focus.
+void TarvoEditor::mouseDown (const juce::MouseEvent& e) { tarvo::ui::focus::noteClick (e); }
+
 void TarvoEditor::resized()
 {
     if (inUpdateSize || content == nullptr)
@@ -215,10 +230,21 @@ bool TarvoEditor::maybeShowFirstRunGuide()
         return false;
     }
 
+    // A host may show the window long after it built the editor: the guide is offered once the
+    // window is first viewable.
+    firstRunGuideWaiting = true;
+    if (viewGate->isViewable())
+        scheduleFirstRunGuide();
+    return true;
+}
+
+void TarvoEditor::scheduleFirstRunGuide()
+{
+    firstRunGuideWaiting = false;
     juce::WeakReference<TarvoEditor> weak (this);
     juce::Timer::callAfterDelay (firstRunGuideDelayMs, [weak]
     {
-        if (auto* editor = weak.get(); editor != nullptr && editor->isShowing())
+        if (auto* editor = weak.get(); editor != nullptr && editor->isShowing() && editor->viewGate->isViewable())
         {
             editor->showFirstRunGuide();
             return;
@@ -226,7 +252,6 @@ bool TarvoEditor::maybeShowFirstRunGuide()
         if (! tarvo::settings::get().getBoolValue ("quickStartSeen", false))
             guideOfferedThisRun = false;
     });
-    return true;
 }
 
 void TarvoEditor::showFirstRunGuide()

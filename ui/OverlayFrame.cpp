@@ -4,6 +4,7 @@
 #include "ui/Juce8Compat.h"
 #include "ui/Shadows.h"
 #include "ui/TextLine.h"
+#include "ui/PendingFocus.h"
 
 #include <algorithm>
 #include <vector>
@@ -142,7 +143,7 @@ void openOverlay (juce::Component& parent, juce::Component& overlay)
     parent.addAndMakeVisible (overlay);
     overlay.setBounds (0, 0, parent.getWidth(), parent.getHeight());
     overlay.toFront (true);
-    overlay.grabKeyboardFocus();
+    tarvo::ui::focus::take (overlay);
 }
 
 void deleteOpenOverlays (juce::Component& parent)

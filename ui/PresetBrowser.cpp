@@ -6,6 +6,7 @@
 #include "presets/PresetMetaCache.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/Fonts.h"
+#include "ui/PendingFocus.h"
 
 namespace tarvo::ui
 {
@@ -99,7 +100,7 @@ void PresetBrowser::showBelow (juce::Rectangle<int> anchor)
     setBounds (bounds);
     setVisible (true);
     toFront (true);
-    searchBox.grabKeyboardFocus();
+    tarvo::ui::focus::take (searchBox);
     repaint();
 }
 

@@ -7,6 +7,7 @@
 #include "ui/Shadows.h"
 #include "ui/TextLine.h"
 #include "ui/TextPainters.h"
+#include "ui/PendingFocus.h"
 
 #include <cmath>
 
@@ -184,11 +185,11 @@ PresetMetaPlate* PresetMetaPlate::showOver (juce::Component& parent, const juce:
     if (editName)
     {
         plate->nameBox.selectAll();
-        plate->nameBox.grabKeyboardFocus();
+        tarvo::ui::focus::take (plate->nameBox);
     }
     else
     {
-        plate->descriptionBox.grabKeyboardFocus();
+        tarvo::ui::focus::take (plate->descriptionBox);
     }
     return plate;
 }
@@ -364,7 +365,7 @@ void PresetMetaPlate::save()
     const auto values = currentValues();
     if (editName && values.name.isEmpty())
     {
-        nameBox.grabKeyboardFocus();
+        tarvo::ui::focus::take (nameBox);
         return;
     }
     if (! onSave)
@@ -398,7 +399,7 @@ void PresetMetaPlate::finishSave (bool closePlate)
         if (auto* plate = safe.getComponent(); plate != nullptr && ! plate->closing)
         {
             auto& field = plate->editName ? plate->nameBox : plate->descriptionBox;
-            field.grabKeyboardFocus();
+            tarvo::ui::focus::take (field);
         }
     });
 }
@@ -538,7 +539,7 @@ void PresetMetaPlate::mouseDown (const juce::MouseEvent& e)
         adding = true;
         resized();
         tagsBox.setVisible (true);
-        tagsBox.grabKeyboardFocus();
+        tarvo::ui::focus::take (tagsBox);
         repaint();
     }
 }

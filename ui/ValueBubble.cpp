@@ -2,6 +2,7 @@
 
 #include "ui/Fonts.h"
 #include "ui/TextLine.h"
+#include "ui/PendingFocus.h"
 
 #include <cmath>
 
@@ -163,7 +164,7 @@ void ValueBubble::typeIn (juce::Component& source, juce::Rectangle<float> area,
     setVisible (true);
     toFront (true);
     editor->setBounds (fieldBounds());
-    editor->grabKeyboardFocus();
+    tarvo::ui::focus::take (*editor);
     editor->selectAll();
     startTimer (tickMs);
     repaint();

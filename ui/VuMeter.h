@@ -2,6 +2,8 @@
 
 #include <JuceHeader.h>
 
+#include "ui/ViewGate.h"
+
 #include <functional>
 
 class TarvoProcessor;
@@ -12,7 +14,7 @@ class TarvoProcessor;
 // 33 ms timer; message thread only.
 namespace tarvo::ui
 {
-class VuMeter : public juce::Component, public juce::SettableTooltipClient, public juce::Timer
+class VuMeter : public juce::Component, public juce::SettableTooltipClient, public tarvo::ui::GatedTimer
 {
 public:
     explicit VuMeter (TarvoProcessor& processor);
