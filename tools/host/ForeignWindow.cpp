@@ -107,7 +107,7 @@ ForeignWindow::Box ForeignWindow::pluginWindowSize()
     return { a.x, a.y, a.width, a.height };
 }
 
-void ForeignWindow::click (int x, int y)
+void ForeignWindow::click (int x, int y, bool withControl)
 {
     int rootX = 0, rootY = 0;
     ::Window child = 0;
@@ -115,10 +115,15 @@ void ForeignWindow::click (int x, int y)
     XTestFakeMotionEvent (dpy, DefaultScreen (dpy), rootX, rootY, CurrentTime);
     sync();
     pause (inputSettleMs);
+    const auto control = XKeysymToKeycode (dpy, XK_Control_L);
+    if (withControl)
+        XTestFakeKeyEvent (dpy, control, True, CurrentTime);
     XTestFakeButtonEvent (dpy, 1, True, CurrentTime);
     sync();
     pause (inputSettleMs);
     XTestFakeButtonEvent (dpy, 1, False, CurrentTime);
+    if (withControl)
+        XTestFakeKeyEvent (dpy, control, False, CurrentTime);
     sync();
 }
 

@@ -42,7 +42,7 @@ public:
 
     // A left click at a point of our window (physical pixels), a typed text (ASCII letters, digits,
     // space and a few signs) and single keys by X key name ("Escape", "Return", "BackSpace").
-    void click (int x, int y);
+    void click (int x, int y, bool withControl = false);
     void type (const std::string& text);
     void pressKey (const char* keyName, bool withControl = false);
     // The window the X server gives the keyboard focus to, 0 for none or PointerRoot.

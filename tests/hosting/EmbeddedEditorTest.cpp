@@ -1,0 +1,170 @@
+// The editor as a host that is no JUCE application embeds it: a plain X window made with
+// XCreateWindow (ForeignWindow), the editor attached through the format's own call (VST3:
+// IPlugView::attached with the window id; CLAP: gui.set_parent), clicks and keys sent through the
+// X server (XTest), and the results read back from the plug-in.
+#include "editor/TarvoEditor.h"
+#include "processor/SettingsStore.h"
+#include "tools/host/ForeignWindow.h"
+#include "tools/host/HostedPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+// The INPUT knob's centre on unit 1 (Faceplate places it at 122, 128 of the faceplate, which sits
+// right below the toolbar), in the editor's logical pixels.
+constexpr int inputKnobX = 122, inputKnobY = 128 + TarvoEditor::toolbarHeight;
+
+class EmbeddedEditor : public testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        tarvo::settings::setValue ("checkForUpdates", false);
+        tarvo::settings::setValue ("quickStartSeen", true);
+        load();
+    }
+
+    void load()
+    {
+        juce::String error;
+        const auto file = juce::String (GetParam()) == "VST3" ? tarvo::host::builtVst3() : tarvo::host::builtClap();
+        plugin = tarvo::host::loadPlugin (file, error);
+        ASSERT_NE (plugin, nullptr) << error;
+    }
+
+    // Embeds the editor; the host follows the plug-in's resize requests with its window.
+    bool embed (double hostScale = 1.0)
+    {
+        window = std::make_unique<tarvo::host::ForeignWindow> (900, 405);
+        const auto ok = plugin->embedEditor (window->id(), hostScale, [this] (int w, int h)
+        {
+            ++resizeRequests;
+            window->resize (w, h);
+        });
+        pump (300);
+        return ok;
+    }
+
+    void pump (int ms)
+    {
+        plugin->pumpMessages (ms);
+        window->readEvents();
+    }
+
+    std::unique_ptr<tarvo::host::HostedPlugin> plugin;
+    std::unique_ptr<tarvo::host::ForeignWindow> window;
+    std::atomic<int> resizeRequests { 0 };
+};
+} // namespace
+
+TEST_P (EmbeddedEditor, ShowsAtTheSizeItReports)
+{
+    ASSERT_TRUE (embed());
+    const auto reported = plugin->editorSize();
+    const auto shown = window->pluginWindowSize();
+    EXPECT_EQ (reported, juce::Rectangle<int> (900, 405));
+    EXPECT_EQ (shown.width, reported.getWidth());
+    EXPECT_EQ (shown.height, reported.getHeight());
+    plugin->closeEditor();
+}
+
+// Ctrl+click opens the knob's type-in; the keys typed through the X server must reach it, Return
+// commits, Escape cancels.
+TEST_P (EmbeddedEditor, TypedKeysReachTheTypeInField)
+{
+    ASSERT_TRUE (embed());
+    const auto before = plugin->getParameter ("input");
+
+    window->click (inputKnobX, inputKnobY, true);
+    pump (200);
+    window->type ("7");
+    window->pressKey ("Escape");
+    pump (200);
+    EXPECT_FLOAT_EQ (plugin->getParameter ("input"), before) << "Escape cancels the type-in";
+
+    window->click (inputKnobX, inputKnobY, true);
+    pump (200);
+    window->type ("7");
+    window->pressKey ("Return");
+    pump (200);
+    EXPECT_NEAR (plugin->getParameter ("input"), 7.0f, 0.01f) << plugin->parameterText ("input");
+    plugin->closeEditor();
+}
+
+// Random automation of Dual Unit must not resize the host's window on every step: the size
+// follows once the value has settled, and a pending resize dies with the editor.
+TEST_P (EmbeddedEditor, DualUnitAutomationResizesNothingUntilItSettles)
+{
+    ASSERT_TRUE (plugin->prepare (48000.0, 256, false));
+    ASSERT_TRUE (embed());
+    const auto resizesBefore = window->childResizes();
+
+    std::atomic<bool> running { true };
+    std::thread automation ([&]
+    {
+        juce::Random random (42);
+        juce::AudioBuffer<float> audio (2, 256);
+        const juce::MidiBuffer midi;
+        while (running)
+        {
+            plugin->setParameter ("dualUnit", (float) random.nextInt (3));
+            audio.clear();
+            plugin->process (audio, nullptr, midi, false);
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+    });
+    const auto end = juce::Time::getMillisecondCounter() + 10000;
+    while (juce::Time::getMillisecondCounter() < end)
+        pump (50);
+    running = false;
+    automation.join();
+
+    EXPECT_EQ (resizeRequests.load(), 0);
+    EXPECT_EQ (window->childResizes(), resizesBefore);
+
+    plugin->closeEditor(); // at once, while a resize may still be pending
+    const auto requestsAtClose = resizeRequests.load();
+    pump (600);
+    EXPECT_EQ (resizeRequests.load(), requestsAtClose) << "no resize after the editor is gone";
+    EXPECT_EQ (window->eventsForDestroyedWindows(), 0);
+    plugin->release();
+}
+
+// Settled automation and a click in the editor both still resize.
+TEST_P (EmbeddedEditor, SettledDualUnitResizesOnce)
+{
+    ASSERT_TRUE (embed());
+    plugin->setParameter ("dualUnit", 1.0f);
+    pump (100);
+    EXPECT_EQ (plugin->editorSize().getHeight(), 405) << "not before the value settled";
+    pump (600);
+    EXPECT_GT (plugin->editorSize().getHeight(), 405);
+    EXPECT_EQ (window->pluginWindowSize().height, plugin->editorSize().getHeight());
+    plugin->closeEditor();
+}
+
+// A host that builds the editor long before it shows the window (as Ardour does): the first-run
+// guide waits for the window to be shown.
+TEST_P (EmbeddedEditor, FirstRunGuideWaitsUntilTheWindowIsShown)
+{
+    plugin.reset();
+    tarvo::settings::withSettings ([] (juce::PropertiesFile& s) { s.removeValue ("quickStartSeen"); s.saveIfNeeded(); });
+    load();
+    window = std::make_unique<tarvo::host::ForeignWindow> (900, 405);
+    window->setMapped (false);
+    ASSERT_TRUE (plugin->embedEditor (window->id(), 1.0, [] (int, int) {}));
+    pump (1200);
+    auto seen = [] { return tarvo::settings::file().loadFileAsString().contains ("quickStartSeen"); };
+    EXPECT_FALSE (seen()) << "not offered to a window nobody can see";
+
+    window->setMapped (true);
+    pump (1200);
+    EXPECT_TRUE (seen());
+    plugin->closeEditor();
+}
+
+INSTANTIATE_TEST_SUITE_P (BothFormats, EmbeddedEditor, testing::Values ("VST3", "CLAP"));
