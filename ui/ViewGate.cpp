@@ -19,27 +19,33 @@ std::vector<ViewGate*>& allGates()
 class ViewGate::WindowWatch
 {
 public:
-    WindowWatch (std::uintptr_t window, std::function<void()> changedIn) : watch (window), changed (std::move (changedIn))
+    WindowWatch (std::uintptr_t window, std::function<void()> changedIn)
+        : watch (std::make_shared<XWindowWatch> (window)), changed (std::move (changedIn))
     {
-        if (watch.isOpen())
-            juce::LinuxEventLoop::registerFdCallback (watch.fileDescriptor(), [this] (int)
-            {
-                if (watch.readEvents())
-                    changed();
-            });
+        if (! watch->isOpen())
+            return;
+        // The message loop may still run a callback it collected before this watch went (several
+        // descriptors become ready at once): the callback holds the watch weakly.
+        auto* owner = this;
+        std::weak_ptr<XWindowWatch> weak = watch;
+        juce::LinuxEventLoop::registerFdCallback (watch->fileDescriptor(), [weak, owner] (int)
+        {
+            if (auto w = weak.lock(); w != nullptr && w->readEvents())
+                owner->changed();
+        });
     }
 
     ~WindowWatch()
     {
-        if (watch.isOpen())
-            juce::LinuxEventLoop::unregisterFdCallback (watch.fileDescriptor());
+        if (watch->isOpen())
+            juce::LinuxEventLoop::unregisterFdCallback (watch->fileDescriptor());
     }
 
-    std::uintptr_t watchedWindow() const noexcept { return watch.window(); }
-    bool isViewable() { return watch.isViewable(); }
+    std::uintptr_t watchedWindow() const noexcept { return watch->window(); }
+    bool isViewable() { return watch->isViewable(); }
 
 private:
-    XWindowWatch watch;
+    std::shared_ptr<XWindowWatch> watch;
     std::function<void()> changed;
 };
 
