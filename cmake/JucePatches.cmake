@@ -34,3 +34,48 @@ function(tarvo_patch_vst3_wrapper wrapper_target)
 
     target_include_directories(${wrapper_target} BEFORE PRIVATE ${patched})
 endfunction()
+
+# Compiles one JUCE module source of an interface target (e.g. juce_events, or the VST3 wrapper's
+# juce_audio_plugin_client_VST3) from a patched copy of its module folder in the build tree: JUCE's
+# unity sources include their parts by relative paths, so a header or part can only be replaced
+# together with the folder around it. Every other user of the module keeps the installed files.
+# A target given as the last argument also includes the module's headers from the copy: needed
+# where the sources include some of the module's headers by relative path and others by module
+# path, and those headers have no include guard.
+function(tarvo_patch_juce_module interface_target module source patch_file)
+    get_target_property(modules juce::juce_audio_processors INTERFACE_JUCE_MODULE_PATH)
+    set(scratch ${CMAKE_BINARY_DIR}/juce-patch-scratch)
+    set(patched ${CMAKE_BINARY_DIR}/juce-patched-modules)
+
+    file(REMOVE_RECURSE ${scratch})
+    file(MAKE_DIRECTORY ${scratch})
+    file(COPY ${modules}/${module} DESTINATION ${scratch})
+    execute_process(
+        COMMAND ${TARVO_PATCH_PROGRAM} --batch --forward --silent -p1 -d ${scratch} -i ${patch_file}
+        RESULT_VARIABLE failed
+        OUTPUT_VARIABLE output
+        ERROR_VARIABLE output)
+    if(failed)
+        message(FATAL_ERROR "Could not apply ${patch_file} to ${modules}/${module}:\n${output}")
+    endif()
+
+    # Only changed files touch the build tree's copy, so a new configure rebuilds nothing.
+    file(GLOB_RECURSE files RELATIVE ${scratch} ${scratch}/${module}/*)
+    foreach(file ${files})
+        get_filename_component(folder ${patched}/${file} DIRECTORY)
+        file(MAKE_DIRECTORY ${folder})
+        file(COPY_FILE ${scratch}/${file} ${patched}/${file} ONLY_IF_DIFFERENT)
+    endforeach()
+    file(REMOVE_RECURSE ${scratch})
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patch_file})
+
+    get_target_property(sources ${interface_target} INTERFACE_SOURCES)
+    list(TRANSFORM sources REPLACE "^${modules}/${module}/${source}$" "${patched}/${module}/${source}")
+    if(NOT "${patched}/${module}/${source}" IN_LIST sources)
+        message(FATAL_ERROR "${interface_target} does not compile ${modules}/${module}/${source}")
+    endif()
+    set_property(TARGET ${interface_target} PROPERTY INTERFACE_SOURCES ${sources})
+    if(ARGC GREATER 4)
+        target_include_directories(${ARGV4} BEFORE PRIVATE ${patched})
+    endif()
+endfunction()

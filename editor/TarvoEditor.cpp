@@ -8,7 +8,6 @@
 #include "processor/TarvoProcessor.h"
 #include "ui/Juce8Compat.h"
 #include "ui/OverlayFrame.h"
-#include "ui/PendingFocus.h"
 #include "ui/ViewGate.h"
 
 #include <atomic>
@@ -69,7 +68,6 @@ TarvoEditor::TarvoEditor (TarvoProcessor& p)
     setTooltipsEnabled (processor.tooltips.load());
 
     setWantsKeyboardFocus (true);
-    addMouseListener (this, true); // every click in the editor, for the keyboard focus (mouseDown)
     {
         // The base applies its constrainer to the still empty editor; that is no resize by anyone.
         const juce::ScopedValueSetter<bool> settingUp (inUpdateSize, true);
@@ -85,7 +83,6 @@ TarvoEditor::TarvoEditor (TarvoProcessor& p)
 TarvoEditor::~TarvoEditor()
 {
     tarvo::ui::deleteOpenOverlays (*this); // plates opened on the editor itself
-    removeMouseListener (this);
     setLookAndFeel (nullptr);
     content.reset();
     viewGate.reset();
@@ -165,10 +162,6 @@ bool TarvoEditor::keyPressed (const juce::KeyPress& key)
         return processor.copySlotAToB(), true;
     return false;
 }
-
-// In a host's embedded window the X focus arrives after the click that asked for it: the clicked
-// field is remembered and takes the keys once the window has the focus.
-void TarvoEditor::mouseDown (const juce::MouseEvent& e) { tarvo::ui::focus::noteClick (e); }
 
 void TarvoEditor::resized()
 {

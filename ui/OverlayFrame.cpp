@@ -4,7 +4,6 @@
 #include "ui/Juce8Compat.h"
 #include "ui/Shadows.h"
 #include "ui/TextLine.h"
-#include "ui/PendingFocus.h"
 
 #include <algorithm>
 #include <vector>
@@ -143,7 +142,7 @@ void openOverlay (juce::Component& parent, juce::Component& overlay)
     parent.addAndMakeVisible (overlay);
     overlay.setBounds (0, 0, parent.getWidth(), parent.getHeight());
     overlay.toFront (true);
-    tarvo::ui::focus::take (overlay);
+    overlay.grabKeyboardFocus();
 }
 
 void deleteOpenOverlays (juce::Component& parent)

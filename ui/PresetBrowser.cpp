@@ -6,7 +6,6 @@
 #include "presets/PresetMetaCache.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/Fonts.h"
-#include "ui/PendingFocus.h"
 
 namespace tarvo::ui
 {
@@ -100,7 +99,7 @@ void PresetBrowser::showBelow (juce::Rectangle<int> anchor)
     setBounds (bounds);
     setVisible (true);
     toFront (true);
-    tarvo::ui::focus::take (searchBox);
+    searchBox.grabKeyboardFocus();
     repaint();
 }
 

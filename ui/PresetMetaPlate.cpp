@@ -7,7 +7,6 @@
 #include "ui/Shadows.h"
 #include "ui/TextLine.h"
 #include "ui/TextPainters.h"
-#include "ui/PendingFocus.h"
 
 #include <cmath>
 
@@ -185,11 +184,11 @@ PresetMetaPlate* PresetMetaPlate::showOver (juce::Component& parent, const juce:
     if (editName)
     {
         plate->nameBox.selectAll();
-        tarvo::ui::focus::take (plate->nameBox);
+        plate->nameBox.grabKeyboardFocus();
     }
     else
     {
-        tarvo::ui::focus::take (plate->descriptionBox);
+        plate->descriptionBox.grabKeyboardFocus();
     }
     return plate;
 }
@@ -365,7 +364,7 @@ void PresetMetaPlate::save()
     const auto values = currentValues();
     if (editName && values.name.isEmpty())
     {
-        tarvo::ui::focus::take (nameBox);
+        nameBox.grabKeyboardFocus();
         return;
     }
     if (! onSave)
@@ -399,7 +398,7 @@ void PresetMetaPlate::finishSave (bool closePlate)
         if (auto* plate = safe.getComponent(); plate != nullptr && ! plate->closing)
         {
             auto& field = plate->editName ? plate->nameBox : plate->descriptionBox;
-            tarvo::ui::focus::take (field);
+            field.grabKeyboardFocus();
         }
     });
 }
@@ -539,7 +538,7 @@ void PresetMetaPlate::mouseDown (const juce::MouseEvent& e)
         adding = true;
         resized();
         tagsBox.setVisible (true);
-        tarvo::ui::focus::take (tagsBox);
+        tagsBox.grabKeyboardFocus();
         repaint();
     }
 }

@@ -2,7 +2,6 @@
 
 #include "ui/Fonts.h"
 #include "ui/TextLine.h"
-#include "ui/PendingFocus.h"
 
 #include <cmath>
 
@@ -164,7 +163,7 @@ void ValueBubble::typeIn (juce::Component& source, juce::Rectangle<float> area,
     setVisible (true);
     toFront (true);
     editor->setBounds (fieldBounds());
-    tarvo::ui::focus::take (*editor);
+    editor->grabKeyboardFocus();
     editor->selectAll();
     startTimer (tickMs);
     repaint();

@@ -17,6 +17,8 @@ namespace
 // The INPUT knob's centre on unit 1 (Faceplate places it at 122, 128 of the faceplate, which sits
 // right below the toolbar), in the editor's logical pixels.
 constexpr int inputKnobX = 122, inputKnobY = 128 + TarvoEditor::toolbarHeight;
+// The toolbar's Save As key.
+constexpr int saveAsX = 555, saveAsY = 19;
 
 class EmbeddedEditor : public testing::TestWithParam<const char*>
 {
@@ -73,10 +75,9 @@ TEST_P (EmbeddedEditor, ShowsAtTheSizeItReports)
 }
 
 // Ctrl+click opens the knob's type-in; the keys typed through the X server must reach it, Return
-// commits, Escape cancels.
-// Still fails in both formats: the X focus is on the plug-in's window, but the typed value never
-// reaches the parameter. Kept disabled until the focus hand-over in an embedded window is found.
-TEST_P (EmbeddedEditor, DISABLED_TypedKeysReachTheTypeInField)
+// commits, Escape cancels. The test host passes the X focus to the plug-in's window right after the
+// button press, as toolkit hosts do, so the window's focus event comes after the click.
+TEST_P (EmbeddedEditor, TypedKeysReachTheTypeInField)
 {
     ASSERT_TRUE (embed());
     const auto before = plugin->getParameter ("input");
@@ -95,6 +96,34 @@ TEST_P (EmbeddedEditor, DISABLED_TypedKeysReachTheTypeInField)
     window->pressKey ("Return");
     pump (200);
     EXPECT_NEAR (plugin->getParameter ("input"), 7.0f, 0.01f) << plugin->parameterText ("input");
+    plugin->closeEditor();
+}
+
+// Save As opens its plate with the name field focused: a typed name and Return save the preset
+// under that name, Escape closes the plate and saves nothing.
+TEST_P (EmbeddedEditor, TypedKeysReachTheSaveAsNameField)
+{
+    ASSERT_TRUE (embed());
+    auto savedAs = [] (const juce::String& name)
+    {
+        return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+            .findChildFiles (juce::File::findFiles, true, name + ".*").size();
+    };
+
+    window->click (saveAsX, saveAsY);
+    pump (300);
+    window->type ("Dropped");
+    window->pressKey ("Escape");
+    pump (300);
+    EXPECT_EQ (savedAs ("Dropped"), 0);
+
+    window->click (saveAsX, saveAsY);
+    pump (300);
+    window->type ("Typed Name");
+    window->pressKey ("Return");
+    pump (500);
+    EXPECT_EQ (savedAs ("Typed Name"), 1);
+    EXPECT_EQ (savedAs ("Dropped"), 0);
     plugin->closeEditor();
 }
 

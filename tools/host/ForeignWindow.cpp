@@ -115,10 +115,17 @@ void ForeignWindow::click (int x, int y, bool withControl)
     XTestFakeMotionEvent (dpy, DefaultScreen (dpy), rootX, rootY, CurrentTime);
     sync();
     pause (inputSettleMs);
+    // As a toolkit host does: its own window has the keyboard focus until a click into the
+    // embedded window, which the host then passes the focus to, right after the button press.
+    XSetInputFocus (dpy, xw (window), RevertToParent, CurrentTime);
+    sync();
+    pause (inputSettleMs);
     const auto control = XKeysymToKeycode (dpy, XK_Control_L);
     if (withControl)
         XTestFakeKeyEvent (dpy, control, True, CurrentTime);
     XTestFakeButtonEvent (dpy, 1, True, CurrentTime);
+    if (const auto plugin = pluginWindow(); plugin != 0)
+        XSetInputFocus (dpy, xw (plugin), RevertToParent, CurrentTime);
     sync();
     pause (inputSettleMs);
     XTestFakeButtonEvent (dpy, 1, False, CurrentTime);
