@@ -94,7 +94,11 @@ TarvoEditor::~TarvoEditor()
     tooltipWindow.reset();
 }
 
-void TarvoEditor::paint (juce::Graphics& g) { g.fillAll (juce::Colour (0xff0a0a0b)); }
+void TarvoEditor::paint (juce::Graphics& g)
+{
+    tarvo::ui::noteEditorActivity();
+    g.fillAll (juce::Colour (0xff0a0a0b));
+}
 
 void TarvoEditor::updateSize()
 {

@@ -2,6 +2,7 @@
 
 #include "ui/XWindowWatch.h"
 
+#include <atomic>
 #include <vector>
 
 namespace tarvo::ui
@@ -144,6 +145,7 @@ void GatedTimer::tick()
         clock.stopTimer(); // the gate starts it again when the editor is shown
         return;
     }
+    noteEditorActivity();
     timerCallback();
 }
 
@@ -157,6 +159,16 @@ void GatedTimer::viewabilityChanged (bool viewable)
         return;
     }
     clock.startTimer (interval);
+    noteEditorActivity();
     timerCallback(); // catch up at once: the needle, lamps and keys show the present state
 }
+
+namespace
+{
+std::atomic<unsigned long long> editorActivity { 0 };
+}
+
+void noteEditorActivity() noexcept { editorActivity.fetch_add (1, std::memory_order_relaxed); }
 } // namespace tarvo::ui
+
+unsigned long long tarvo_editor_activity() noexcept { return tarvo::ui::editorActivity.load (std::memory_order_relaxed); }

@@ -86,4 +86,11 @@ private:
     ViewGate* gate = nullptr;
     int interval = 0;
 };
+
+// Editor work done so far in this binary: ticks of editor timers and paints of editor windows. A
+// host's test reads it through the exported tarvo_editor_activity() to see that a hidden editor does
+// nothing. Any thread may read it.
+void noteEditorActivity() noexcept;
 } // namespace tarvo::ui
+
+extern "C" __attribute__ ((visibility ("default"))) unsigned long long tarvo_editor_activity() noexcept;

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
+
+#include <dlfcn.h>
 
 namespace
 {
@@ -55,6 +58,22 @@ protected:
     {
         plugin->pumpMessages (ms);
         window->readEvents();
+    }
+
+    // The loaded binary's count of editor timer ticks and paints (tarvo_editor_activity).
+    unsigned long long editorActivity() const
+    {
+        const auto file = juce::String (GetParam()) == "VST3"
+                              ? tarvo::host::builtVst3().getChildFile ("Contents/x86_64-linux").findChildFiles (juce::File::findFiles, false, "*.so")[0]
+                              : tarvo::host::builtClap();
+        auto* handle = dlopen (file.getFullPathName().toRawUTF8(), RTLD_LAZY | RTLD_NOLOAD);
+        if (handle == nullptr)
+            return 0;
+        using Count = unsigned long long (*)();
+        const auto count = reinterpret_cast<Count> (dlsym (handle, "tarvo_editor_activity"));
+        const auto result = count != nullptr ? count() : 0;
+        dlclose (handle);
+        return result;
     }
 
     std::unique_ptr<tarvo::host::HostedPlugin> plugin;
@@ -178,6 +197,49 @@ TEST_P (EmbeddedEditor, SettledDualUnitResizesOnce)
     EXPECT_GT (plugin->editorSize().getHeight(), 405);
     EXPECT_EQ (window->pluginWindowSize().height, plugin->editorSize().getHeight());
     plugin->closeEditor();
+}
+
+// A host that keeps the editor alive and unmaps its window on close (as Ardour does): while audio
+// plays, the hidden editor runs no timers and paints nothing, and it catches up once shown again.
+TEST_P (EmbeddedEditor, HiddenEditorDoesNothingWhileAudioPlays)
+{
+    ASSERT_TRUE (plugin->prepare (48000.0, 256, false));
+    ASSERT_TRUE (embed());
+
+    std::atomic<bool> running { true };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        const juce::MidiBuffer midi;
+        double phase = 0.0;
+        while (running)
+        {
+            for (int i = 0; i < buffer.getNumSamples(); ++i, phase += 0.06)
+                for (int ch = 0; ch < 2; ++ch)
+                    buffer.setSample (ch, i, 0.5f * (float) std::sin (phase));
+            plugin->process (buffer, nullptr, midi, false);
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+    });
+
+    const auto shownStart = editorActivity();
+    pump (500);
+    EXPECT_GT (editorActivity(), shownStart) << "a shown editor follows the audio";
+
+    window->setMapped (false);
+    pump (300); // the unmap reaches the editor
+    const auto hiddenStart = editorActivity();
+    pump (1500);
+    EXPECT_EQ (editorActivity(), hiddenStart) << "a hidden editor ticks or paints";
+
+    window->setMapped (true);
+    pump (100);
+    EXPECT_GT (editorActivity(), hiddenStart) << "shown again, it catches up";
+
+    running = false;
+    audio.join();
+    plugin->closeEditor();
+    plugin->release();
 }
 
 // A host that builds the editor long before it shows the window (as Ardour does): the first-run
