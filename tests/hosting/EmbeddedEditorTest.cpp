@@ -23,6 +23,33 @@ constexpr int inputKnobX = 122, inputKnobY = 128 + TarvoEditor::toolbarHeight;
 // The toolbar's Save As key.
 constexpr int saveAsX = 555, saveAsY = 19;
 
+// How crisp a picture is: the neighbouring pixel pairs along the rows whose colours differ by more
+// than half the range in some channel, in all and at even x (inside the 2 x 2 blocks of a picture
+// made twice as large by repeating its pixels). Scaling a bitmap up with filtering leaves no such
+// step; repeating pixels leaves none inside the blocks.
+struct Edges
+{
+    int all = 0, insideBlocks = 0;
+};
+
+Edges hardEdges (const std::vector<std::uint32_t>& pixels, int width, int height)
+{
+    Edges edges;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x + 1 < width; ++x)
+        {
+            const auto a = pixels[(size_t) (y * width + x)], b = pixels[(size_t) (y * width + x + 1)];
+            for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs ((int) ((a >> shift) & 0xff) - (int) ((b >> shift) & 0xff)) > 128)
+                {
+                    ++edges.all;
+                    edges.insideBlocks += x % 2 == 0 ? 1 : 0;
+                    break;
+                }
+        }
+    return edges;
+}
+
 class EmbeddedEditor : public testing::TestWithParam<const char*>
 {
 protected:
@@ -33,6 +60,12 @@ protected:
         load();
     }
 
+    void TearDown() override
+    {
+        if (dpiSet && window != nullptr)
+            tarvo::host::ForeignWindow::setXftDpi (window->display(), 0); // the server is shared
+    }
+
     void load()
     {
         juce::String error;
@@ -41,10 +74,14 @@ protected:
         ASSERT_NE (plugin, nullptr) << error;
     }
 
-    // Embeds the editor; the host follows the plug-in's resize requests with its window.
-    bool embed (double hostScale = 1.0)
+    // Embeds the editor; the host follows the plug-in's resize requests with its window. A desktop
+    // dpi is set (as xrdb does) before the editor opens and removed again at TearDown.
+    bool embed (double hostScale = 1.0, int desktopDpi = 0)
     {
         window = std::make_unique<tarvo::host::ForeignWindow> (900, 405);
+        if (desktopDpi > 0)
+            tarvo::host::ForeignWindow::setXftDpi (window->display(), desktopDpi);
+        dpiSet = desktopDpi > 0;
         const auto ok = plugin->embedEditor (window->id(), hostScale, [this] (int w, int h)
         {
             ++resizeRequests;
@@ -79,6 +116,7 @@ protected:
     std::unique_ptr<tarvo::host::HostedPlugin> plugin;
     std::unique_ptr<tarvo::host::ForeignWindow> window;
     std::atomic<int> resizeRequests { 0 };
+    bool dpiSet = false;
 };
 } // namespace
 
@@ -240,6 +278,55 @@ TEST_P (EmbeddedEditor, HiddenEditorDoesNothingWhileAudioPlays)
     audio.join();
     plugin->closeEditor();
     plugin->release();
+}
+
+// A desktop at 200 % (Xft.dpi 192, a host that passes its scale of 2 to a CLAP): the window shows
+// the editor 1:1 at the size the format reports, and the editor enlarges itself through its own
+// UI scale (here a host resize to twice the size), drawn at the window's pixels, not scaled up
+// from a smaller picture, and all over the enlarged window.
+TEST_P (EmbeddedEditor, DesktopAt200PercentShowsTheReportedSizeSharply)
+{
+    ASSERT_TRUE (embed (2.0, 192));
+
+    auto shownAsReported = [this]
+    {
+        const auto reported = plugin->editorSize();
+        const auto shown = window->pluginWindowSize();
+        EXPECT_EQ (shown.width, reported.getWidth());
+        EXPECT_EQ (shown.height, reported.getHeight());
+        return reported;
+    };
+    EXPECT_EQ (shownAsReported(), juce::Rectangle<int> (900, 405)) << "the window shows the editor 1:1";
+
+    // The window's hard edges once there are enough of them (or as many as two seconds give).
+    auto paintedEdges = [this] (int width, int height, int enough)
+    {
+        Edges edges;
+        for (int attempt = 0; attempt < 20 && edges.all <= enough; ++attempt)
+        {
+            pump (100);
+            tarvo::host::ForeignWindow::Box box;
+            const auto pixels = window->capturePluginWindow (box);
+            if (box.width == width && box.height == height && pixels.size() == (size_t) (width * height))
+                edges = hardEdges (pixels, width, height);
+        }
+        return edges;
+    };
+    const auto smallEdges = paintedEdges (900, 405, 1000);
+    ASSERT_GT (smallEdges.all, 1000);
+
+    window->resize (1800, 810);
+    plugin->resizeEditor (1800, 810);
+    pump (500);
+    EXPECT_EQ (shownAsReported(), juce::Rectangle<int> (1800, 810));
+    const auto largeEdges = paintedEdges (1800, 810, smallEdges.all * 3 / 2);
+
+    // Twice the rows, each with about the same hard steps; a quarter of them inside the blocks at
+    // least (half of them for a picture drawn at this size).
+    EXPECT_GT (largeEdges.all, smallEdges.all * 3 / 2);
+    EXPECT_GT (largeEdges.insideBlocks, largeEdges.all / 4);
+
+    plugin->closeEditor();
 }
 
 // A host that builds the editor long before it shows the window (as Ardour does): the first-run

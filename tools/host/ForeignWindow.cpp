@@ -169,6 +169,25 @@ void ForeignWindow::pressKey (const char* keyName, bool withControl)
     sync();
 }
 
+std::vector<std::uint32_t> ForeignWindow::capturePluginWindow (Box& box)
+{
+    box = pluginWindowSize();
+    std::vector<std::uint32_t> pixels;
+    const auto child = pluginWindow();
+    if (child == 0 || box.isEmpty())
+        return pixels;
+    sync();
+    auto* image = XGetImage (dpy, xw (child), 0, 0, (unsigned) box.width, (unsigned) box.height, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return pixels;
+    pixels.reserve ((size_t) box.width * (size_t) box.height);
+    for (int y = 0; y < box.height; ++y)
+        for (int x = 0; x < box.width; ++x)
+            pixels.push_back ((std::uint32_t) XGetPixel (image, x, y) & 0xffffffu);
+    XDestroyImage (image);
+    return pixels;
+}
+
 std::uint64_t ForeignWindow::focusWindow()
 {
     ::Window focus = 0;
@@ -208,6 +227,12 @@ void ForeignWindow::readEvents()
 void ForeignWindow::setXftDpi (_XDisplay* d, int dpi)
 {
     // What "xrdb -merge" stores: the resource database as text on the root window.
+    if (dpi <= 0)
+    {
+        XDeleteProperty (d, DefaultRootWindow (d), XA_RESOURCE_MANAGER);
+        XSync (d, False);
+        return;
+    }
     const auto resources = "Xft.dpi:\t" + std::to_string (dpi) + "\n";
     XChangeProperty (d, DefaultRootWindow (d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
                      reinterpret_cast<const unsigned char*> (resources.c_str()), (int) resources.size());

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 // Keep Xlib's macros (None, Bool, Status ...) out of every file that includes this one.
 struct _XDisplay;
@@ -45,6 +46,9 @@ public:
     void click (int x, int y, bool withControl = false);
     void type (const std::string& text);
     void pressKey (const char* keyName, bool withControl = false);
+    // The plug-in window's pixels as the X server shows them (0xRRGGBB, row by row) and its size;
+    // empty when there is none.
+    std::vector<std::uint32_t> capturePluginWindow (Box& size);
     // The window the X server gives the keyboard focus to, 0 for none or PointerRoot.
     std::uint64_t focusWindow();
 
@@ -55,7 +59,8 @@ public:
     // Events that named a window of the plug-in after its DestroyNotify had been seen.
     int eventsForDestroyedWindows() const noexcept { return afterDestroy; }
 
-    // The desktop's text scale as xrdb sets it (the screen's RESOURCE_MANAGER "Xft.dpi").
+    // The desktop's text scale as xrdb sets it (the screen's RESOURCE_MANAGER "Xft.dpi"); a dpi of
+    // 0 removes the setting.
     static void setXftDpi (_XDisplay*, int dpi);
     _XDisplay* display() const noexcept { return dpy; }
 
