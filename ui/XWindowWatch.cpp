@@ -4,6 +4,37 @@
 
 namespace tarvo::ui
 {
+namespace
+{
+// Xlib's default error handler ends the process. Our requests name windows of another connection
+// (JUCE's, the host's), which may not exist yet or any more: their errors are counted here while
+// the requests run, and every other error goes to the handler that was there before.
+_XDisplay* quietDisplay = nullptr;
+int quietErrors = 0;
+XErrorHandler previousHandler = nullptr;
+
+int countQuietly (Display* d, XErrorEvent* e)
+{
+    if (d == quietDisplay)
+        return ++quietErrors, 0;
+    return previousHandler != nullptr ? previousHandler (d, e) : 0;
+}
+
+// Runs some requests on d and waits for their answers; true when none of them failed.
+template <typename Requests>
+bool quietly (_XDisplay* d, Requests&& requests)
+{
+    quietDisplay = d;
+    quietErrors = 0;
+    previousHandler = XSetErrorHandler (countQuietly);
+    requests();
+    XSync (d, False);
+    XSetErrorHandler (previousHandler);
+    quietDisplay = nullptr;
+    return quietErrors == 0;
+}
+} // namespace
+
 XWindowWatch::XWindowWatch (std::uintptr_t w) : watchedWindow (w)
 {
     display = XOpenDisplay (nullptr);
@@ -21,6 +52,11 @@ int XWindowWatch::fileDescriptor() const { return display != nullptr ? Connectio
 
 void XWindowWatch::selectAncestors()
 {
+    selected = quietly (display, [this] { selectAncestorsNow(); });
+}
+
+void XWindowWatch::selectAncestorsNow()
+{
     for (auto w : watched)
         XSelectInput (display, (Window) w, NoEventMask);
     watched.clear();
@@ -36,7 +72,6 @@ void XWindowWatch::selectAncestors()
             XFree (children);
         w = parent == root ? 0 : parent;
     }
-    XFlush (display);
 }
 
 bool XWindowWatch::readEvents()
@@ -61,6 +96,11 @@ bool XWindowWatch::isViewable()
     if (display == nullptr)
         return true; // no way to tell: never stop the editor
     XWindowAttributes attributes {};
-    return XGetWindowAttributes (display, (Window) watchedWindow, &attributes) != 0 && attributes.map_state == IsViewable;
+    Status found = 0;
+    if (! quietly (display, [&] { found = XGetWindowAttributes (display, (Window) watchedWindow, &attributes); }) || found == 0)
+        return true; // not there (yet): no way to tell, never stop the editor
+    if (! selected)
+        selectAncestors(); // the window did not exist when the watch began
+    return attributes.map_state == IsViewable;
 }
 } // namespace tarvo::ui

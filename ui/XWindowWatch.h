@@ -28,9 +28,11 @@ public:
 
 private:
     void selectAncestors();
+    void selectAncestorsNow();
 
     _XDisplay* display = nullptr;
     std::uintptr_t watchedWindow;
     std::vector<std::uintptr_t> watched;
+    bool selected = false; // every window above was found and watched
 };
 } // namespace tarvo::ui
