@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -20,8 +21,20 @@ namespace
 // The INPUT knob's centre on unit 1 (Faceplate places it at 122, 128 of the faceplate, which sits
 // right below the toolbar), in the editor's logical pixels.
 constexpr int inputKnobX = 122, inputKnobY = 128 + TarvoEditor::toolbarHeight;
-// The toolbar's Save As key.
+// The toolbar's Save As key and preset name (which opens the preset browser).
 constexpr int saveAsX = 555, saveAsY = 19;
+constexpr int presetNameX = 280, presetNameY = 19;
+
+// The pixels that differ between two pictures of the same size.
+int changedPixels (const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+{
+    if (a.size() != b.size())
+        return (int) std::max (a.size(), b.size());
+    int changed = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        changed += a[i] != b[i] ? 1 : 0;
+    return changed;
+}
 
 // How crisp a picture is: the neighbouring pixel pairs along the rows whose colours differ by more
 // than half the range in some channel, in all and at even x (inside the 2 x 2 blocks of a picture
@@ -181,6 +194,28 @@ TEST_P (EmbeddedEditor, TypedKeysReachTheSaveAsNameField)
     pump (500);
     EXPECT_EQ (savedAs ("Typed Name"), 1);
     EXPECT_EQ (savedAs ("Dropped"), 0);
+    plugin->closeEditor();
+}
+
+// The preset browser opens with its search box focused: typed text shows in the box and filters
+// the list (read back from the window's pixels: a blinking caret alone changes a few dozen), and
+// Escape closes the browser.
+TEST_P (EmbeddedEditor, TypedKeysReachThePresetBrowserSearch)
+{
+    ASSERT_TRUE (embed());
+    tarvo::host::ForeignWindow::Box box;
+    window->click (presetNameX, presetNameY);
+    pump (400);
+    const auto open = window->capturePluginWindow (box);
+    window->type ("zzq");
+    pump (300);
+    const auto typed = window->capturePluginWindow (box);
+    EXPECT_GT (changedPixels (open, typed), 500) << "the search box shows the text and the list empties";
+
+    window->pressKey ("Escape");
+    pump (300);
+    const auto closed = window->capturePluginWindow (box);
+    EXPECT_GT (changedPixels (typed, closed), 20000) << "Escape closes the browser";
     plugin->closeEditor();
 }
 
