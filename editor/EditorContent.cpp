@@ -30,7 +30,7 @@ TarvoEditor::Content::Content (TarvoEditor& ownerEditor, TarvoProcessor& p)
       unit1 (nullptr),
       eraAttachment (parameter (p, "era"), [this] (float) { refreshEraArtwork(); }, nullptr),
       era2Attachment (parameter (p, "era2"), [this] (float) { refreshEraArtwork(); }, nullptr),
-      dualUnitAttachment (parameter (p, "dualUnit"), [this] (float v) { dualUnitChanged (juce::roundToInt (v)); }, nullptr),
+      dualUnitAttachment (parameter (p, "dualUnit"), [this] (float v) { dualUnitRequested (juce::roundToInt (v)); }, nullptr),
       unitLinkAttachment (parameter (p, "unitLink"), [this] (float v) { rebuildUnit2 (v > 0.5f); }, nullptr),
       stereoEditAttachment (parameter (p, "stereoEdit"), [this] (float v) { setStereoEditSide (juce::roundToInt (v)); }, nullptr)
 {
@@ -38,6 +38,8 @@ TarvoEditor::Content::Content (TarvoEditor& ownerEditor, TarvoProcessor& p)
     tarvo::ui::markOverlayLayer (*this);
     addAndMakeVisible (toolbar);
     addAndMakeVisible (toolbarGrain);
+    addChildComponent (dualUnitSettle);
+    dualUnitSettle.onSettled = [this] { dualUnitChanged (requestedDualUnit); };
 
     unit1 = makeFaceplate (1, true, plainInt ("stereoEdit"));
     rack.addAndMakeVisible (*unit1);
@@ -227,6 +229,31 @@ void TarvoEditor::Content::addUnit2 (bool linked)
     unit2 = makeFaceplate (2, linked, plainInt ("stereoEdit"));
     unit2->setDualUnitMode (dualUnitMode);
     placeInRack (*unit2);
+}
+
+namespace
+{
+constexpr int dualUnitSettleMs = 200;   // host automation steps closer than this never resize
+constexpr int editorClickWindowMs = 500; // a change this soon after a click here came from the click
+
+// A change made by a click (or a menu opened by one) in this library's windows.
+bool followsAClick()
+{
+    const auto lastDown = juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime();
+    return (juce::Time::getCurrentTime() - lastDown).inMilliseconds() < editorClickWindowMs;
+}
+} // namespace
+
+void TarvoEditor::Content::dualUnitRequested (int value)
+{
+    requestedDualUnit = value;
+    if (followsAClick())
+    {
+        dualUnitSettle.stopTimer();
+        dualUnitChanged (value);
+        return;
+    }
+    dualUnitSettle.startTimer (dualUnitSettleMs); // restarts: the value must stay for the whole time
 }
 
 void TarvoEditor::Content::dualUnitChanged (int value)

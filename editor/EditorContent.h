@@ -71,6 +71,14 @@ public:
     static constexpr int drawerHeight = 194;
 
 private:
+    // Host changes of Dual Unit wait until the value settled (automation would resize the window
+    // on every step); a click in this editor applies at once.
+    struct DualUnitSettle final : tarvo::ui::GatedTimer, juce::Component
+    {
+        std::function<void()> onSettled;
+        void timerCallback() override { stopTimer(); onSettled(); }
+    };
+    void dualUnitRequested (int value);
     void dualUnitChanged (int value);
     std::unique_ptr<Faceplate> makeFaceplate (int unit, bool linked, int side);
     int plainInt (const juce::String& id) const;
@@ -94,6 +102,8 @@ private:
     tarvo::editor::MidiOverlay midiOverlay { processor, *this, rack, viewport };
     juce::ParameterAttachment eraAttachment, era2Attachment, dualUnitAttachment, unitLinkAttachment, stereoEditAttachment;
     int dualUnitMode = 0;
+    int requestedDualUnit = 0;
+    DualUnitSettle dualUnitSettle; // a child, so it follows the editor's view gate
     bool advancedOpen = false;
     int guideRequests = 0;
     juce::Component::SafePointer<QuickGuide> guide;

@@ -6,6 +6,7 @@
 #include "ui/Buttons.h"
 #include "ui/EraSelector.h"
 #include "ui/Knob.h"
+#include "ui/ViewGate.h"
 #include "ui/VuMeter.h"
 
 #include <array>
@@ -23,7 +24,7 @@ namespace tarvo::ui
 class ValueBubble;
 class A1MenuLookAndFeel;
 
-class Faceplate : public juce::Component, public juce::Timer
+class Faceplate : public juce::Component, public tarvo::ui::GatedTimer
 {
 public:
     // stereoEditSide: 0 L / Mid, 1 Both, 2 R / Side. linked: unit 2 follows unit 1's parameters.

@@ -2,6 +2,8 @@
 
 #include <JuceHeader.h>
 
+#include "ui/ViewGate.h"
+
 class TarvoProcessor;
 
 namespace tarvo::editor
@@ -11,7 +13,7 @@ namespace tarvo::editor
 // right of every mapped control. Controls are found through their "paramId" property. It takes no
 // clicks, listens to the processor's MIDI-map changes, and animates (33 ms) only from a learn start
 // until the processor has captured a controller. Message thread only.
-class MidiOverlay final : public juce::Component, private juce::Timer, private juce::ChangeListener
+class MidiOverlay final : public juce::Component, private tarvo::ui::GatedTimer, private juce::ChangeListener
 {
 public:
     // root: the tree whose controls are decorated (the content); decorations of controls inside

@@ -4,6 +4,7 @@
 #include "editor/Panel.h"
 #include "editor/StereoModeLabel.h"
 #include "ui/MenuLook.h"
+#include "ui/ViewGate.h"
 
 #include <functional>
 #include <memory>
@@ -13,7 +14,7 @@
 // (with its right/side twin) and the ADVANCED key that opens the drawer. Message thread only.
 namespace tarvo::editor
 {
-class Strip : public Panel, private juce::Timer
+class Strip : public Panel, private tarvo::ui::GatedTimer
 {
 public:
     using ModeLabel = StereoModeLabel;

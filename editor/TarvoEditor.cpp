@@ -8,6 +8,7 @@
 #include "processor/TarvoProcessor.h"
 #include "ui/Juce8Compat.h"
 #include "ui/OverlayFrame.h"
+#include "ui/ViewGate.h"
 
 #include <atomic>
 #include <cmath>
@@ -47,6 +48,12 @@ bool TarvoEditor::firstRunGuideOffered() noexcept { return guideOfferedThisRun.l
 TarvoEditor::TarvoEditor (TarvoProcessor& p)
     : juce::AudioProcessorEditor (p), processor (p)
 {
+    viewGate = std::make_unique<tarvo::ui::ViewGate> (*this);
+    viewGate->onShown = [this]
+    {
+        if (firstRunGuideWaiting)
+            scheduleFirstRunGuide();
+    };
     content = std::make_unique<Content> (*this, p);
 
     editorLookAndFeel.setColour (juce::TooltipWindow::backgroundColourId, juce::Colour (0xfff3ead3));
@@ -78,6 +85,7 @@ TarvoEditor::~TarvoEditor()
     tarvo::ui::deleteOpenOverlays (*this); // plates opened on the editor itself
     setLookAndFeel (nullptr);
     content.reset();
+    viewGate.reset();
     if (--editorCount == 0)
     {
         tarvo::editor::startCacheKeeper();
@@ -86,7 +94,11 @@ TarvoEditor::~TarvoEditor()
     tooltipWindow.reset();
 }
 
-void TarvoEditor::paint (juce::Graphics& g) { g.fillAll (juce::Colour (0xff0a0a0b)); }
+void TarvoEditor::paint (juce::Graphics& g)
+{
+    tarvo::ui::noteEditorActivity();
+    g.fillAll (juce::Colour (0xff0a0a0b));
+}
 
 void TarvoEditor::updateSize()
 {
@@ -215,10 +227,21 @@ bool TarvoEditor::maybeShowFirstRunGuide()
         return false;
     }
 
+    // A host may show the window long after it built the editor: the guide is offered once the
+    // window is first viewable.
+    firstRunGuideWaiting = true;
+    if (viewGate->isViewable())
+        scheduleFirstRunGuide();
+    return true;
+}
+
+void TarvoEditor::scheduleFirstRunGuide()
+{
+    firstRunGuideWaiting = false;
     juce::WeakReference<TarvoEditor> weak (this);
     juce::Timer::callAfterDelay (firstRunGuideDelayMs, [weak]
     {
-        if (auto* editor = weak.get(); editor != nullptr && editor->isShowing())
+        if (auto* editor = weak.get(); editor != nullptr && editor->isShowing() && editor->viewGate->isViewable())
         {
             editor->showFirstRunGuide();
             return;
@@ -226,7 +249,6 @@ bool TarvoEditor::maybeShowFirstRunGuide()
         if (! tarvo::settings::get().getBoolValue ("quickStartSeen", false))
             guideOfferedThisRun = false;
     });
-    return true;
 }
 
 void TarvoEditor::showFirstRunGuide()

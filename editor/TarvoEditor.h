@@ -6,6 +6,11 @@
 
 class TarvoProcessor;
 
+namespace tarvo::ui
+{
+class ViewGate;
+}
+
 // The plug-in window: one child, the editor content, laid out at a logical width of 900 and drawn
 // through a uniform scale (the UI scale, 0.75..2.0, kept in the processor). The window size follows
 // the scale, the content's natural height and the screen. Message thread only.
@@ -32,6 +37,8 @@ public:
     void showFirstRunGuide();
 
     Content& getContent() noexcept { return *content; }
+    // Whether the editor's window can be seen; the editor's timers follow it.
+    tarvo::ui::ViewGate& getViewGate() noexcept { return *viewGate; }
     TarvoProcessor& getProcessor() noexcept { return processor; }
     bool hasTooltipWindow() const noexcept { return tooltipWindow != nullptr; }
 
@@ -47,8 +54,12 @@ public:
     static constexpr float maximumScale = 2.0f;
 
 private:
+    void scheduleFirstRunGuide();
+
     bool inUpdateSize = false;
+    bool firstRunGuideWaiting = false; // offered, waiting for the window to be shown
     TarvoProcessor& processor;
+    std::unique_ptr<tarvo::ui::ViewGate> viewGate; // before the content, whose timers follow it
     juce::LookAndFeel_V4 editorLookAndFeel;
     std::unique_ptr<Content> content;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;

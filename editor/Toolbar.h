@@ -4,6 +4,7 @@
 #include "online/AboutCard.h"
 #include "ui/Buttons.h"
 #include "ui/PresetMetaPlate.h"
+#include "ui/ViewGate.h"
 
 #include <array>
 #include <functional>
@@ -19,7 +20,7 @@ class TarvoProcessor;
 class TarvoEditor::Toolbar final : public juce::Component,
                                    public juce::SettableTooltipClient,
                                    public juce::ChangeListener,
-                                   public juce::Timer
+                                   public tarvo::ui::GatedTimer
 {
 public:
     Toolbar (TarvoEditor& editor, TarvoProcessor& processor);

@@ -55,9 +55,10 @@ inline float stringWidth (const juce::Font& font, const juce::String& text)
 }
 
 // A window's own platform scale factor in place of the display's (JUCE 8: the peer's custom
-// platform scale factor). JUCE 7 keeps none on Linux: an X11 window's scale follows its display,
-// which the embedded editor already matches through its own UI scale. The setting is then only
-// remembered on the window's component, so whoever sets it does so once per window.
+// platform scale factor). JUCE 7 keeps none on Linux, and needs none: outside a stand-alone app it
+// gives every X11 window the scale 1.0 whatever the desktop's scale, so the window already shows
+// the editor 1:1. The setting is then only remembered on the window's component, so whoever sets
+// it does so once per window.
 inline bool hasCustomPlatformScale (juce::ComponentPeer& peer)
 {
     return peer.getComponent().getProperties().contains ("customPlatformScale");

@@ -2,6 +2,8 @@
 
 #include <JuceHeader.h>
 
+#include "ui/ViewGate.h"
+
 #include <memory>
 
 // The editor's one floating read-out: a small dark callout above the control being touched, with
@@ -9,7 +11,7 @@
 // in which a value is typed. Message thread only.
 namespace tarvo::ui
 {
-class ValueBubble : public juce::Component, private juce::Timer
+class ValueBubble : public juce::Component, private tarvo::ui::GatedTimer
 {
 public:
     ValueBubble();

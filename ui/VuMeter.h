@@ -2,6 +2,8 @@
 
 #include <JuceHeader.h>
 
+#include "ui/ViewGate.h"
+
 #include <functional>
 #include <utility>
 #include <vector>
@@ -18,7 +20,7 @@ class TarvoProcessor;
 // repaints only the band it swept; the whole meter repaints only when the lamp's light changes.
 namespace tarvo::ui
 {
-class VuMeter : public juce::Component, public juce::SettableTooltipClient, public juce::Timer
+class VuMeter : public juce::Component, public juce::SettableTooltipClient, public tarvo::ui::GatedTimer
 {
 public:
     explicit VuMeter (TarvoProcessor& processor);

@@ -30,6 +30,10 @@ public:
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff0a0a0b)); }
 
+    // JUCE repaints a resized window before the window has its new size, which clips the repaint
+    // to the old size: a larger window would keep its new area unpainted. Here it has the new size.
+    void resized() override { repaint(); }
+
 private:
     void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
     {

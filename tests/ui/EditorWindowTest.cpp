@@ -161,11 +161,18 @@ TEST_F (EditorWindow, CornerGripResizesTheWindowAndIsInertUnderAnOverlay)
 TEST_F (EditorWindow, RackFollowsDualUnitLinkAndStereoSide)
 {
     const auto editor = openEditor();
+    tarvo::test::ui::DesktopWindow window (*editor); // the settling timer runs while it is shown
     auto& content = editor->getContent();
+    // A change that comes from the host settles for a moment before the rack follows.
+    auto setDualUnit = [this] (float value)
+    {
+        setPlain ("dualUnit", value);
+        pumpMessages (300);
+    };
     EXPECT_EQ (content.unit2Faceplate(), nullptr);
     EXPECT_EQ (content.getStrip().getY(), 293);
 
-    setPlain ("dualUnit", 1.0f);
+    setDualUnit (1.0f);
     auto* unit2 = content.unit2Faceplate();
     ASSERT_NE (unit2, nullptr);
     EXPECT_EQ (unit2->getY(), 298);
@@ -173,7 +180,7 @@ TEST_F (EditorWindow, RackFollowsDualUnitLinkAndStereoSide)
     EXPECT_EQ (content.getStrip().getY(), 591);
     EXPECT_EQ (editor->getHeight(), 703);
 
-    setPlain ("dualUnit", 2.0f);
+    setDualUnit (2.0f);
     EXPECT_EQ (content.unit2Faceplate(), unit2) << "Serial to Parallel keeps the faceplate";
     EXPECT_EQ (unit2->getDualUnitMode(), 2);
 
@@ -189,7 +196,7 @@ TEST_F (EditorWindow, RackFollowsDualUnitLinkAndStereoSide)
     EXPECT_EQ (content.unit1Faceplate()->getStereoEditSide(), 2);
     EXPECT_EQ (content.unit2Faceplate()->getStereoEditSide(), 2);
 
-    setPlain ("dualUnit", 0.0f);
+    setDualUnit (0.0f);
     EXPECT_EQ (content.unit2Faceplate(), nullptr);
     EXPECT_EQ (content.getStrip().getY(), 293);
     EXPECT_EQ (editor->getHeight(), 405);

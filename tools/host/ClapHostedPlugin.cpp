@@ -287,29 +287,18 @@ public:
     bool openEditor() override
     {
         if (guiCreated)
-            return true;
-        if (gui == nullptr || ! gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, false)
-            || ! gui->create (plugin, CLAP_WINDOW_API_X11, false))
-            return false;
-        guiCreated = true;
-        gui->set_scale (plugin, 1.0);
-        uint32_t width = 0, height = 0;
-        if (! gui->get_size (plugin, &width, &height))
-        {
-            closeEditor();
-            return false;
-        }
+            return window != nullptr;
         window = std::make_unique<HostWindow>();
-        window->setSize ((int) width, (int) height);
-        clap_window_t parent {};
-        parent.api = CLAP_WINDOW_API_X11;
-        parent.x11 = (clap_xwnd) window->nativeWindowId();
-        if (! gui->set_parent (plugin, &parent) || ! gui->show (plugin))
-        {
-            closeEditor();
+        return createAndEmbed (window->nativeWindowId(), 1.0);
+    }
+
+    bool embedEditor (juce::uint64 xWindow, double hostScale, std::function<void (int, int)> onResizeRequest) override
+    {
+        if (guiCreated)
             return false;
-        }
-        return true;
+        resizeRequested = std::move (onResizeRequest);
+        seenResizeRequests = host.guiResizeRequests.load();
+        return createAndEmbed (xWindow, hostScale);
     }
 
     void closeEditor() override
@@ -320,6 +309,7 @@ public:
         gui->destroy (plugin);
         guiCreated = false;
         window.reset();
+        resizeRequested = nullptr;
     }
 
     juce::Rectangle<int> editorSize() override
@@ -382,6 +372,32 @@ public:
     }
 
 private:
+    bool createAndEmbed (juce::uint64 xWindow, double scale)
+    {
+        if (gui == nullptr || ! gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, false)
+            || ! gui->create (plugin, CLAP_WINDOW_API_X11, false))
+            return false;
+        guiCreated = true;
+        gui->set_scale (plugin, scale);
+        uint32_t width = 0, height = 0;
+        clap_window_t parent {};
+        parent.api = CLAP_WINDOW_API_X11;
+        parent.x11 = (clap_xwnd) xWindow;
+        if (! gui->get_size (plugin, &width, &height))
+        {
+            closeEditor();
+            return false;
+        }
+        if (window != nullptr)
+            window->setSize ((int) width, (int) height);
+        if (! gui->set_parent (plugin, &parent) || ! gui->show (plugin))
+        {
+            closeEditor();
+            return false;
+        }
+        return true;
+    }
+
     template <typename Extension>
     const Extension* extension (const char* id) const
     {
@@ -456,6 +472,12 @@ private:
             flushPending();
         if (host.restartRequested.exchange (false) && active)
             prepare (activeRate, activeBlockSize, activeOffline);
+        if (const auto requests = host.guiResizeRequests.load(); requests != seenResizeRequests)
+        {
+            seenResizeRequests = requests;
+            if (resizeRequested != nullptr)
+                resizeRequested ((int) host.lastRequestedWidth.load(), (int) host.lastRequestedHeight.load());
+        }
     }
 
     void recordEdits()
@@ -484,6 +506,8 @@ private:
     const clap_plugin_gui_t* gui = nullptr;
     bool guiCreated = false;
     std::unique_ptr<HostWindow> window;
+    std::function<void (int, int)> resizeRequested; // the embedding host's, while embedded
+    int seenResizeRequests = 0;
 
     std::map<clap_id, void*> cookies; // every parameter the plug-in lists
     std::set<clap_id> normalisedIds;  // parameters whose CLAP values are normalised, not plain

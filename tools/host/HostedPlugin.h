@@ -4,6 +4,7 @@
 
 #include <JuceHeader.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,12 @@ public:
     // False when the plug-in has no editor or refuses to embed it.
     virtual bool openEditor() = 0;
     virtual void closeEditor() = 0;
+    // The editor embedded as a host that is no JUCE application embeds it: into a plain X window
+    // of the host's own (VST3: IPlugView::attached with the window id; CLAP: gui.set_scale with
+    // hostScale, then gui.set_parent). onResizeRequest runs on this thread, in pumpMessages, when
+    // the plug-in asks for a new size (physical pixels); the host then resizes its window.
+    // closeEditor() removes it.
+    virtual bool embedEditor (juce::uint64 xWindow, double hostScale, std::function<void (int, int)> onResizeRequest) = 0;
     // The editor's size as the plug-in reports it; empty while closed.
     virtual juce::Rectangle<int> editorSize() = 0;
     // A resize of the host window to width x height (as a user's drag); the editor's answer is

@@ -4,6 +4,7 @@
 #include "tools/host/HostWindow.h"
 #include "tools/host/ParameterDirectory.h"
 #include "tools/host/ParameterEditLog.h"
+#include "tools/host/Vst3EmbeddedView.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
@@ -108,15 +109,10 @@ public:
     // JUCE's hosted instance caches the latency; the component's audio processor answers for itself.
     int latencyReportedByThePlugin() override
     {
-        struct ComponentOf final : juce::ExtensionsVisitor
-        {
-            void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-            Steinberg::Vst::IComponent* component = nullptr;
-        } visitor;
-        instance->getExtensions (visitor);
-        if (visitor.component == nullptr)
+        auto* component = vst3Component();
+        if (component == nullptr)
             return -1;
-        Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> processor (visitor.component);
+        Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> processor (component);
         return processor != nullptr ? static_cast<int> (processor->getLatencySamples()) : -1;
     }
 
@@ -208,8 +204,8 @@ public:
 
     bool openEditor() override
     {
-        if (editor != nullptr)
-            return true;
+        if (editor != nullptr || embedded != nullptr)
+            return editor != nullptr;
         window = std::make_unique<HostWindow>();
         editor.reset (instance->createEditorIfNeeded());
         if (editor == nullptr)
@@ -222,8 +218,22 @@ public:
         return true;
     }
 
+    bool embedEditor (juce::uint64 xWindow, double, std::function<void (int, int)> onResizeRequest) override
+    {
+        // VST3 on Linux has no host scale: the plug-in reads the desktop's scale itself.
+        if (editor != nullptr || embedded != nullptr)
+            return false;
+        auto* component = vst3Component();
+        if (component == nullptr)
+            return false;
+        embedded = Vst3EmbeddedView::open (juce::File (description.fileOrIdentifier), *component, xWindow,
+                                           std::move (onResizeRequest));
+        return embedded != nullptr;
+    }
+
     void closeEditor() override
     {
+        embedded.reset();
         // JUCE's X11 embedding posts a resize callback holding a raw pointer to the embedding
         // component whenever the plug-in's window is configured: run every callback already posted
         // before that component goes, so none is delivered to a deleted one.
@@ -235,16 +245,31 @@ public:
 
     juce::Rectangle<int> editorSize() override
     {
+        if (embedded != nullptr)
+            return embedded->size();
         return editor != nullptr ? editor->getLocalBounds() : juce::Rectangle<int>();
     }
 
     void resizeEditor (int width, int height) override
     {
+        if (embedded != nullptr)
+            embedded->resize (width, height);
         if (editor != nullptr)
             editor->setBoundsConstrained ({ editor->getX(), editor->getY(), width, height });
     }
 
 private:
+    Steinberg::Vst::IComponent* vst3Component()
+    {
+        struct ComponentOf final : juce::ExtensionsVisitor
+        {
+            void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+            Steinberg::Vst::IComponent* component = nullptr;
+        } visitor;
+        instance->getExtensions (visitor);
+        return visitor.component;
+    }
+
     // Changes the host makes itself are not the plug-in's edits. JUCE's VST3 host reports the
     // plug-in's edits on the plug-in's own message thread, so the host's thread tells them apart.
     class HostWriteScope
@@ -282,6 +307,7 @@ private:
     std::unique_ptr<juce::AudioPluginInstance> instance;
     std::unique_ptr<HostWindow> window;
     std::unique_ptr<juce::AudioProcessorEditor> editor; // before the instance goes
+    std::unique_ptr<Vst3EmbeddedView> embedded;         // likewise
     juce::PluginDescription description;
     std::map<juce::String, juce::AudioProcessorParameter*> byNumericId;
     std::map<int, juce::String> idByIndex; // written before any listener can run

@@ -1,0 +1,387 @@
+// The editor as a host that is no JUCE application embeds it: a plain X window made with
+// XCreateWindow (ForeignWindow), the editor attached through the format's own call (VST3:
+// IPlugView::attached with the window id; CLAP: gui.set_parent), clicks and keys sent through the
+// X server (XTest), and the results read back from the plug-in.
+#include "editor/TarvoEditor.h"
+#include "processor/SettingsStore.h"
+#include "tools/host/ForeignWindow.h"
+#include "tools/host/HostedPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include <dlfcn.h>
+
+namespace
+{
+// The INPUT knob's centre on unit 1 (Faceplate places it at 122, 128 of the faceplate, which sits
+// right below the toolbar), in the editor's logical pixels.
+constexpr int inputKnobX = 122, inputKnobY = 128 + TarvoEditor::toolbarHeight;
+// The toolbar's Save As key and preset name (which opens the preset browser).
+constexpr int saveAsX = 555, saveAsY = 19;
+constexpr int presetNameX = 280, presetNameY = 19;
+
+// The pixels that differ between two pictures of the same size.
+int changedPixels (const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+{
+    if (a.size() != b.size())
+        return (int) std::max (a.size(), b.size());
+    int changed = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        changed += a[i] != b[i] ? 1 : 0;
+    return changed;
+}
+
+// How crisp a picture is: the neighbouring pixel pairs along the rows whose colours differ by more
+// than half the range in some channel, in all and at even x (inside the 2 x 2 blocks of a picture
+// made twice as large by repeating its pixels). Scaling a bitmap up with filtering leaves no such
+// step; repeating pixels leaves none inside the blocks.
+struct Edges
+{
+    int all = 0, insideBlocks = 0;
+};
+
+Edges hardEdges (const std::vector<std::uint32_t>& pixels, int width, int height)
+{
+    Edges edges;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x + 1 < width; ++x)
+        {
+            const auto a = pixels[(size_t) (y * width + x)], b = pixels[(size_t) (y * width + x + 1)];
+            for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs ((int) ((a >> shift) & 0xff) - (int) ((b >> shift) & 0xff)) > 128)
+                {
+                    ++edges.all;
+                    edges.insideBlocks += x % 2 == 0 ? 1 : 0;
+                    break;
+                }
+        }
+    return edges;
+}
+
+class EmbeddedEditor : public testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        tarvo::settings::setValue ("checkForUpdates", false);
+        tarvo::settings::setValue ("quickStartSeen", true);
+        load();
+    }
+
+    void TearDown() override
+    {
+        if (dpiSet && window != nullptr)
+            tarvo::host::ForeignWindow::setXftDpi (window->display(), 0); // the server is shared
+    }
+
+    void load()
+    {
+        juce::String error;
+        const auto file = juce::String (GetParam()) == "VST3" ? tarvo::host::builtVst3() : tarvo::host::builtClap();
+        plugin = tarvo::host::loadPlugin (file, error);
+        ASSERT_NE (plugin, nullptr) << error;
+    }
+
+    // Embeds the editor; the host follows the plug-in's resize requests with its window. A desktop
+    // dpi is set (as xrdb does) before the editor opens and removed again at TearDown.
+    bool embed (double hostScale = 1.0, int desktopDpi = 0)
+    {
+        window = std::make_unique<tarvo::host::ForeignWindow> (900, 405);
+        if (desktopDpi > 0)
+            tarvo::host::ForeignWindow::setXftDpi (window->display(), desktopDpi);
+        dpiSet = desktopDpi > 0;
+        const auto ok = plugin->embedEditor (window->id(), hostScale, [this] (int w, int h)
+        {
+            ++resizeRequests;
+            window->resize (w, h);
+        });
+        pump (300);
+        return ok;
+    }
+
+    void pump (int ms)
+    {
+        plugin->pumpMessages (ms);
+        window->readEvents();
+    }
+
+    // The loaded binary's count of editor timer ticks and paints (tarvo_editor_activity).
+    unsigned long long editorActivity() const
+    {
+        const auto file = juce::String (GetParam()) == "VST3"
+                              ? tarvo::host::builtVst3().getChildFile ("Contents/x86_64-linux").findChildFiles (juce::File::findFiles, false, "*.so")[0]
+                              : tarvo::host::builtClap();
+        auto* handle = dlopen (file.getFullPathName().toRawUTF8(), RTLD_LAZY | RTLD_NOLOAD);
+        if (handle == nullptr)
+            return 0;
+        using Count = unsigned long long (*)();
+        const auto count = reinterpret_cast<Count> (dlsym (handle, "tarvo_editor_activity"));
+        const auto result = count != nullptr ? count() : 0;
+        dlclose (handle);
+        return result;
+    }
+
+    std::unique_ptr<tarvo::host::HostedPlugin> plugin;
+    std::unique_ptr<tarvo::host::ForeignWindow> window;
+    std::atomic<int> resizeRequests { 0 };
+    bool dpiSet = false;
+};
+} // namespace
+
+TEST_P (EmbeddedEditor, ShowsAtTheSizeItReports)
+{
+    ASSERT_TRUE (embed());
+    const auto reported = plugin->editorSize();
+    const auto shown = window->pluginWindowSize();
+    EXPECT_EQ (reported, juce::Rectangle<int> (900, 405));
+    EXPECT_EQ (shown.width, reported.getWidth());
+    EXPECT_EQ (shown.height, reported.getHeight());
+    plugin->closeEditor();
+}
+
+// Ctrl+click opens the knob's type-in; the keys typed through the X server must reach it, Return
+// commits, Escape cancels. The test host passes the X focus to the plug-in's window right after the
+// button press, as toolkit hosts do, so the window's focus event comes after the click.
+TEST_P (EmbeddedEditor, TypedKeysReachTheTypeInField)
+{
+    ASSERT_TRUE (embed());
+    const auto before = plugin->getParameter ("input");
+
+    window->click (inputKnobX, inputKnobY, true);
+    pump (200);
+    window->type ("7");
+    window->pressKey ("Escape");
+    pump (200);
+    EXPECT_FLOAT_EQ (plugin->getParameter ("input"), before) << "Escape cancels the type-in";
+
+    window->click (inputKnobX, inputKnobY, true);
+    pump (1000);
+    window->type ("7");
+    pump (300);
+    window->pressKey ("Return");
+    pump (200);
+    EXPECT_NEAR (plugin->getParameter ("input"), 7.0f, 0.01f) << plugin->parameterText ("input");
+    plugin->closeEditor();
+}
+
+// Save As opens its plate with the name field focused: a typed name and Return save the preset
+// under that name, Escape closes the plate and saves nothing.
+TEST_P (EmbeddedEditor, TypedKeysReachTheSaveAsNameField)
+{
+    ASSERT_TRUE (embed());
+    auto savedAs = [] (const juce::String& name)
+    {
+        return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+            .findChildFiles (juce::File::findFiles, true, name + ".*").size();
+    };
+
+    window->click (saveAsX, saveAsY);
+    pump (300);
+    window->type ("Dropped");
+    window->pressKey ("Escape");
+    pump (300);
+    EXPECT_EQ (savedAs ("Dropped"), 0);
+
+    window->click (saveAsX, saveAsY);
+    pump (300);
+    window->type ("Typed Name");
+    window->pressKey ("Return");
+    pump (500);
+    EXPECT_EQ (savedAs ("Typed Name"), 1);
+    EXPECT_EQ (savedAs ("Dropped"), 0);
+    plugin->closeEditor();
+}
+
+// The preset browser opens with its search box focused: typed text shows in the box and filters
+// the list (read back from the window's pixels: a blinking caret alone changes a few dozen), and
+// Escape closes the browser.
+TEST_P (EmbeddedEditor, TypedKeysReachThePresetBrowserSearch)
+{
+    ASSERT_TRUE (embed());
+    tarvo::host::ForeignWindow::Box box;
+    window->click (presetNameX, presetNameY);
+    pump (400);
+    const auto open = window->capturePluginWindow (box);
+    window->type ("zzq");
+    pump (300);
+    const auto typed = window->capturePluginWindow (box);
+    EXPECT_GT (changedPixels (open, typed), 500) << "the search box shows the text and the list empties";
+
+    window->pressKey ("Escape");
+    pump (300);
+    const auto closed = window->capturePluginWindow (box);
+    EXPECT_GT (changedPixels (typed, closed), 20000) << "Escape closes the browser";
+    plugin->closeEditor();
+}
+
+// Random automation of Dual Unit must not resize the host's window on every step: the size
+// follows once the value has settled, and a pending resize dies with the editor.
+TEST_P (EmbeddedEditor, DualUnitAutomationResizesNothingUntilItSettles)
+{
+    ASSERT_TRUE (plugin->prepare (48000.0, 256, false));
+    ASSERT_TRUE (embed());
+    const auto resizesBefore = window->childResizes();
+    const auto requestsBefore = resizeRequests.load(); // the view's own size at attach
+
+    std::atomic<bool> running { true };
+    std::thread automation ([&]
+    {
+        juce::Random random (42);
+        juce::AudioBuffer<float> audio (2, 256);
+        const juce::MidiBuffer midi;
+        while (running)
+        {
+            plugin->setParameter ("dualUnit", (float) random.nextInt (3));
+            audio.clear();
+            plugin->process (audio, nullptr, midi, false);
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+    });
+    const auto end = juce::Time::getMillisecondCounter() + 10000;
+    while (juce::Time::getMillisecondCounter() < end)
+        pump (50);
+    running = false;
+    automation.join();
+
+    EXPECT_EQ (resizeRequests.load(), requestsBefore);
+    EXPECT_EQ (window->childResizes(), resizesBefore);
+
+    plugin->closeEditor(); // at once, while a resize may still be pending
+    const auto requestsAtClose = resizeRequests.load();
+    pump (600);
+    EXPECT_EQ (resizeRequests.load(), requestsAtClose) << "no resize after the editor is gone";
+    EXPECT_EQ (window->eventsForDestroyedWindows(), 0);
+    plugin->release();
+}
+
+// Settled automation and a click in the editor both still resize.
+TEST_P (EmbeddedEditor, SettledDualUnitResizesOnce)
+{
+    ASSERT_TRUE (embed());
+    plugin->setParameter ("dualUnit", 1.0f);
+    pump (100);
+    EXPECT_EQ (plugin->editorSize().getHeight(), 405) << "not before the value settled";
+    pump (600);
+    EXPECT_GT (plugin->editorSize().getHeight(), 405);
+    EXPECT_EQ (window->pluginWindowSize().height, plugin->editorSize().getHeight());
+    plugin->closeEditor();
+}
+
+// A host that keeps the editor alive and unmaps its window on close (as Ardour does): while audio
+// plays, the hidden editor runs no timers and paints nothing, and it catches up once shown again.
+TEST_P (EmbeddedEditor, HiddenEditorDoesNothingWhileAudioPlays)
+{
+    ASSERT_TRUE (plugin->prepare (48000.0, 256, false));
+    ASSERT_TRUE (embed());
+
+    std::atomic<bool> running { true };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        const juce::MidiBuffer midi;
+        double phase = 0.0;
+        while (running)
+        {
+            for (int i = 0; i < buffer.getNumSamples(); ++i, phase += 0.06)
+                for (int ch = 0; ch < 2; ++ch)
+                    buffer.setSample (ch, i, 0.5f * (float) std::sin (phase));
+            plugin->process (buffer, nullptr, midi, false);
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+    });
+
+    const auto shownStart = editorActivity();
+    pump (500);
+    EXPECT_GT (editorActivity(), shownStart) << "a shown editor follows the audio";
+
+    window->setMapped (false);
+    pump (300); // the unmap reaches the editor
+    const auto hiddenStart = editorActivity();
+    pump (1500);
+    EXPECT_EQ (editorActivity(), hiddenStart) << "a hidden editor ticks or paints";
+
+    window->setMapped (true);
+    pump (100);
+    EXPECT_GT (editorActivity(), hiddenStart) << "shown again, it catches up";
+
+    running = false;
+    audio.join();
+    plugin->closeEditor();
+    plugin->release();
+}
+
+// A desktop at 200 % (Xft.dpi 192, a host that passes its scale of 2 to a CLAP): the window shows
+// the editor 1:1 at the size the format reports, and the editor enlarges itself through its own
+// UI scale (here a host resize to twice the size), drawn at the window's pixels, not scaled up
+// from a smaller picture, and all over the enlarged window.
+TEST_P (EmbeddedEditor, DesktopAt200PercentShowsTheReportedSizeSharply)
+{
+    ASSERT_TRUE (embed (2.0, 192));
+
+    auto shownAsReported = [this]
+    {
+        const auto reported = plugin->editorSize();
+        const auto shown = window->pluginWindowSize();
+        EXPECT_EQ (shown.width, reported.getWidth());
+        EXPECT_EQ (shown.height, reported.getHeight());
+        return reported;
+    };
+    EXPECT_EQ (shownAsReported(), juce::Rectangle<int> (900, 405)) << "the window shows the editor 1:1";
+
+    // The window's hard edges once there are enough of them (or as many as two seconds give).
+    auto paintedEdges = [this] (int width, int height, int enough)
+    {
+        Edges edges;
+        for (int attempt = 0; attempt < 20 && edges.all <= enough; ++attempt)
+        {
+            pump (100);
+            tarvo::host::ForeignWindow::Box box;
+            const auto pixels = window->capturePluginWindow (box);
+            if (box.width == width && box.height == height && pixels.size() == (size_t) (width * height))
+                edges = hardEdges (pixels, width, height);
+        }
+        return edges;
+    };
+    const auto smallEdges = paintedEdges (900, 405, 1000);
+    ASSERT_GT (smallEdges.all, 1000);
+
+    window->resize (1800, 810);
+    plugin->resizeEditor (1800, 810);
+    pump (500);
+    EXPECT_EQ (shownAsReported(), juce::Rectangle<int> (1800, 810));
+    const auto largeEdges = paintedEdges (1800, 810, smallEdges.all * 3 / 2);
+
+    // Twice the rows, each with about the same hard steps; a quarter of them inside the blocks at
+    // least (half of them for a picture drawn at this size).
+    EXPECT_GT (largeEdges.all, smallEdges.all * 3 / 2);
+    EXPECT_GT (largeEdges.insideBlocks, largeEdges.all / 4);
+
+    plugin->closeEditor();
+}
+
+// A host that builds the editor long before it shows the window (as Ardour does): the first-run
+// guide waits for the window to be shown.
+TEST_P (EmbeddedEditor, FirstRunGuideWaitsUntilTheWindowIsShown)
+{
+    plugin.reset();
+    tarvo::settings::withSettings ([] (juce::PropertiesFile& s) { s.removeValue ("quickStartSeen"); s.saveIfNeeded(); });
+    load();
+    window = std::make_unique<tarvo::host::ForeignWindow> (900, 405);
+    window->setMapped (false);
+    ASSERT_TRUE (plugin->embedEditor (window->id(), 1.0, [] (int, int) {}));
+    pump (1200);
+    auto seen = [] { return tarvo::settings::file().loadFileAsString().contains ("quickStartSeen"); };
+    EXPECT_FALSE (seen()) << "not offered to a window nobody can see";
+
+    window->setMapped (true);
+    pump (1200);
+    EXPECT_TRUE (seen());
+    plugin->closeEditor();
+}
+
+INSTANTIATE_TEST_SUITE_P (BothFormats, EmbeddedEditor, testing::Values ("VST3", "CLAP"));

@@ -1,0 +1,241 @@
+#include "tools/host/ForeignWindow.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace tarvo::host
+{
+namespace
+{
+constexpr int inputSettleMs = 5; // lets the X server deliver one fake event before the next
+
+::Window xw (std::uint64_t w) { return static_cast<::Window> (w); }
+
+void pause (int ms) { std::this_thread::sleep_for (std::chrono::milliseconds (ms)); }
+
+// The keysym for one character and whether Shift must be held for it.
+std::pair<KeySym, bool> keysymFor (char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return { static_cast<KeySym> (XK_a + (c - 'A')), true };
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+        return { static_cast<KeySym> (c), false };
+    switch (c)
+    {
+        case ' ': return { XK_space, false };
+        case '-': return { XK_minus, false };
+        case '.': return { XK_period, false };
+        case ',': return { XK_comma, false };
+        case '_': return { XK_underscore, true };
+        default:  return { NoSymbol, false };
+    }
+}
+} // namespace
+
+ForeignWindow::ForeignWindow (int width, int height)
+{
+    dpy = XOpenDisplay (nullptr);
+    if (dpy == nullptr)
+        return;
+    const auto screen = DefaultScreen (dpy);
+    XSetWindowAttributes attributes {};
+    attributes.background_pixel = BlackPixel (dpy, screen);
+    attributes.event_mask = StructureNotifyMask | SubstructureNotifyMask | FocusChangeMask;
+    window = XCreateWindow (dpy, RootWindow (dpy, screen), 40, 40, (unsigned) width, (unsigned) height, 0,
+                            CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    XStoreName (dpy, xw (window), "TARVO-20 embedding test host");
+    setMapped (true);
+}
+
+ForeignWindow::~ForeignWindow()
+{
+    if (dpy == nullptr)
+        return;
+    if (window != 0)
+        XDestroyWindow (dpy, xw (window));
+    XCloseDisplay (dpy);
+}
+
+void ForeignWindow::sync() { XSync (dpy, False); }
+
+ForeignWindow::Box ForeignWindow::size()
+{
+    XWindowAttributes a {};
+    if (dpy == nullptr || ! XGetWindowAttributes (dpy, xw (window), &a))
+        return {};
+    return { 0, 0, a.width, a.height };
+}
+
+void ForeignWindow::resize (int width, int height)
+{
+    XResizeWindow (dpy, xw (window), (unsigned) width, (unsigned) height);
+    sync();
+}
+
+void ForeignWindow::setMapped (bool mapped)
+{
+    if (mapped)
+        XMapRaised (dpy, xw (window));
+    else
+        XUnmapWindow (dpy, xw (window));
+    sync();
+}
+
+std::uint64_t ForeignWindow::pluginWindow()
+{
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (dpy == nullptr || ! XQueryTree (dpy, xw (window), &root, &parent, &children, &count))
+        return 0;
+    const std::uint64_t first = count > 0 ? children[0] : 0;
+    if (children != nullptr)
+        XFree (children);
+    return first;
+}
+
+ForeignWindow::Box ForeignWindow::pluginWindowSize()
+{
+    const auto child = pluginWindow();
+    XWindowAttributes a {};
+    if (child == 0 || ! XGetWindowAttributes (dpy, xw (child), &a))
+        return {};
+    return { a.x, a.y, a.width, a.height };
+}
+
+void ForeignWindow::click (int x, int y, bool withControl)
+{
+    int rootX = 0, rootY = 0;
+    ::Window child = 0;
+    XTranslateCoordinates (dpy, xw (window), DefaultRootWindow (dpy), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent (dpy, DefaultScreen (dpy), rootX, rootY, CurrentTime);
+    sync();
+    pause (inputSettleMs);
+    // As a toolkit host does: its own window has the keyboard focus until a click into the
+    // embedded window, which the host then passes the focus to, right after the button press.
+    XSetInputFocus (dpy, xw (window), RevertToParent, CurrentTime);
+    sync();
+    pause (inputSettleMs);
+    const auto control = XKeysymToKeycode (dpy, XK_Control_L);
+    if (withControl)
+        XTestFakeKeyEvent (dpy, control, True, CurrentTime);
+    XTestFakeButtonEvent (dpy, 1, True, CurrentTime);
+    if (const auto plugin = pluginWindow(); plugin != 0)
+        XSetInputFocus (dpy, xw (plugin), RevertToParent, CurrentTime);
+    sync();
+    pause (inputSettleMs);
+    XTestFakeButtonEvent (dpy, 1, False, CurrentTime);
+    if (withControl)
+        XTestFakeKeyEvent (dpy, control, False, CurrentTime);
+    sync();
+}
+
+void ForeignWindow::type (const std::string& text)
+{
+    const auto shift = XKeysymToKeycode (dpy, XK_Shift_L);
+    for (auto c : text)
+    {
+        const auto [sym, needsShift] = keysymFor (c);
+        const auto code = XKeysymToKeycode (dpy, sym);
+        if (sym == NoSymbol || code == 0)
+            continue;
+        if (needsShift)
+            XTestFakeKeyEvent (dpy, shift, True, CurrentTime);
+        XTestFakeKeyEvent (dpy, code, True, CurrentTime);
+        XTestFakeKeyEvent (dpy, code, False, CurrentTime);
+        if (needsShift)
+            XTestFakeKeyEvent (dpy, shift, False, CurrentTime);
+        sync();
+        pause (inputSettleMs);
+    }
+}
+
+void ForeignWindow::pressKey (const char* keyName, bool withControl)
+{
+    const auto code = XKeysymToKeycode (dpy, XStringToKeysym (keyName));
+    const auto control = XKeysymToKeycode (dpy, XK_Control_L);
+    if (code == 0)
+        return;
+    if (withControl)
+        XTestFakeKeyEvent (dpy, control, True, CurrentTime);
+    XTestFakeKeyEvent (dpy, code, True, CurrentTime);
+    XTestFakeKeyEvent (dpy, code, False, CurrentTime);
+    if (withControl)
+        XTestFakeKeyEvent (dpy, control, False, CurrentTime);
+    sync();
+}
+
+std::vector<std::uint32_t> ForeignWindow::capturePluginWindow (Box& box)
+{
+    box = pluginWindowSize();
+    std::vector<std::uint32_t> pixels;
+    const auto child = pluginWindow();
+    if (child == 0 || box.isEmpty())
+        return pixels;
+    sync();
+    auto* image = XGetImage (dpy, xw (child), 0, 0, (unsigned) box.width, (unsigned) box.height, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return pixels;
+    pixels.reserve ((size_t) box.width * (size_t) box.height);
+    for (int y = 0; y < box.height; ++y)
+        for (int x = 0; x < box.width; ++x)
+            pixels.push_back ((std::uint32_t) XGetPixel (image, x, y) & 0xffffffu);
+    XDestroyImage (image);
+    return pixels;
+}
+
+std::uint64_t ForeignWindow::focusWindow()
+{
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus (dpy, &focus, &revert);
+    return focus == PointerRoot ? 0 : focus;
+}
+
+void ForeignWindow::readEvents()
+{
+    if (dpy == nullptr)
+        return;
+    while (XPending (dpy) > 0)
+    {
+        XEvent e {};
+        XNextEvent (dpy, &e);
+        const auto about = e.type == ConfigureNotify ? e.xconfigure.window
+                           : e.type == DestroyNotify ? e.xdestroywindow.window
+                                                     : e.xany.window;
+        if (about == xw (window))
+            continue;
+        if (destroyed.count (about) != 0)
+            ++afterDestroy;
+        if (e.type == DestroyNotify)
+            destroyed.insert (about);
+        if (e.type == ConfigureNotify)
+        {
+            const Box s { 0, 0, e.xconfigure.width, e.xconfigure.height };
+            auto& known = childSizes[about];
+            if (! known.isEmpty() && (known.width != s.width || known.height != s.height))
+                ++resizes;
+            known = s;
+        }
+    }
+}
+
+void ForeignWindow::setXftDpi (_XDisplay* d, int dpi)
+{
+    // What "xrdb -merge" stores: the resource database as text on the root window.
+    if (dpi <= 0)
+    {
+        XDeleteProperty (d, DefaultRootWindow (d), XA_RESOURCE_MANAGER);
+        XSync (d, False);
+        return;
+    }
+    const auto resources = "Xft.dpi:\t" + std::to_string (dpi) + "\n";
+    XChangeProperty (d, DefaultRootWindow (d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                     reinterpret_cast<const unsigned char*> (resources.c_str()), (int) resources.size());
+    XSync (d, False);
+}
+} // namespace tarvo::host

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+// Keep Xlib's macros (None, Bool, Status ...) out of every file that includes this one.
+struct _XDisplay;
+
+namespace tarvo::host
+{
+// A host's own window as a non-JUCE host makes it: a plain top-level X window created with
+// XCreateWindow on a display connection of its own, into which a plug-in's editor is embedded
+// through the format's own call. Input goes through the X server as a user's would (XTest), and
+// the window watches what happens to the windows the plug-in puts into it. Kept free of JUCE:
+// Xlib's names clash with JUCE's.
+class ForeignWindow
+{
+public:
+    struct Box
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool isEmpty() const noexcept { return width <= 0 || height <= 0; }
+    };
+
+    ForeignWindow (int width, int height);
+    ~ForeignWindow();
+    ForeignWindow (const ForeignWindow&) = delete;
+    ForeignWindow& operator= (const ForeignWindow&) = delete;
+
+    std::uint64_t id() const noexcept { return window; }
+    Box size(); // the window's own size in physical pixels
+
+    void resize (int width, int height);
+    void setMapped (bool mapped);
+
+    // The plug-in's window inside ours (its first child), 0 when there is none; its size in
+    // physical pixels and whether the X server says it is viewable.
+    std::uint64_t pluginWindow();
+    Box pluginWindowSize();
+
+    // A left click at a point of our window (physical pixels), a typed text (ASCII letters, digits,
+    // space and a few signs) and single keys by X key name ("Escape", "Return", "BackSpace").
+    void click (int x, int y, bool withControl = false);
+    void type (const std::string& text);
+    void pressKey (const char* keyName, bool withControl = false);
+    // The plug-in window's pixels as the X server shows them (0xRRGGBB, row by row) and its size;
+    // empty when there is none.
+    std::vector<std::uint32_t> capturePluginWindow (Box& size);
+    // The window the X server gives the keyboard focus to, 0 for none or PointerRoot.
+    std::uint64_t focusWindow();
+
+    // Reads the X events that arrived for our window and its children so far.
+    void readEvents();
+    // Size changes of the plug-in's windows inside ours (ConfigureNotify with a new size) seen so far.
+    int childResizes() const noexcept { return resizes; }
+    // Events that named a window of the plug-in after its DestroyNotify had been seen.
+    int eventsForDestroyedWindows() const noexcept { return afterDestroy; }
+
+    // The desktop's text scale as xrdb sets it (the screen's RESOURCE_MANAGER "Xft.dpi"); a dpi of
+    // 0 removes the setting.
+    static void setXftDpi (_XDisplay*, int dpi);
+    _XDisplay* display() const noexcept { return dpy; }
+
+private:
+    void sync();
+
+    _XDisplay* dpy = nullptr;
+    std::uint64_t window = 0;
+    std::set<std::uint64_t> destroyed;
+    std::map<std::uint64_t, Box> childSizes;
+    int resizes = 0;
+    int afterDestroy = 0;
+};
+} // namespace tarvo::host

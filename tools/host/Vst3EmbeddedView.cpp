@@ -1,0 +1,255 @@
+#include "tools/host/Vst3EmbeddedView.h"
+
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/gui/iplugview.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivsthostapplication.h>
+#include <pluginterfaces/vst/ivstmessage.h>
+
+#include <dlfcn.h>
+
+#include <map>
+
+namespace tarvo::host
+{
+namespace
+{
+using namespace Steinberg;
+
+// Our objects are owned by us and outlive every reference the plug-in holds.
+#define TARVO_OWNED_FUNKNOWN                                                 \
+    uint32 PLUGIN_API addRef() override { return 1; }                        \
+    uint32 PLUGIN_API release() override { return 1; }
+
+class HostContext final : public Vst::IHostApplication
+{
+public:
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual (iid, Vst::IHostApplication::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
+        {
+            *obj = this;
+            return kResultOk;
+        }
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    TARVO_OWNED_FUNKNOWN
+
+    tresult PLUGIN_API getName (Vst::String128 name) override
+    {
+        const char* text = "TARVO-20 embedding test host";
+        int i = 0;
+        for (; text[i] != 0 && i < 127; ++i)
+            name[i] = (Vst::TChar) text[i];
+        name[i] = 0;
+        return kResultOk;
+    }
+    tresult PLUGIN_API createInstance (TUID, TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return kNotImplemented;
+    }
+};
+
+// The frame the view lives in and the host's run loop: file descriptors through the message
+// loop's descriptor callbacks, timers as message-thread timers.
+class Frame final : public IPlugFrame, public Linux::IRunLoop
+{
+public:
+    explicit Frame (std::function<void (IPlugView*, ViewRect&)> resizeIn) : onResize (std::move (resizeIn)) {}
+
+    ~Frame()
+    {
+        for (const auto& [handler, fd] : fds)
+            juce::LinuxEventLoop::unregisterFdCallback (fd);
+    }
+
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual (iid, IPlugFrame::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
+            return *obj = static_cast<IPlugFrame*> (this), kResultOk;
+        if (FUnknownPrivate::iidEqual (iid, Linux::IRunLoop::iid))
+            return *obj = static_cast<Linux::IRunLoop*> (this), kResultOk;
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    TARVO_OWNED_FUNKNOWN
+
+    tresult PLUGIN_API resizeView (IPlugView* view, ViewRect* newSize) override
+    {
+        if (view == nullptr || newSize == nullptr)
+            return kInvalidArgument;
+        onResize (view, *newSize);
+        return kResultOk;
+    }
+
+    tresult PLUGIN_API registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
+    {
+        fds.insert ({ handler, fd });
+        juce::LinuxEventLoop::registerFdCallback (fd, [handler] (int f) { handler->onFDIsSet (f); });
+        return kResultOk;
+    }
+
+    tresult PLUGIN_API unregisterEventHandler (Linux::IEventHandler* handler) override
+    {
+        const auto [first, last] = fds.equal_range (handler);
+        for (auto it = first; it != last; ++it)
+            juce::LinuxEventLoop::unregisterFdCallback (it->second);
+        fds.erase (first, last);
+        return kResultOk;
+    }
+
+    tresult PLUGIN_API registerTimer (Linux::ITimerHandler* handler, Linux::TimerInterval ms) override
+    {
+        auto& timer = timers[handler];
+        timer = std::make_unique<HandlerTimer> (*handler);
+        timer->startTimer ((int) ms);
+        return kResultOk;
+    }
+
+    tresult PLUGIN_API unregisterTimer (Linux::ITimerHandler* handler) override
+    {
+        timers.erase (handler);
+        return kResultOk;
+    }
+
+private:
+    struct HandlerTimer final : juce::Timer
+    {
+        explicit HandlerTimer (Linux::ITimerHandler& h) : handler (h) {}
+        ~HandlerTimer() override { stopTimer(); }
+        void timerCallback() override { handler.onTimer(); }
+        Linux::ITimerHandler& handler;
+    };
+
+    std::function<void (IPlugView*, ViewRect&)> onResize;
+    std::multimap<Linux::IEventHandler*, Linux::FileDescriptor> fds;
+    std::map<Linux::ITimerHandler*, std::unique_ptr<HandlerTimer>> timers;
+};
+
+class View final : public Vst3EmbeddedView
+{
+public:
+    View (Vst::IEditController* c, Vst::IConnectionPoint* componentPoint, std::function<void (int, int)> resizeRequest)
+        : controller (c), connectedTo (componentPoint),
+          frame ([this, r = std::move (resizeRequest)] (IPlugView* v, ViewRect& rect)
+                 {
+                     ++resizeRequests;
+                     r (rect.getWidth(), rect.getHeight());
+                     v->onSize (&rect); // as the VST3 protocol asks, after the host resized its window
+                 })
+    {
+    }
+
+    ~View() override
+    {
+        if (view != nullptr)
+        {
+            view->removed();
+            view->setFrame (nullptr);
+            view->release();
+        }
+        if (auto* point = controllerPoint())
+        {
+            point->disconnect (connectedTo);
+            point->release();
+        }
+        controller->terminate();
+        controller->release();
+    }
+
+    bool attach (juce::uint64 xWindow)
+    {
+        if (auto* point = controllerPoint())
+        {
+            // The plug-in's controller finds its processor through the component it is connected to.
+            const auto connected = point->connect (connectedTo) == kResultOk;
+            point->release();
+            if (! connected)
+                return false;
+        }
+        view = controller->createView (Vst::ViewType::kEditor);
+        if (view == nullptr || view->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID) != kResultTrue)
+            return false;
+        view->setFrame (&frame);
+        return view->attached (reinterpret_cast<void*> (static_cast<juce::pointer_sized_uint> (xWindow)),
+                               kPlatformTypeX11EmbedWindowID) == kResultOk;
+    }
+
+    juce::Rectangle<int> size() override
+    {
+        ViewRect r;
+        if (view == nullptr || view->getSize (&r) != kResultOk)
+            return {};
+        return { r.getWidth(), r.getHeight() };
+    }
+
+    void resize (int width, int height) override
+    {
+        ViewRect r (0, 0, width, height);
+        if (view != nullptr && view->checkSizeConstraint (&r) == kResultOk)
+            view->onSize (&r);
+    }
+
+    int resizeRequests = 0;
+
+private:
+    Vst::IConnectionPoint* controllerPoint()
+    {
+        Vst::IConnectionPoint* point = nullptr;
+        controller->queryInterface (Vst::IConnectionPoint::iid, (void**) &point);
+        return point;
+    }
+
+    Vst::IEditController* controller;
+    Vst::IConnectionPoint* connectedTo;
+    Frame frame;
+    IPlugView* view = nullptr;
+};
+
+HostContext hostContext;
+} // namespace
+
+std::unique_ptr<Vst3EmbeddedView> Vst3EmbeddedView::open (const juce::File& bundle, Vst::IComponent& component,
+                                                          juce::uint64 xWindow,
+                                                          std::function<void (int, int)> onResizeRequest)
+{
+    // The module is loaded already (the component lives in it): this only finds its factory.
+    const auto library = bundle.getChildFile ("Contents/x86_64-linux").getChildFile (bundle.getFileNameWithoutExtension() + ".so");
+    auto* handle = dlopen (library.getFullPathName().toRawUTF8(), RTLD_LAZY | RTLD_NOLOAD);
+    if (handle == nullptr)
+        return {};
+    using GetFactory = IPluginFactory* (*)();
+    auto* getFactory = reinterpret_cast<GetFactory> (dlsym (handle, "GetPluginFactory"));
+    auto* factory = getFactory != nullptr ? getFactory() : nullptr;
+    dlclose (handle);
+
+    TUID controllerId {};
+    Vst::IEditController* controller = nullptr;
+    if (factory == nullptr || component.getControllerClassId (controllerId) != kResultTrue
+        || factory->createInstance (controllerId, Vst::IEditController::iid, (void**) &controller) != kResultOk
+        || controller == nullptr)
+    {
+        if (factory != nullptr)
+            factory->release();
+        return {};
+    }
+    factory->release();
+    if (controller->initialize (&hostContext) != kResultOk)
+    {
+        controller->release();
+        return {};
+    }
+
+    Vst::IConnectionPoint* componentPoint = nullptr;
+    component.queryInterface (Vst::IConnectionPoint::iid, (void**) &componentPoint);
+    if (componentPoint != nullptr)
+        componentPoint->release(); // the hosted instance keeps the component alive
+    auto view = std::make_unique<View> (controller, componentPoint, std::move (onResizeRequest));
+    if (componentPoint == nullptr || ! view->attach (xWindow))
+        return {};
+    return view;
+}
+} // namespace tarvo::host

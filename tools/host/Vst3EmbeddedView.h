@@ -1,0 +1,32 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+#include <functional>
+#include <memory>
+
+namespace Steinberg::Vst
+{
+class IComponent;
+}
+
+namespace tarvo::host
+{
+// A VST3 plug-in's editor view embedded the way a host that is no JUCE application embeds it:
+// an edit controller of its own connected to the hosted component, its view attached to a plain
+// X window by id (IPlugView::attached, "X11EmbedWindowID"), and the host's run loop offered to the
+// plug-in through the frame (Linux::IRunLoop) and served by our message loop.
+class Vst3EmbeddedView
+{
+public:
+    // onResizeRequest gets the plug-in's wanted size (IPlugFrame::resizeView) in physical pixels;
+    // the view is told its new size once the call returns.
+    static std::unique_ptr<Vst3EmbeddedView> open (const juce::File& bundle, Steinberg::Vst::IComponent& component,
+                                                   juce::uint64 xWindow,
+                                                   std::function<void (int, int)> onResizeRequest);
+    virtual ~Vst3EmbeddedView() = default; // removes the view and lets the controller go
+
+    virtual juce::Rectangle<int> size() = 0; // IPlugView::getSize
+    virtual void resize (int width, int height) = 0; // a host resize: checkSizeConstraint, then onSize
+};
+} // namespace tarvo::host
