@@ -88,6 +88,28 @@ void writeWholeGesture (juce::RangedAudioParameter& parameter, float plainValue)
 }
 } // namespace
 
+// The link steps act on a structure a host switched only from the tick after the one that first
+// sees it. JUCE's VST3 host hands the moves it queued to the plug-in at the start of its own state
+// call: a link write made from those moves before the restore reaches the host after it has taken
+// them, and the host sends it back once the restore is done, over the restored value. A restore
+// comes right after the moves, well inside one tick, and starts the wait afresh.
+bool TarvoProcessor::linkInputsHeldSinceLastTick()
+{
+    const auto key = linkInputsKey();
+    const auto held = key == linkInputsSeen;
+    linkInputsSeen = key;
+    return held;
+}
+
+// One number for the choices the link steps read (each below 4).
+int TarvoProcessor::linkInputsKey() const
+{
+    int key = 0;
+    for (const auto* id : { "stereoEdit", "stereoSplit", "stereoMode", "dualUnit", "unitLink" })
+        key = key * 4 + juce::roundToInt (plainValueOf (id));
+    return key;
+}
+
 // One tracking step per timer tick. Dual Unit leaving Off releases Unit Link; a released link gives
 // unit 2 a copy of unit 1 once, and the same tick seeds it, so the audio thread never runs unit 2
 // unlinked on values it was not given (the snapshot treats the units as linked until unit2Seeded).

@@ -114,23 +114,36 @@ void TarvoProcessor::setVuCalibration (int index)
     vuCalibration.store (juce::jlimit (0, 4, index));
 }
 
-// A tick that finds a host's restore or save under way is skipped: the next one comes 33 ms later.
+// A tick that finds a host's restore pending or under way, or a save, is skipped: the next one
+// comes 33 ms later.
 void TarvoProcessor::timerCallback()
 {
+    if (restorePending())
+        return;
     const juce::ScopedTryLock writers (parameterWritersLock);
     if (writers.isLocked())
         timerSteps();
 }
 
+// Each step may write parameters; none starts once a host's restore is pending.
 void TarvoProcessor::timerSteps()
 {
+    const auto mayGoOn = [this] { return ! restorePending(); };
+
     applyMidiCcValues();
-    applyPendingLatency();
-    updateUnitLinkTracking();
-    syncStereoEdit();
-    applyAutoHeadroomResult();
-    applyAutoGainResult();
-    if (levelMatchDeadlineMs > 0.0 && juce::Time::getMillisecondCounterHiRes() >= levelMatchDeadlineMs)
+    if (mayGoOn())
+        applyPendingLatency();
+    if (mayGoOn() && linkInputsHeldSinceLastTick())
+    {
+        updateUnitLinkTracking();
+        if (mayGoOn())
+            syncStereoEdit();
+    }
+    if (mayGoOn())
+        applyAutoHeadroomResult();
+    if (mayGoOn())
+        applyAutoGainResult();
+    if (mayGoOn() && levelMatchDeadlineMs > 0.0 && juce::Time::getMillisecondCounterHiRes() >= levelMatchDeadlineMs)
         applyLevelMatchTrim();
 }
 

@@ -253,6 +253,17 @@ private:
     // parameter state's lock, never while holding one; never on the audio thread.
     juce::CriticalSection parameterWritersLock;
 
+    // Host restores begun and not yet ended, on any thread. While one is pending the timer starts no
+    // tick and a running tick stops before its next step, so the restore waits for one step at most.
+    std::atomic<int> restoresPending { 0 };
+    bool restorePending() const { return restoresPending.load() > 0; }
+
+    // The inputs of the timer's link steps (Stereo Edit, Stereo Split, Stereo Mode, Dual Unit, Unit
+    // Link) as the previous tick saw them; -1 = none yet, or a restore since. Under parameterWritersLock.
+    int linkInputsSeen = -1;
+    int linkInputsKey() const;
+    bool linkInputsHeldSinceLastTick();
+
     static constexpr int numSlots = 4;
     juce::ValueTree slotTrees[numSlots];
     std::atomic<float> trimDb[numSlots] {};
