@@ -133,7 +133,7 @@ void TarvoProcessor::timerSteps()
     applyMidiCcValues();
     if (mayGoOn())
         applyPendingLatency();
-    if (mayGoOn() && linkInputsHeldSinceLastTick())
+    if (mayGoOn() && linkInputsHaveHeld())
     {
         updateUnitLinkTracking();
         if (mayGoOn())
