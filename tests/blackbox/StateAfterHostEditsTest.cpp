@@ -135,8 +135,12 @@ TEST (ClapStateAfterHostEdits, TheHostHearsNoOwnValueFromBeforeALoad)
     ASSERT_TRUE (plugin->setState (saved));
     plugin->pumpMessages (100);
     for (const auto& edit : plugin->takeParameterEdits())
+    {
         if (edit.kind == host::ParameterEdit::Kind::value)
+        {
             EXPECT_FLOAT_EQ (edit.plainValue, plugin->getParameter (edit.id)) << edit.id;
+        }
+    }
     EXPECT_FLOAT_EQ (plugin->getParameter ("sideInput"), 28.0f);
     EXPECT_FLOAT_EQ (plugin->getParameter ("stereoEdit"), 1.0f);
 }
