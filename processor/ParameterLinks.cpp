@@ -88,30 +88,6 @@ void writeWholeGesture (juce::RangedAudioParameter& parameter, float plainValue)
 }
 } // namespace
 
-// The link steps act on a structure a host switched only once it has held for a few ticks (about
-// 0.1 s). JUCE's VST3 host hands the moves it queued to the plug-in at the start of its own state
-// call: a link write made from those moves before the restore reaches the host after it has taken
-// them, and the host sends it back once the restore is done, over the restored value. A restore
-// follows the moves at once (tens of milliseconds on a slow, loaded machine) and starts the wait
-// afresh. linkInputsSeen holds the key times 16 plus the ticks it has held.
-bool TarvoProcessor::linkInputsHaveHeld()
-{
-    constexpr int ticksToHold = 3, tickCountSpan = 16;
-    const auto key = linkInputsKey();
-    const auto held = linkInputsSeen >= 0 && linkInputsSeen / tickCountSpan == key ? linkInputsSeen % tickCountSpan : 0;
-    linkInputsSeen = key * tickCountSpan + juce::jmin (held + 1, ticksToHold);
-    return held >= ticksToHold;
-}
-
-// One number for the choices the link steps read (each below 4).
-int TarvoProcessor::linkInputsKey() const
-{
-    int key = 0;
-    for (const auto* id : { "stereoEdit", "stereoSplit", "stereoMode", "dualUnit", "unitLink" })
-        key = key * 4 + juce::roundToInt (plainValueOf (id));
-    return key;
-}
-
 // One tracking step per timer tick. Dual Unit leaving Off releases Unit Link; a released link gives
 // unit 2 a copy of unit 1 once, and the same tick seeds it, so the audio thread never runs unit 2
 // unlinked on values it was not given (the snapshot treats the units as linked until unit2Seeded).

@@ -290,7 +290,6 @@ bool TarvoProcessor::restoreState (const void* data, int sizeInBytes)
     ++restoresPending;
     const juce::ScopeGuard restoreEnds { [this] { --restoresPending; } };
     const juce::ScopedLock writers (parameterWritersLock);
-    linkInputsSeen = -1; // the link steps wait afresh on the restored structure
 
     // A host program change still waiting for the message thread would undo what follows.
     cancelPendingUpdate();

@@ -133,12 +133,10 @@ void TarvoProcessor::timerSteps()
     applyMidiCcValues();
     if (mayGoOn())
         applyPendingLatency();
-    if (mayGoOn() && linkInputsHaveHeld())
-    {
+    if (mayGoOn())
         updateUnitLinkTracking();
-        if (mayGoOn())
-            syncStereoEdit();
-    }
+    if (mayGoOn())
+        syncStereoEdit();
     if (mayGoOn())
         applyAutoHeadroomResult();
     if (mayGoOn())

@@ -258,12 +258,6 @@ private:
     std::atomic<int> restoresPending { 0 };
     bool restorePending() const { return restoresPending.load() > 0; }
 
-    // The inputs of the timer's link steps (Stereo Edit, Stereo Split, Stereo Mode, Dual Unit, Unit
-    // Link) as the last tick saw them, with the ticks they have held; -1 = none yet, or a restore
-    // since. Under parameterWritersLock.
-    int linkInputsSeen = -1;
-    int linkInputsKey() const;
-    bool linkInputsHaveHeld();
 
     static constexpr int numSlots = 4;
     juce::ValueTree slotTrees[numSlots];

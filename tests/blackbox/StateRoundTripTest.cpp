@@ -33,10 +33,6 @@ TEST_P (StateRoundTrip, ANewInstanceTakesBackEveryValue)
     };
     for (const auto& [id, value] : moves)
         ASSERT_TRUE (plugin->setParameter (id, value)) << id;
-    // The released link gives unit 2 a copy of unit 1 a few timer ticks later: save after it.
-    for (int slice = 0; slice < 1000 && plugin->getParameter ("input2") != 10.5f; ++slice)
-        plugin->pumpMessages (10);
-    ASSERT_FLOAT_EQ (plugin->getParameter ("input2"), 10.5f);
     plugin->pumpMessages (50);
 
     const auto saved = plugin->getState();
