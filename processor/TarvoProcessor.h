@@ -258,7 +258,6 @@ private:
     std::atomic<int> restoresPending { 0 };
     bool restorePending() const { return restoresPending.load() > 0; }
 
-
     static constexpr int numSlots = 4;
     juce::ValueTree slotTrees[numSlots];
     std::atomic<float> trimDb[numSlots] {};
