@@ -283,9 +283,12 @@ void TarvoProcessor::setStateInformation (const void* data, int sizeInBytes)
 }
 
 // Any thread. Holds parameterWritersLock throughout, so the message thread's own parameter writers
-// (which skip or wait) never mix values from before the restore into it.
+// (which skip or wait) never mix values from before the restore into it; marks the restore pending
+// before it waits for that lock, so that a running timer tick stops early.
 bool TarvoProcessor::restoreState (const void* data, int sizeInBytes)
 {
+    ++restoresPending;
+    const juce::ScopeGuard restoreEnds { [this] { --restoresPending; } };
     const juce::ScopedLock writers (parameterWritersLock);
 
     // A host program change still waiting for the message thread would undo what follows.

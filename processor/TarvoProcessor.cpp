@@ -110,9 +110,12 @@ void TarvoProcessor::setVuCalibration (int index)
     vuCalibration.store (juce::jlimit (0, 4, index));
 }
 
-// A tick that finds a host's restore or save under way is skipped: the next one comes 33 ms later.
+// A tick that finds a host's restore pending or under way, or a save, is skipped: the next one
+// comes 33 ms later.
 void TarvoProcessor::timerCallback()
 {
+    if (restorePending())
+        return; // still running: what the restore wrote is looked at on a later tick
     {
         const juce::ScopedTryLock writers (parameterWritersLock);
         if (! writers.isLocked())
@@ -154,15 +157,23 @@ void TarvoProcessor::stopTimerIfIdle()
         stopTimer();
 }
 
+// Each step may write parameters; none starts once a host's restore is pending.
 void TarvoProcessor::timerSteps()
 {
+    const auto mayGoOn = [this] { return ! restorePending(); };
+
     applyMidiCcValues();
-    applyPendingLatency();
-    updateUnitLinkTracking();
-    syncStereoEdit();
-    applyAutoHeadroomResult();
-    applyAutoGainResult();
-    if (levelMatchDeadlineMs > 0.0 && juce::Time::getMillisecondCounterHiRes() >= levelMatchDeadlineMs)
+    if (mayGoOn())
+        applyPendingLatency();
+    if (mayGoOn())
+        updateUnitLinkTracking();
+    if (mayGoOn())
+        syncStereoEdit();
+    if (mayGoOn())
+        applyAutoHeadroomResult();
+    if (mayGoOn())
+        applyAutoGainResult();
+    if (mayGoOn() && levelMatchDeadlineMs > 0.0 && juce::Time::getMillisecondCounterHiRes() >= levelMatchDeadlineMs)
         applyLevelMatchTrim();
 }
 

@@ -254,6 +254,11 @@ private:
     // parameter state's lock, never while holding one; never on the audio thread.
     juce::CriticalSection parameterWritersLock;
 
+    // Host restores begun and not yet ended, on any thread. While one is pending the timer starts no
+    // tick and a running tick stops before its next step, so the restore waits for one step at most.
+    std::atomic<int> restoresPending { 0 };
+    bool restorePending() const { return restoresPending.load() > 0; }
+
     static constexpr int numSlots = 4;
     juce::ValueTree slotTrees[numSlots];
     std::atomic<float> trimDb[numSlots] {};

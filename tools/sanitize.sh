@@ -8,7 +8,11 @@
 # Further arguments go to ctest instead of the whole suite (e.g. `-R StateRoundTrip` or `-L unit`),
 # and the long renders are left out then. Any report fails the run. TARVO_SANITIZE_JOBS sets the
 # parallel jobs of the build and of ctest (default: the number of cores); TARVO_RENDER_SECONDS the
-# length of each long render (default 120 s of audio).
+# length of each long render (default 120 s of audio); TARVO_SANITIZE_TARGETS, space-separated, the
+# only targets to build (default: all), for a run that needs a few binaries only, e.g.
+#
+#   TARVO_SANITIZE_TARGETS="tarvo_blackbox_tests TARVO20_VST3 TARVO20_CLAP" \
+#       tools/sanitize.sh thread -R StateAfterHostEdits --repeat until-fail:20
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-}"
@@ -49,7 +53,11 @@ if [ ! -f "$dir/CMakeCache.txt" ]; then
         -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
         -DCMAKE_MODULE_LINKER_FLAGS="$flags"
 fi
-cmake --build "$dir" -j"$jobs"
+targets=()
+for target in ${TARVO_SANITIZE_TARGETS:-}; do
+    targets+=(--target "$target")
+done
+cmake --build "$dir" -j"$jobs" "${targets[@]}"
 
 cd "$dir"
 if [ $# -gt 0 ]; then

@@ -35,7 +35,11 @@ void ClapOutgoingEvents::push (const Event& event)
     const juce::SpinLock::ScopedLockType lock (producerLock);
     const auto scope = fifo.write (1);
     if (scope.blockSize1 > 0)
-        events[static_cast<size_t> (scope.startIndex1)] = event;
+    {
+        auto& stored = events[static_cast<size_t> (scope.startIndex1)];
+        stored = event;
+        stored.generation = generation.load();
+    }
 }
 
 void ClapOutgoingEvents::drainTo (const clap_output_events_t* out)
@@ -45,7 +49,8 @@ void ClapOutgoingEvents::drainTo (const clap_output_events_t* out)
     fifo.read (fifo.getNumReady()).forEach ([&] (int index)
     {
         const auto& e = events[static_cast<size_t> (index)];
-        pushTo (*out, e.type, e.id, e.value);
+        if (e.type != CLAP_EVENT_PARAM_VALUE || e.generation == generation.load())
+            pushTo (*out, e.type, e.id, e.value);
     });
 }
 } // namespace tarvo::clap

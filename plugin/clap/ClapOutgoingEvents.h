@@ -5,6 +5,7 @@
 #include <clap/events.h>
 
 #include <array>
+#include <atomic>
 
 namespace tarvo::clap
 {
@@ -21,12 +22,17 @@ public:
     // The thread in process() or flush(); events that the host does not take are dropped.
     void drainTo (const clap_output_events_t*);
 
+    // A state load supersedes the values queued before it (the host reads the loaded ones through
+    // a rescan): they are left out when drained. Gestures still go, so that each begin keeps its end.
+    void dropQueuedValues() { generation.fetch_add (1); }
+
 private:
     struct Event
     {
         uint16_t type;
         clap_id id;
         double value;
+        uint32_t generation = 0;
     };
 
     void push (const Event&);
@@ -35,5 +41,6 @@ private:
     std::array<Event, capacity> events {};
     juce::AbstractFifo fifo { capacity };
     juce::SpinLock producerLock;
+    std::atomic<uint32_t> generation { 0 };
 };
 } // namespace tarvo::clap

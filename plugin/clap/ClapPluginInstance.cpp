@@ -149,7 +149,9 @@ bool ClapPluginInstance::saveState (const clap_ostream_t& stream)
 }
 
 // True only when the processor took the state; an empty or unreadable state goes to the processor
-// as well, which logs it and keeps its settings.
+// as well, which logs it and keeps its settings. Values the plug-in changed itself before a load
+// (its timer, the editor) and has not yet handed to the host are dropped once the load is applied:
+// the host would otherwise take them after its rescan, over the loaded values.
 bool ClapPluginInstance::loadState (const clap_istream_t& stream)
 {
     juce::MemoryBlock block;
@@ -165,6 +167,8 @@ bool ClapPluginInstance::loadState (const clap_istream_t& stream)
             applied = checked->restoreState (block.getData(), size);
         else
             processor->setStateInformation (block.getData(), size);
+        if (applied)
+            outgoing.dropQueuedValues(); // while the message thread, their producer, still waits
     }
     if (applied)
         host.rescanParameters (CLAP_PARAM_RESCAN_VALUES);

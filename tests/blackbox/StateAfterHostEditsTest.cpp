@@ -114,4 +114,34 @@ TEST_P (StateAfterHostEdits, EveryRestoredValueHoldsAndStays)
 }
 
 TARVO_FOR_EACH_FORMAT (StateAfterHostEdits);
+
+// A CLAP plug-in hands the values it changes itself to the host with the next flush. Those it made
+// before a state load must not reach the host after it: the host has read the loaded values.
+TEST (ClapStateAfterHostEdits, TheHostHearsNoOwnValueFromBeforeALoad)
+{
+    auto plugin = loadBuilt (Format::clap);
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (plugin->setParameter ("input", 12.0f)); // the split copies it to Input R/S (28 dB)
+    plugin->pumpMessages (100);
+    const auto saved = plugin->getState();
+
+    // The plug-in splits the sides on its own message thread; the host does not flush meanwhile.
+    ASSERT_TRUE (plugin->setParameter ("stereoEdit", 0.0f));
+    for (int wait = 0; wait < 1000 && plugin->getParameter ("stereoSplit") < 0.5f; ++wait)
+        juce::Thread::sleep (10);
+    ASSERT_FLOAT_EQ (plugin->getParameter ("sideInput"), 12.0f);
+    plugin->takeParameterEdits();
+
+    ASSERT_TRUE (plugin->setState (saved));
+    plugin->pumpMessages (100);
+    for (const auto& edit : plugin->takeParameterEdits())
+    {
+        if (edit.kind == host::ParameterEdit::Kind::value)
+        {
+            EXPECT_FLOAT_EQ (edit.plainValue, plugin->getParameter (edit.id)) << edit.id;
+        }
+    }
+    EXPECT_FLOAT_EQ (plugin->getParameter ("sideInput"), 28.0f);
+    EXPECT_FLOAT_EQ (plugin->getParameter ("stereoEdit"), 1.0f);
+}
 } // namespace tarvo::test
