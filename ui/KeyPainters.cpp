@@ -81,7 +81,7 @@ void paintFlatKey (juce::Graphics& g, juce::Rectangle<float> r, bool lit, const 
 {
     const auto rim = rounded (grown (r, frame.rimGrow), frame.rimCorner);
     if (lit)
-        dropShadow (g, rim, lampGlow, 0.0f, 0.0f, lampGlowRadius);
+        dropShadow (g, rim, lampGlow, 0.0f, 0.0f, lampGlowRadius, true);
 
     g.setColour (bezelColour);
     g.fillPath (rounded (grown (r, frame.bezelGrow), frame.bezelCorner));
@@ -95,7 +95,7 @@ void paintFlatKey (juce::Graphics& g, juce::Rectangle<float> r, bool lit, const 
         return;
     }
     fillFace (g, face, r, darkFace());
-    innerShadow (g, face, juce::Colour (0xcc000000), 0.0f, 1.0f, 3.0f);
+    innerShadow (g, face, juce::Colour (0xcc000000), 0.0f, 1.0f, 3.0f, true);
 }
 
 void strokeRounded (juce::Graphics& g, juce::Rectangle<float> r, float corner, juce::Colour colour)
@@ -110,20 +110,20 @@ void paintCapFace (juce::Graphics& g, juce::Rectangle<float> faceBounds, bool on
     if (! on)
     {
         fillFace (g, face, faceBounds, darkFace());
-        innerShadow (g, face, juce::Colour (0x8f000000), 0.0f, 2.0f, 4.0f);
+        innerShadow (g, face, juce::Colour (0x8f000000), 0.0f, 2.0f, 4.0f, true);
         strokeRounded (g, grown (faceBounds, -0.5f), faceCorner, juce::Colour (0xab000000));
         return;
     }
     if (redLamp)
     {
-        dropShadow (g, rounded (grown (faceBounds, 4.0f), 4.0f), juce::Colour (0x87d0553a), 0.0f, 0.0f, 16.0f);
+        dropShadow (g, rounded (grown (faceBounds, 4.0f), 4.0f), juce::Colour (0x87d0553a), 0.0f, 0.0f, 16.0f, true);
         fillFace (g, face, faceBounds, redLampFace());
-        innerShadow (g, face, juce::Colour (0x66ffffff), 0.0f, 0.0f, 6.0f);
+        innerShadow (g, face, juce::Colour (0x66ffffff), 0.0f, 0.0f, 6.0f, true);
         return;
     }
-    dropShadow (g, rounded (grown (faceBounds, 2.0f), 3.0f), juce::Colour (0x40fff4d4), 0.0f, 0.0f, 10.0f);
+    dropShadow (g, rounded (grown (faceBounds, 2.0f), 3.0f), juce::Colour (0x40fff4d4), 0.0f, 0.0f, 10.0f, true);
     fillFace (g, face, faceBounds, litFace());
-    innerShadow (g, face, juce::Colour (0xffffffff), 0.0f, 0.0f, 6.0f);
+    innerShadow (g, face, juce::Colour (0xffffffff), 0.0f, 0.0f, 6.0f, true);
     strokeRounded (g, grown (faceBounds, -0.5f), faceCorner, juce::Colour (0x66000000));
 }
 } // namespace
@@ -152,9 +152,9 @@ void paintKeyCap (juce::Graphics& g, juce::Rectangle<float> r, bool on, bool red
         g.addTransform (pressedIn (r, 0.965f, 2.0f));
 
     if (on)
-        dropShadow (g, body, juce::Colour (0xff000000), 0.0f, 0.0f, 1.0f);
+        dropShadow (g, body, juce::Colour (0xff000000), 0.0f, 0.0f, 1.0f, true);
     else
-        dropShadow (g, body, juce::Colour (0xe0000000), 0.0f, 2.0f, 3.0f);
+        dropShadow (g, body, juce::Colour (0xe0000000), 0.0f, 2.0f, 3.0f, true);
 
     // The sides: light at the top, darkest just below the middle, light again at the bottom.
     fillLinear (g, body, r, 180.0f,

@@ -133,6 +133,53 @@ TEST (Shadows, RoundedInnerShadowSpread)
     EXPECT_TRUE (pixelNear (full, 5, 20, juce::Colours::white, 0));
 }
 
+// A cached shadow is the uncached one pixel for pixel: painted twice (the second from the cache),
+// in another colour, at another sub-pixel position, cut by a clip, and at the device scales.
+TEST (Shadows, CachedShadowsMatchTheRenderedOnes)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (juce::Graphics&, bool)> paint;
+    };
+    const auto key = [] (float x, float y) {
+        juce::Path p;
+        p.addRoundedRectangle (x, y, 18.0f, 14.0f, 3.0f);
+        return p;
+    };
+    const std::vector<Case> cases {
+        { "drop", [&] (juce::Graphics& g, bool c) { ui::dropShadow (g, key (10.0f, 10.0f), juce::Colour (0x87d0553a), 0, 2, 6, c); } },
+        { "drop again, another colour", [&] (juce::Graphics& g, bool c) { ui::dropShadow (g, key (10.0f, 10.0f), juce::Colour (0x40fff4d4), 0, 2, 6, c); } },
+        { "drop half a pixel on", [&] (juce::Graphics& g, bool c) { ui::dropShadow (g, key (10.5f, 10.25f), shadow, 0, 2, 6, c); } },
+        { "inner", [&] (juce::Graphics& g, bool c) { ui::innerShadow (g, key (10.0f, 10.0f), shadow, 0, 2, 4, c); } },
+        { "inner half a pixel on", [&] (juce::Graphics& g, bool c) { ui::innerShadow (g, key (10.5f, 10.5f), shadow, 0, 2, 4, c); } },
+        { "drop cut by a clip", [&] (juce::Graphics& g, bool c) {
+              g.reduceClipRegion (0, 0, 20, 40);
+              ui::dropShadow (g, key (10.0f, 10.0f), shadow, 0, 0, 9, c);
+          } },
+    };
+    for (const auto scale : { 1.0f, 1.5f, 2.0f })
+        for (const auto& test : cases)
+        {
+            const auto paintWith = [&] (bool cached) {
+                return renderPainter (40, 40, [&] (juce::Graphics& g) {
+                    g.fillAll (juce::Colours::white);
+                    test.paint (g, cached);
+                }, scale);
+            };
+            const auto rendered = paintWith (false);
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                const auto cached = paintWith (true);
+                int differing = 0;
+                for (int y = 0; y < rendered.getHeight(); ++y)
+                    for (int x = 0; x < rendered.getWidth(); ++x)
+                        differing += rendered.getPixelAt (x, y) != cached.getPixelAt (x, y) ? 1 : 0;
+                EXPECT_EQ (differing, 0) << test.name << " at scale " << scale << ", pass " << pass;
+            }
+        }
+}
+
 TEST (PanelLight, ShadowsPointAwayFromTheLightAndGrowWithDistance)
 {
     const auto below = ui::lightOffset ({ 330.0f, 190.0f });
