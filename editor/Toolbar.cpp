@@ -4,6 +4,7 @@
 #include "editor/PanelPainting.h"
 #include "editor/PresetSaveAs.h"
 #include "online/UpdateChecker.h"
+#include "presets/PresetMeta.h"
 #include "presets/PresetsFolder.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/Fonts.h"
@@ -136,8 +137,10 @@ void TarvoEditor::Toolbar::save()
     const auto current = processor.getCurrentPreset();
     if (processor.isUserPresetIndex (current.index))
     {
-        // The processor logs a failed write; the notice tells the user.
-        if (! processor.saveUserPreset (current.name))
+        // Saving over the preset keeps its category, tags and description. The processor logs a
+        // failed write; the notice tells the user.
+        const auto file = processor.getUserPresets()[current.index - TarvoProcessor::numFactoryPresets()];
+        if (! processor.saveUserPresetWithMeta (current.name, tarvo::readPresetMeta (file)))
             showNotice (tarvo::editor::presetSaveFailedNotice (current.name, tarvo::presetsFolder()));
     }
     else

@@ -31,8 +31,13 @@ bool isLoopbackHost (const juce::String& host)
 bool hasUnsafeCharacters (const juce::String& address)
 {
     for (const auto c : address)
-        if (c <= 0x20 || c == 0x7f)
+    {
+        const bool control = c <= 0x20 || (c >= 0x7f && c <= 0xa0); // C0, space, DEL, C1, no-break space
+        const bool unicodeSpace = c == 0x1680 || (c >= 0x2000 && c <= 0x200b) || c == 0x2028 || c == 0x2029
+                               || c == 0x202f || c == 0x205f || c == 0x3000 || c == 0xfeff;
+        if (control || unicodeSpace)
             return true;
+    }
     return false;
 }
 

@@ -87,9 +87,10 @@ bool TarvoProcessor::setUserPresetMeta (int index, const tarvo::PresetMeta& meta
 {
     if (! isUserPresetIndex (index))
         return false;
-    const auto written = tarvo::writePresetMeta (userPresetFile (index), meta);
+    if (! tarvo::writePresetMeta (userPresetFile (index), meta))
+        return false; // the file and the lists are as they were: nothing to tell
     sendPresetChange();
-    return written;
+    return true;
 }
 
 bool TarvoProcessor::deleteUserPreset (int index)

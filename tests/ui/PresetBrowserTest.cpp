@@ -224,12 +224,13 @@ TEST_F (PresetBrowserTest, CategoriesAndSearchListTheRightEntries)
         { "Guitar / Bass", "", factoryNames ("Guitar") },
         { "Favorites", "", {} },
         { "User", "   ", { "Bass Thing", "Kick Glue", "Synth Lead", "Vox Air" } }, // blanks are no search
-        { "User", "zeph", { "Vox Air", "Vox Air", "Vox Air" } },                  // Recent, Vocal, User
-        { "User", "ephyr", {} },                                                   // tags match at their start
-        { "Drums", "QUOKKA", { "Kick Glue", "Kick Glue" } },                       // description, any case
-        { "Drums", "quokka glue", { "Kick Glue", "Kick Glue" } },                  // every word somewhere
-        { "Drums", "quokka drum", { "Kick Glue", "Kick Glue" } },                  // the whole text
-        { "Drums", "drum quokka", { "Kick Glue", "Kick Glue" } },                  // the words
+        { "User", "zeph", { "Vox Air" } },                 // in Recent, Vocal and User, found once
+        { "User", "smack", { "Kick Parallel Smack" } },    // a recent factory preset, found once
+        { "User", "ephyr", {} },                           // tags match at their start
+        { "Drums", "QUOKKA", { "Kick Glue" } },            // description, any case
+        { "Drums", "quokka glue", { "Kick Glue" } },       // every word somewhere
+        { "Drums", "quokka drum", { "Kick Glue" } },       // the whole text
+        { "Drums", "drum quokka", { "Kick Glue" } },       // the words
         { "Drums", "hi-hat", {} },                                                 // hidden everywhere
     };
 

@@ -4,6 +4,9 @@
 // (through a recording "xdg-open", never a real file manager) and menu actions outliving the window.
 #include "editor/EditorContent.h"
 #include "presets/FactoryPreset.h"
+#include "presets/Favorites.h"
+#include "presets/PresetLists.h"
+#include "presets/PresetMeta.h"
 #include "presets/PresetsFolder.h"
 #include "processor/LogWriter.h"
 #include "processor/SettingsStore.h"
@@ -388,15 +391,26 @@ TEST_F (ToolbarTest, PresetKeysStepThroughFactoryThenUserPresets)
     EXPECT_EQ (processor->getCurrentPreset().name, "Gamma");
 }
 
-TEST_F (ToolbarTest, SaveWritesOverTheCurrentUserPreset)
+TEST_F (ToolbarTest, SaveWritesOverTheCurrentUserPresetAndKeepsWhatItSaysAboutItself)
 {
-    ASSERT_TRUE (processor->saveUserPreset ("Mine"));
+    ASSERT_TRUE (processor->saveUserPresetWithMeta ("Mine", { "Drums", { "drums", "room" }, "Big kit" }));
     const int mine = currentIndex();
+    const auto file = processor->getUserPresets()[0];
+    tarvo::saveFavorites ({ "Mine" });
+    processor->loadPreset (mine); // the recent entry
     tarvo::test::ui::DesktopWindow window (*editor);
 
     setPlain ("input", 33.0f);
     window.click (saveKey);
     EXPECT_EQ (processor->getUserPresets().size(), 1) << "no new file";
+
+    const auto meta = tarvo::readPresetMeta (file);
+    EXPECT_EQ (meta.category, "Drums");
+    EXPECT_EQ (meta.tags, juce::StringArray ({ "drums", "room" }));
+    EXPECT_EQ (meta.description, "Big kit");
+    EXPECT_EQ (tarvo::loadFavorites(), juce::StringArray ("Mine")) << "the star stays";
+    EXPECT_EQ (tarvo::recentPresets(), juce::StringArray ("U:Mine")) << "the recent entry stays";
+
     setPlain ("input", 10.0f);
     processor->loadPreset (mine);
     EXPECT_NEAR (plain ("input"), 33.0f, 1.0e-3f);
