@@ -55,6 +55,47 @@ std::optional<UpdateInfo> readUpdateFeed (const juce::var& document)
     return info;
 }
 
+juce::StringArray feedMemberProblems (const juce::var& document)
+{
+    juce::StringArray problems;
+    const auto* object = document.getDynamicObject();
+    if (object == nullptr)
+        return { "not a JSON object" };
+
+    const auto member = [object] (const char* name) { return object->getProperty (name); };
+    const auto checkText = [&] (const char* name, int maxLength)
+    {
+        const auto value = member (name);
+        if (! value.isString())
+            problems.add (juce::String ("\"") + name + "\" is missing or not a string");
+        else if (value.toString().length() > maxLength)
+            problems.add (juce::String ("\"") + name + "\" is longer than " + juce::String (maxLength) + " characters");
+    };
+    checkText ("product", (int) juce::String (kFeedProduct).length());
+    checkText ("latest", kMaxVersionLength);
+    checkText ("released", kMaxReleasedLength);
+    if (! member ("critical").isBool())
+        problems.add ("\"critical\" is missing or not true/false");
+
+    const auto* download = member ("download").getDynamicObject();
+    const auto win = download != nullptr ? download->getProperty ("win") : juce::var();
+    if (! win.isString())
+        problems.add ("\"download\" has no string \"win\"");
+    else if (win.toString().length() > kMaxDownloadUrlLength)
+        problems.add ("\"download\".\"win\" is longer than " + juce::String (kMaxDownloadUrlLength) + " characters");
+
+    const auto* notes = member ("notes").getArray();
+    if (notes == nullptr)
+        problems.add ("\"notes\" is missing or not an array");
+    else if (notes->size() > kMaxNotes)
+        problems.add ("more than " + juce::String (kMaxNotes) + " notes");
+    else
+        for (const auto& note : *notes)
+            if (! note.isString() || note.toString().length() > kMaxNoteLength)
+                problems.add ("a note is not a string of at most " + juce::String (kMaxNoteLength) + " characters");
+    return problems;
+}
+
 bool isNewerRelease (const juce::String& latest, const juce::String& currentVersion)
 {
     return latest.isNotEmpty() && compareVersions (latest, currentVersion) > 0;

@@ -24,6 +24,11 @@ inline constexpr const char* kFeedProduct = "TARVO-20";
 // false, a "download" that is not an object or has no "win" gives no address.
 std::optional<UpdateInfo> readUpdateFeed (const juce::var& document);
 
+// What a publisher should mend before a feed goes out: members that are missing, of another type
+// or longer than their bounds (the plug-in reads such a feed with defaults and cut texts). Empty
+// for a complete feed.
+juce::StringArray feedMemberProblems (const juce::var& document);
+
 // True when the feed's latest version is not empty and later than the running one.
 bool isNewerRelease (const juce::String& latest, const juce::String& currentVersion);
 } // namespace tarvo::online

@@ -1,5 +1,7 @@
 #include "online/UpdateFeedUrl.h"
 
+#include "online/BuildAddresses.h"
+
 #include "processor/LogWriter.h"
 #include "processor/SettingsStore.h"
 
@@ -60,16 +62,31 @@ bool isAcceptedFeedUrl (const juce::String& url)
     return https || isLoopbackHost (host);
 }
 
+namespace
+{
+juce::String builtInFeedUrl()
+{
+    return isPlaceholderAddress (kBuildFeedUrl) ? juce::String() : juce::String (kBuildFeedUrl);
+}
+} // namespace
+
 juce::String updateFeedUrl()
 {
     if (! settings::containsKey ("updateUrl"))
-        return kDefaultUpdateUrl;
+        return builtInFeedUrl();
 
     const auto configured = settings::getValue ("updateUrl");
     if (isAcceptedFeedUrl (configured))
         return configured;
 
     writeLog ("update check: the updateUrl setting is not an https address, using the default address");
-    return kDefaultUpdateUrl;
+    return builtInFeedUrl();
 }
+
+bool updateChecksAreSetUp()
+{
+    return builtInFeedUrl().isNotEmpty()
+        || (settings::containsKey ("updateUrl") && isAcceptedFeedUrl (settings::getValue ("updateUrl")));
+}
+
 } // namespace tarvo::online

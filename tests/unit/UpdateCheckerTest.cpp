@@ -1,6 +1,7 @@
 // The update checker against a local HTTP server of the test's own (127.0.0.1 only): what each
 // kind of answer gives, the daily rule on a faked clock, the job slot, the change messages and
 // what happens when a checker or its job is stopped or gone. No test contacts any other address.
+#include "online/BuildAddresses.h"
 #include "online/DefaultApplication.h"
 #include "online/HttpRequest.h"
 #include "online/OnlineJobs.h"
@@ -508,7 +509,7 @@ TEST (UpdateFeedUrlTest, OnlyHttpsOrLoopbackHttpAddressesAreUsed)
         EXPECT_EQ (online::isAcceptedFeedUrl (c.url), c.accepted) << c.url;
 }
 
-TEST (UpdateFeedUrlTest, ARefusedSettingFallsBackToThePlaceholderDefaultWithOneLogLine)
+TEST (UpdateFeedUrlTest, ARefusedSettingFallsBackToTheBuildsAddressWithOneLogLine)
 {
     const auto logLines = [] {
         juce::StringArray lines;
@@ -516,19 +517,63 @@ TEST (UpdateFeedUrlTest, ARefusedSettingFallsBackToThePlaceholderDefaultWithOneL
         lines.removeEmptyStrings();
         return lines;
     };
+    // The build's address, or none while it is the placeholder.
+    const auto builtIn = online::isPlaceholderAddress (online::kBuildFeedUrl) ? juce::String()
+                                                                               : juce::String (online::kBuildFeedUrl);
 
     settings::removeValue ("updateUrl");
     const int before = logLines().size();
-    EXPECT_EQ (online::updateFeedUrl(), "https://updates.example.com/updates/tarvo-20.json");
+    EXPECT_EQ (online::updateFeedUrl(), builtIn);
+    EXPECT_EQ (online::updateChecksAreSetUp(), builtIn.isNotEmpty());
     EXPECT_EQ (logLines().size(), before);
 
     settings::setValue ("updateUrl", "http://user:secret@updates.example.com/feed.json");
-    EXPECT_EQ (online::updateFeedUrl(), online::kDefaultUpdateUrl);
+    EXPECT_EQ (online::updateFeedUrl(), builtIn);
+    EXPECT_EQ (online::updateChecksAreSetUp(), builtIn.isNotEmpty()) << "a refused setting sets nothing up";
     const auto lines = logLines();
     ASSERT_EQ (lines.size(), before + 1);
     EXPECT_TRUE (lines[lines.size() - 1].contains ("updateUrl"));
     EXPECT_FALSE (lines[lines.size() - 1].contains ("secret"));
+
+    // An accepted setting works in any build (a site's own mirror, the tests' local server).
+    settings::setValue ("updateUrl", "https://mirror.halvikdsp.example/tarvo-20.json");
+    EXPECT_EQ (online::updateFeedUrl(), "https://mirror.halvikdsp.example/tarvo-20.json");
+    EXPECT_TRUE (online::updateChecksAreSetUp());
     settings::removeValue ("updateUrl");
+}
+
+TEST (BuildAddressesTest, PlaceholdersAreTheReservedExampleDomains)
+{
+    for (const auto& [address, placeholder] : { std::pair<const char*, bool> { "", true }, { "  ", true },
+                                                { "https://updates.example.com/updates/tarvo-20.json", true },
+                                                { "https://www.example.com", true }, { "https://EXAMPLE.org/x", true },
+                                                { "https://example.net:8443/x", true },
+                                                { "https://www.halvikdsp.com", false },
+                                                { "https://notexample.com/x", false },
+                                                { "https://example.com.halvikdsp.com/x", false } })
+        EXPECT_EQ (online::isPlaceholderAddress (address), placeholder) << address;
+
+    // The build's addresses are https; the defaults are the placeholders.
+    for (const auto* address : { online::kBuildFeedUrl, online::kBuildWebUrl, online::kBuildManualUrl })
+        EXPECT_TRUE (juce::String (address).startsWith ("https://")) << address;
+}
+
+TEST_F (UpdateCheckerTest, WithoutAFeedAddressNoCheckStartsAndCheckNowAnswersNotSetUp)
+{
+    if (! online::isPlaceholderAddress (online::kBuildFeedUrl))
+        GTEST_SKIP() << "this build has a feed address";
+    settings::removeValue ("updateUrl");
+
+    checker->checkIfDue();
+    checker->checkNow();
+    EXPECT_FALSE (online::hasRunningJob()) << "no job, no request";
+    flushMessages();
+    EXPECT_EQ (messages.count, 1) << "the user's request is answered";
+    EXPECT_EQ (messages.stateSeen, UpdateChecker::notSetUp);
+    EXPECT_FALSE (checker->runCheck (true));
+    EXPECT_EQ (checker->getCheckState(), UpdateChecker::notSetUp);
+    EXPECT_FALSE (settings::containsKey ("lastUpdateCheck"));
+    EXPECT_EQ (server.requestCount(), 0);
 }
 
 TEST (DownloadLinkTest, OnlyPlainHttpsAddressesAreOfferedAndOpened)

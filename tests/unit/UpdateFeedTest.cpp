@@ -168,5 +168,19 @@ TEST (UpdateFeedTest, OnlyTheProductRejectsAVerifiedFeedOtherMembersTakeTheirDef
             EXPECT_EQ (info->latest, sample.latest) << c.name;
     }
 }
+// The signer warns the publisher about what the plug-in would fill in or cut.
+TEST (UpdateFeedTest, ThePublisherHearsOfEveryIncompleteMember)
+{
+    EXPECT_TRUE (online::feedMemberProblems (juce::JSON::parse (kSampleFeed)).isEmpty());
+
+    auto feed = juce::JSON::parse (kSampleFeed);
+    feed.getDynamicObject()->removeProperty ("latest");
+    feed.getDynamicObject()->setProperty ("critical", "yes");
+    feed.getDynamicObject()->setProperty ("notes", juce::Array<juce::var> { juce::String::repeatedString ("n", 301) });
+    const auto problems = online::feedMemberProblems (feed);
+    EXPECT_EQ (problems.size(), 3) << problems.joinIntoString ("; ");
+    EXPECT_TRUE (problems.joinIntoString ("; ").contains ("\"latest\"")) << problems.joinIntoString ("; ");
+}
+
 } // namespace
 } // namespace tarvo::test
