@@ -94,7 +94,7 @@ public:
     bool saveUserPresetWithMeta (const juce::String& name, const tarvo::PresetMeta& meta);
     bool savePresetFile (const juce::File& file);
     bool loadPresetFile (const juce::File& file);
-    void loadPreset (int index);
+    bool loadPreset (int index); // false (nothing changed) for a user preset that cannot be read
     void loadDefaultPreset();
     void setCurrentPreset (int index, const juce::String& name);
     bool setUserPresetMeta (int index, const tarvo::PresetMeta& meta);
@@ -299,6 +299,7 @@ private:
 
     void timerCallback() override;
     void handleAsyncUpdate() override;
+    void applyPendingProgram(); // loads a host program that setCurrentProgram left for later
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
     void audioProcessorChanged (juce::AudioProcessor*, const juce::AudioProcessorListener::ChangeDetails&) override {}

@@ -91,6 +91,7 @@ PresetBrowser::Library PresetBrowser::library() const
     {
         lib.userNames.add (presetDisplayName (file));
         lib.userMeta.push_back (cachedPresetMeta (file));
+        lib.userReadable.push_back (isReadablePresetFile (file));
     }
     lib.hidden = hiddenPresets();
     lib.recent = recentPresets();
