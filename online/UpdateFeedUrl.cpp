@@ -1,7 +1,6 @@
 #include "online/UpdateFeedUrl.h"
 
 #include "online/BuildAddresses.h"
-
 #include "processor/LogWriter.h"
 #include "processor/SettingsStore.h"
 
@@ -88,5 +87,4 @@ bool updateChecksAreSetUp()
     return builtInFeedUrl().isNotEmpty()
         || (settings::containsKey ("updateUrl") && isAcceptedFeedUrl (settings::getValue ("updateUrl")));
 }
-
 } // namespace tarvo::online

@@ -3,6 +3,7 @@
 // stepping over factory and user presets, the slot keys, the PEAK lamp, the folder openers
 // (through a recording "xdg-open", never a real file manager) and menu actions outliving the window.
 #include "editor/EditorContent.h"
+#include "editor/NoticePlate.h"
 #include "presets/FactoryPreset.h"
 #include "presets/Favorites.h"
 #include "presets/PresetLists.h"
@@ -13,6 +14,7 @@
 #include "processor/TarvoProcessor.h"
 #include "tests/support/RecordingOpener.h"
 #include "tests/support/ScopedHome.h"
+#include "tests/support/UnreadablePresets.h"
 #include "tests/support/ui/UiTestSupport.h"
 #include "ui/TipRow.h"
 
@@ -389,6 +391,31 @@ TEST_F (ToolbarTest, PresetKeysStepThroughFactoryThenUserPresets)
     processor->loadDefaultPreset();
     window.click (prevKey);
     EXPECT_EQ (processor->getCurrentPreset().name, "Gamma");
+}
+
+// A user preset file that cannot be read is stepped past in both directions, whatever is wrong with it.
+TEST_F (ToolbarTest, PresetKeysStepPastUnreadableUserPresets)
+{
+    const int factory = TarvoProcessor::numFactoryPresets();
+    ASSERT_TRUE (processor->saveUserPreset ("Alpha"));
+    ASSERT_TRUE (processor->saveUserPreset ("Beta"));
+    tarvo::test::ui::DesktopWindow window (*editor);
+
+    for (const auto& unreadable : tarvo::test::unreadablePresets())
+    {
+        SCOPED_TRACE (unreadable.what);
+        const auto file = tarvo::presetsFolder().getChildFile ("Alpha 2.tarvo20"); // between the two
+        ASSERT_TRUE (file.replaceWithData (unreadable.bytes.getData(), unreadable.bytes.getSize()));
+
+        processor->loadPreset (factory); // Alpha
+        window.click (nextKey);
+        EXPECT_EQ (processor->getCurrentPreset().name, "Beta");
+        window.click (prevKey);
+        EXPECT_EQ (processor->getCurrentPreset().name, "Alpha");
+        for (auto* child : editor->getContent().getChildren())
+            EXPECT_EQ (dynamic_cast<NoticePlate*> (child), nullptr) << "stepped past without a notice";
+        file.deleteFile();
+    }
 }
 
 TEST_F (ToolbarTest, SaveWritesOverTheCurrentUserPresetAndKeepsWhatItSaysAboutItself)

@@ -390,7 +390,7 @@ TEST_F (UserPresets, UserPresetRemovedBehindOurBackLoadsNothing)
     const auto linesBefore = logLines().size();
 
     presetFile ("Vanishing").deleteFile();
-    processor.loadPreset (factoryCount);
+    EXPECT_FALSE (processor.loadPreset (factoryCount));
 
     EXPECT_EQ (allValues(), before);
     EXPECT_EQ (processor.getCurrentPreset().index, 3);
