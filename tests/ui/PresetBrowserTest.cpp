@@ -226,7 +226,7 @@ TEST_F (PresetBrowserTest, CategoriesAndSearchListTheRightEntries)
         { "Favorites", "", {} },
         { "User", "   ", { "Bass Thing", "Kick Glue", "Synth Lead", "Vox Air" } }, // blanks are no search
         { "User", "zeph", { "Vox Air" } },                 // in Recent, Vocal and User, found once
-        { "User", "smack", { "Kick Parallel Smack" } },    // a recent factory preset, found once
+        { "User", "kick parallel smack", { "Kick Parallel Smack" } }, // recent and in Drums, found once
         { "User", "ephyr", {} },                           // tags match at their start
         { "Drums", "QUOKKA", { "Kick Glue" } },            // description, any case
         { "Drums", "quokka glue", { "Kick Glue" } },       // every word somewhere
@@ -299,7 +299,7 @@ TEST_F (PresetBrowserTest, UnreadablePresetsAreGreyedAndChoosingOneShowsANotice)
         EXPECT_EQ (processor.getCurrentPreset().index, before.index);
         EXPECT_EQ (processor.getCurrentPreset().name, before.name);
         ASSERT_NE (alert(), nullptr);
-        EXPECT_TRUE (alert()->getMessage().contains (file.getFullPathName())) << alert()->getMessage();
+        EXPECT_TRUE (alert()->getDescription().contains (file.getFullPathName())) << alert()->getDescription();
         pressAlertButton ("OK");
         EXPECT_EQ (alert(), nullptr);
         browser.dismiss();

@@ -211,7 +211,9 @@ TEST_F (UpdateCheckerTest, ASignedFeedWithoutItsOptionalMembersStillAnswers)
         EXPECT_FALSE (info.critical);
         EXPECT_FALSE (info.hasDownloadUrl());
         if (c.notes > 0)
+        {
             EXPECT_EQ (info.notes[0].length(), 300);
+        }
     }
 }
 
@@ -600,8 +602,8 @@ TEST (DownloadLinkTest, OnlyPlainHttpsAddressesAreOfferedAndOpened)
     const RecordingOpener opener (currentHome().getChildFile ("download-link"));
     for (const auto* refused : { "http://halvikdsp.example/x.exe", "https://", "https://halvikdsp.example/x.exe\n--help",
                                  "https://halvikdsp.example/a b", "https://halvikdsp.example/a\tb",
-                                 "https://halvikdsp.example/a\x7f", "https://halvikdsp.example/a\xc2\x85b",
-                                 "https://halvikdsp.example/a\xc2\xa0b", "https://halvikdsp.example/a\xe2\x80\xa8b",
+                                 "https://halvikdsp.example/a\x7f", "https://halvikdsp.example/a\xc2\x85" "b",
+                                 "https://halvikdsp.example/a\xc2\xa0" "b", "https://halvikdsp.example/a\xe2\x80\xa8" "b",
                                  "$(touch /tmp/x)", "file:///etc/passwd" })
         EXPECT_FALSE (online::openWebAddress (juce::String::fromUTF8 (refused))) << refused;
     EXPECT_FALSE (opener.opened());

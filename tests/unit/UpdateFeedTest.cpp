@@ -149,8 +149,8 @@ TEST (UpdateFeedTest, OnlyTheProductRejectsAVerifiedFeedOtherMembersTakeTheirDef
           [] (auto& i) { return i.downloadUrl.length() == online::kMaxDownloadUrlLength; } },
         { "notes missing", drop ("notes"), [] (auto& i) { return i.notes.isEmpty(); } },
         { "notes a string", set ("notes", "one note"), [] (auto& i) { return i.notes.isEmpty(); } },
-        { "a note that is a number", set ("notes", juce::Array<juce::var> { "ok", 3 }),
-          [] (auto& i) { return i.notes == juce::StringArray ({ "ok", "3" }); } },
+        { "a note that is a number", set ("notes", juce::var (juce::Array<juce::var> { juce::var ("ok"), juce::var (3) })),
+          [] (auto& i) { return i.notes.size() == 2 && i.notes[0] == "ok" && i.notes[1] == "3"; } },
         { "a long note is cut", set ("notes", longNote),
           [] (auto& i) { return i.notes.size() == 1 && i.notes[0].length() == online::kMaxNoteLength; } },
         { "too many notes: the first ones", set ("notes", notes (online::kMaxNotes + 5, 10)),
@@ -162,10 +162,12 @@ TEST (UpdateFeedTest, OnlyTheProductRejectsAVerifiedFeedOtherMembersTakeTheirDef
         c.edit (*feed.getDynamicObject());
         const auto info = online::readUpdateFeed (feed);
         ASSERT_TRUE (info.has_value()) << c.name;
-        EXPECT_TRUE (c.expected (*info)) << c.name;
+        EXPECT_TRUE (c.expected (*info)) << c.name << ": " << info->notes.joinIntoString ("|");
         // The other members are read as before.
-        if (juce::String (c.name).startsWith ("latest") == false)
+        if (! juce::String (c.name).startsWith ("latest"))
+        {
             EXPECT_EQ (info->latest, sample.latest) << c.name;
+        }
     }
 }
 // The signer warns the publisher about what the plug-in would fill in or cut.
