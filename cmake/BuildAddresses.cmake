@@ -1,6 +1,6 @@
 # The addresses a release talks to: the signed update feed, the maker's site (the about card's web
 # key) and the manual's page. Packagers set them at configure time, e.g.
-#   cmake -S . -B build -DTARVO_FEED_URL=https://updates.halvikdsp.com/updates/tarvo-20.json
+#   cmake -S . -B build -DTARVO_FEED_URL=https://updates.halvikdsp.example/updates/tarvo-20.json
 # The defaults are reserved placeholder names (RFC 2606): a build that keeps the feed placeholder
 # never asks for updates, and one that keeps the site placeholder shows no web key.
 set(TARVO_FEED_URL "https://updates.example.com/updates/tarvo-20.json" CACHE STRING

@@ -17,7 +17,6 @@ const juce::Colour lightText { 0xffd8d2c0 };
 const juce::Colour labelGrey { 0xffc9c3b0 };
 const juce::Colour currentName { 0xffffe2b4 };
 const juce::Colour placeholderGrey { 0xff8f8a7c };
-const juce::Colour unreadableGrey { 0xff6c685e };
 
 constexpr float menuTextSize = 11.5f;
 constexpr float headingSize = 9.0f;
@@ -146,7 +145,7 @@ void PresetBrowser::paintRows (juce::Graphics& g, const Library& lib, const std:
             g.fillRect (box (172, y, rw, (float) rowHeight));
         }
         if (lib.isUnreadable (e.index))
-            nameColour = unreadableGrey; // listed, so the user sees the file, but it cannot be loaded
+            nameColour = placeholderGrey; // listed, so the user sees the file, but it cannot be loaded
         const auto nameWidth = juce::jmax (0.0f, juce::jmax (0.0f, rw - 18.0f) - 20.0f);
         drawMenuText (g, e.name, box (181, y, nameWidth, (float) rowHeight), juce::Justification::centredLeft,
                       nameColour, menuTextSize);

@@ -287,8 +287,8 @@ TEST_F (PresetBrowserTest, UnreadablePresetsAreGreyedAndChoosingOneShowsANotice)
                     brightest = juce::jmax (brightest, picture.getPixelAt (x, y + dy).getBrightness());
             return brightest;
         };
-        EXPECT_LT (inkOf (0), 0.5f) << "the unreadable name is greyed";
-        EXPECT_GT (inkOf (1), 0.7f) << "a readable name is not";
+        EXPECT_LT (inkOf (0), 0.62f) << "the unreadable name is greyed";
+        EXPECT_GT (inkOf (1), 0.75f) << "a readable name is not";
 
         window.moveTo (rowCentre (0));
         EXPECT_TRUE (browser.getTooltip().contains ("cannot be read")) << browser.getTooltip();
