@@ -4,7 +4,10 @@
 #include "editor/PanelPainting.h"
 #include "editor/PresetSaveAs.h"
 #include "online/UpdateChecker.h"
+#include "presets/PresetMeta.h"
+#include "presets/PresetMetaCache.h"
 #include "presets/PresetsFolder.h"
+#include "presets/UserPresetLibrary.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/Fonts.h"
 #include "ui/HardwareDetails.h"
@@ -119,17 +122,25 @@ void TarvoEditor::Toolbar::buildKeys()
 void TarvoEditor::Toolbar::stepPreset (int direction)
 {
     processor.rescanUserPresets();
-    const int total = TarvoProcessor::numFactoryPresets() + processor.getUserPresets().size();
+    const int numFactory = TarvoProcessor::numFactoryPresets();
+    const auto userFiles = processor.getUserPresets();
+    const int total = numFactory + userFiles.size();
     if (total == 0)
         return;
 
-    const int current = processor.getCurrentPreset().index;
-    int target = 0;
-    if (direction < 0)
-        target = current < 0 ? total - 1 : (current + total - 1) % total;
-    else
-        target = current < 0 ? 0 : (current + 1) % total;
-    processor.loadPreset (target);
+    // A user preset file that cannot be read is stepped past, so the keys never stick on it.
+    int target = processor.getCurrentPreset().index;
+    for (int tries = 0; tries < total; ++tries)
+    {
+        if (direction < 0)
+            target = target < 0 ? total - 1 : (target + total - 1) % total;
+        else
+            target = target < 0 ? 0 : (target + 1) % total;
+        if (target < numFactory || tarvo::isReadablePresetFile (userFiles[target - numFactory]))
+            break;
+    }
+    if (! processor.loadPreset (target) && target >= numFactory)
+        showNotice (tarvo::presetNotLoadedMessage (userFiles[target - numFactory])); // changed since the look
 }
 
 void TarvoEditor::Toolbar::save()
@@ -137,8 +148,10 @@ void TarvoEditor::Toolbar::save()
     const auto current = processor.getCurrentPreset();
     if (processor.isUserPresetIndex (current.index))
     {
-        // The processor logs a failed write; the notice tells the user.
-        if (! processor.saveUserPreset (current.name))
+        // Saving over the preset keeps its category, tags and description. The processor logs a
+        // failed write; the notice tells the user.
+        const auto file = processor.getUserPresets()[current.index - TarvoProcessor::numFactoryPresets()];
+        if (! processor.saveUserPresetWithMeta (current.name, tarvo::readPresetMeta (file)))
             showNotice (tarvo::editor::presetSaveFailedNotice (current.name, tarvo::presetsFolder()));
     }
     else

@@ -199,6 +199,9 @@ void TarvoEditor::Toolbar::handleUpdateResult()
         case tarvo::online::UpdateChecker::upToDate:
             showNotice (juce::String ("You're up to date: ") + "TARVO-20" + " 1.0.7 is the latest version.");
             break;
+        case tarvo::online::UpdateChecker::notSetUp:
+            showNotice ("Update checks are not set up in this build.");
+            break;
         default:
             showNotice ("Could not check for updates. Check the connection and try again later.");
             break;

@@ -1,5 +1,6 @@
 #include "online/AboutCard.h"
 
+#include "online/BuildAddresses.h"
 #include "online/DefaultApplication.h"
 #include "ui/Fonts.h"
 #include "ui/HardwareDetails.h"
@@ -135,6 +136,7 @@ AboutCard::AboutCard (AboutInfo aboutInfo)
 {
     for (auto* key : { &checkKey, &manualKey, &webKey })
         addAndMakeVisible (key);
+    webKey.setVisible (! online::isPlaceholderAddress (info.webUrl)); // no site to show yet
 
     checkKey.onClick = [this] { checkForUpdates(); };
     manualKey.onClick = [this] { openManual(); };
@@ -170,6 +172,8 @@ void AboutCard::refresh()
         updates.value = "Up to date";
     else if (update.status == AboutUpdate::checkFailed)
         updates.value = "Could not check";
+    else if (update.status == AboutUpdate::notSetUp)
+        updates.value = "Not set up in this build";
     else
         updates.value = statusText.isNotEmpty() ? statusText : juce::String ("Not checked");
     rows.push_back (updates);
@@ -205,11 +209,15 @@ void AboutCard::openManual()
 {
     if (info.onOpenManual != nullptr)
         info.onOpenManual();
-    else if (info.manualUrl.isNotEmpty())
+    else if (! online::isPlaceholderAddress (info.manualUrl))
         online::openWebAddress (info.manualUrl);
 }
 
-void AboutCard::openWebSite() { online::openWebAddress (info.webUrl); }
+void AboutCard::openWebSite()
+{
+    if (! online::isPlaceholderAddress (info.webUrl))
+        online::openWebAddress (info.webUrl);
+}
 
 //==================================================================================================
 int AboutCard::rowsTop() const
@@ -225,6 +233,8 @@ void AboutCard::resized()
     auto x = columnX;
     for (auto* key : { &checkKey, &manualKey, &webKey })
     {
+        if (! key->isVisible())
+            continue;
         const auto width = static_cast<int> (std::ceil (keyFont().getStringWidthFloat (key->getButtonText()))) + keyPadding;
         key->setBounds (x, y, width, keyHeight);
         x += width + keyGap;

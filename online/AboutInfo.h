@@ -14,7 +14,8 @@ struct AboutUpdate
         notChecked = 0,
         upToDate = 1,
         updateAvailable = 2,
-        checkFailed = 3
+        checkFailed = 3,
+        notSetUp = 4 // the build has no update feed address
     };
 
     int status = notChecked;
@@ -36,8 +37,8 @@ struct AboutInfo
     juce::String version;
     int build = 0; // shown only when above 0
     juce::String trademark;
-    juce::String manualUrl;
-    juce::String webUrl;
+    juce::String manualUrl; // a placeholder address (online/BuildAddresses.h) is never opened
+    juce::String webUrl;    // the web key is hidden while this is a placeholder address
     juce::Colour accent;
     std::function<AboutUpdate()> updateProvider;
     std::function<void()> onOpenManual;

@@ -1,6 +1,8 @@
 #include "online/AboutInformation.h"
 
+#include "online/BuildAddresses.h"
 #include "online/UpdateChecker.h"
+#include "online/UpdateFeedUrl.h"
 
 #include "ui/BrandMarks.h"
 #include "ui/Fonts.h"
@@ -104,13 +106,15 @@ AboutInfo aboutInfo()
     info.version = "1.0.7";
     info.build = 0;
     info.trademark = "TARVO-20 and Halvik DSP are trademarks of Halvik DSP.";
-    // example.com is a reserved placeholder until the maker's real pages are published.
-    info.manualUrl = "https://www.example.com/tarvo-20/manual";
-    info.webUrl = "https://www.example.com";
+    // The packager's addresses; placeholders until the maker's real pages are published.
+    info.manualUrl = online::kBuildManualUrl;
+    info.webUrl = online::kBuildWebUrl;
     info.accent = juce::Colour (accentColour);
     // Message thread: the card asks whenever it repaints its update row.
     info.updateProvider = []
     {
+        if (! online::updateChecksAreSetUp())
+            return ui::AboutUpdate { ui::AboutUpdate::notSetUp, {} };
         auto& checker = online::UpdateChecker::getInstance();
         return online::aboutUpdateFrom (checker.isUpdateAvailable(), checker.getUpdateInfo().latest,
                                         checker.getCheckState());
@@ -133,6 +137,8 @@ ui::AboutUpdate aboutUpdateFrom (bool updateAvailable, const juce::String& lates
         update.status = ui::AboutUpdate::upToDate;
     else if (checkState == 3)
         update.status = ui::AboutUpdate::checkFailed;
+    else if (checkState == 4)
+        update.status = ui::AboutUpdate::notSetUp;
     return update;
 }
 } // namespace tarvo::online

@@ -1,5 +1,7 @@
 #include "online/DefaultApplication.h"
 
+#include "online/UpdateFeedUrl.h"
+
 #if JUCE_LINUX || JUCE_BSD
  #include <cerrno>
  #include <string>
@@ -84,14 +86,16 @@ bool openWithDesktop (const juce::String& target)
 #endif
 } // namespace
 
+bool isOpenableWebAddress (const juce::String& address)
+{
+    const juce::String scheme ("https://");
+    return address.startsWithIgnoreCase (scheme) && address.length() > scheme.length()
+        && ! hasUnsafeCharacters (address);
+}
+
 bool openWebAddress (const juce::String& address)
 {
-    const auto scheme = address.upToFirstOccurrenceOf (":", false, false).toLowerCase();
-    if (scheme != "https" && scheme != "http")
-        return false;
-    if (! address.startsWithIgnoreCase (scheme + "://") || address.containsAnyOf ("\r\n"))
-        return false;
-    return openWithDesktop (address);
+    return isOpenableWebAddress (address) && openWithDesktop (address);
 }
 
 bool openFileInDefaultApplication (const juce::File& file)

@@ -8,12 +8,16 @@
 // through a shell, so no character in a file name or address can start a command.
 namespace tarvo::online
 {
-// Opens an "https://" or "http://" address in the default browser. Other schemes are refused.
-// True when the opener was started.
+// True for the only kind of address handed to the browser: "https://" (any letter case) and
+// more, without white space or control characters anywhere.
+bool isOpenableWebAddress (const juce::String& address);
+
+// Opens an address that isOpenableWebAddress accepts in the default browser (the about card's
+// keys, an update's download page); anything else is refused. True when the opener was started.
 bool openWebAddress (const juce::String& address);
 
-// Opens an existing file, named by its absolute path, in its default viewer. True when the
-// opener was started.
+// Opens an existing file, named by its absolute path, in its default viewer (the user manual's
+// PDF): a file, never an address. True when the opener was started.
 bool openFileInDefaultApplication (const juce::File& file);
 
 // Opens an existing folder in the file manager. True when the opener was started.

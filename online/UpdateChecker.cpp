@@ -47,7 +47,7 @@ UpdateChecker::~UpdateChecker()
 
 void UpdateChecker::checkIfDue()
 {
-    if (! isCheckForUpdatesOn())
+    if (! isCheckForUpdatesOn() || ! updateChecksAreSetUp())
         return;
     if (dueCheckStarted.exchange (true))
         return;
@@ -56,6 +56,13 @@ void UpdateChecker::checkIfDue()
 
 void UpdateChecker::checkNow()
 {
+    if (! updateChecksAreSetUp())
+    {
+        // Nothing to ask: the answer is that this build has no feed address.
+        checkState = notSetUp;
+        postNotifyListeners();
+        return;
+    }
     startCheck (true);
 }
 
@@ -136,10 +143,17 @@ UpdateChecker::Outcome UpdateChecker::check (bool forced)
             return { false, isUpdateAvailable() };
     }
 
+    const auto url = updateFeedUrl();
+    if (url.isEmpty())
+    {
+        checkState = notSetUp; // no feed address in this build: no request
+        return { true, isUpdateAvailable() };
+    }
+
     // Before the request, so that a failed check also counts as the day's check.
     settings::setValue ("lastUpdateCheck", juce::String (now));
 
-    const auto response = fetch (updateFeedUrl(), {}, kRequestTimeoutMs);
+    const auto response = fetch (url, {}, kRequestTimeoutMs);
     juce::RSAKey key;
     {
         const std::lock_guard<std::mutex> lock (resultMutex);

@@ -28,7 +28,8 @@ public:
         noCheckFinished = 0,
         upToDate = 1,
         updateFound = 2,
-        checkFailed = 3
+        checkFailed = 3,
+        notSetUp = 4 // this build has no feed address (see online/BuildAddresses.h)
     };
 
     // The process's checker, made on the first call and kept until the library unloads.
@@ -40,11 +41,12 @@ public:
     ~UpdateChecker() override;
 
     // Message thread. The editor window calls it when it opens: starts the day's check once per
-    // checker, only while "checkForUpdates" is on.
+    // checker, only while "checkForUpdates" is on and the build has a feed address.
     void checkIfDue();
 
     // Message thread. Checks at once whatever "checkForUpdates" says and always answers with a
-    // change message; while a check is already running, that check's answer is the answer.
+    // change message; while a check is already running, that check's answer is the answer. In a
+    // build without a feed address (updateChecksAreSetUp) it makes no request and answers notSetUp.
     void checkNow();
 
     // Verifies feeds with this key from the next check on (tests give the process's checker the

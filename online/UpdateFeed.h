@@ -7,7 +7,8 @@
 namespace tarvo::online
 {
 // Bounds on a verified feed's members, in characters (notes: entries). Far above what a release
-// needs; they keep the toolbar banner and the update plate within reason.
+// needs; they keep the toolbar banner and the update plate within reason. Longer texts are cut,
+// further notes dropped.
 constexpr int kMaxVersionLength = 32;
 constexpr int kMaxReleasedLength = 64;
 constexpr int kMaxDownloadUrlLength = 2048;
@@ -17,11 +18,16 @@ constexpr int kMaxNoteLength = 300;
 // The product a feed must name, exactly.
 inline constexpr const char* kFeedProduct = "TARVO-20";
 
-// The update named by a verified feed document, or nothing when the document is not this
-// product's feed or any member is missing, of the wrong type or too long: "product", "latest",
-// "released" (strings), "critical" (boolean), "download" (object with the string "win"), "notes"
-// (array of strings). An empty "latest" is allowed and means nothing newer.
+// The update named by a verified feed document, or nothing when the document is not an object
+// naming this product. Members are read the framework's way (juce::var): a missing or empty
+// "latest" means nothing newer, "released" and "notes" may be missing, "critical" defaults to
+// false, a "download" that is not an object or has no "win" gives no address.
 std::optional<UpdateInfo> readUpdateFeed (const juce::var& document);
+
+// What a publisher should mend before a feed goes out: members that are missing, of another type
+// or longer than their bounds (the plug-in reads such a feed with defaults and cut texts). Empty
+// for a complete feed.
+juce::StringArray feedMemberProblems (const juce::var& document);
 
 // True when the feed's latest version is not empty and later than the running one.
 bool isNewerRelease (const juce::String& latest, const juce::String& currentVersion);

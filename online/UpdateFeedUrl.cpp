@@ -1,5 +1,6 @@
 #include "online/UpdateFeedUrl.h"
 
+#include "online/BuildAddresses.h"
 #include "processor/LogWriter.h"
 #include "processor/SettingsStore.h"
 
@@ -31,8 +32,13 @@ bool isLoopbackHost (const juce::String& host)
 bool hasUnsafeCharacters (const juce::String& address)
 {
     for (const auto c : address)
-        if (c <= 0x20 || c == 0x7f)
+    {
+        const bool control = c <= 0x20 || (c >= 0x7f && c <= 0xa0); // C0, space, DEL, C1, no-break space
+        const bool unicodeSpace = c == 0x1680 || (c >= 0x2000 && c <= 0x200b) || c == 0x2028 || c == 0x2029
+                               || c == 0x202f || c == 0x205f || c == 0x3000 || c == 0xfeff;
+        if (control || unicodeSpace)
             return true;
+    }
     return false;
 }
 
@@ -55,16 +61,30 @@ bool isAcceptedFeedUrl (const juce::String& url)
     return https || isLoopbackHost (host);
 }
 
+namespace
+{
+juce::String builtInFeedUrl()
+{
+    return isPlaceholderAddress (kBuildFeedUrl) ? juce::String() : juce::String (kBuildFeedUrl);
+}
+} // namespace
+
 juce::String updateFeedUrl()
 {
     if (! settings::containsKey ("updateUrl"))
-        return kDefaultUpdateUrl;
+        return builtInFeedUrl();
 
     const auto configured = settings::getValue ("updateUrl");
     if (isAcceptedFeedUrl (configured))
         return configured;
 
     writeLog ("update check: the updateUrl setting is not an https address, using the default address");
-    return kDefaultUpdateUrl;
+    return builtInFeedUrl();
+}
+
+bool updateChecksAreSetUp()
+{
+    return builtInFeedUrl().isNotEmpty()
+        || (settings::containsKey ("updateUrl") && isAcceptedFeedUrl (settings::getValue ("updateUrl")));
 }
 } // namespace tarvo::online

@@ -5,10 +5,6 @@
 // Where the update feed is fetched from.
 namespace tarvo::online
 {
-// The maker's update endpoint. The host is a reserved placeholder name (RFC 2606) until the
-// maker's real address is known; no request to it can reach anyone.
-inline constexpr const char* kDefaultUpdateUrl = "https://updates.example.com/updates/tarvo-20.json";
-
 // True for an address the update check may fetch: "https://" with a host, or "http://" to a
 // loopback host (127.0.0.1, localhost, [::1]) for tests. Addresses with user information,
 // white space or control characters are refused.
@@ -17,7 +13,12 @@ bool isAcceptedFeedUrl (const juce::String& url);
 // True when the text holds white space or a control character, which no address we open may have.
 bool hasUnsafeCharacters (const juce::String& address);
 
-// The "updateUrl" setting when it is accepted, else kDefaultUpdateUrl; a set but refused value
-// writes one log line (without the value, which might carry credentials).
+// The "updateUrl" setting when it is accepted, else the build's feed address (kBuildFeedUrl), else
+// nothing while that is the placeholder: no request is made then. A set but refused value writes
+// one log line (without the value, which might carry credentials).
 juce::String updateFeedUrl();
+
+// Whether this build can check for updates at all: the build's feed address is not the
+// placeholder, or an accepted "updateUrl" setting names one. Writes no log line.
+bool updateChecksAreSetUp();
 } // namespace tarvo::online

@@ -1,36 +1,56 @@
 #include "online/UserManualRequest.h"
 
 #include "online/DefaultApplication.h"
+#include "online/OnlineJobs.h"
 #include "online/RegularFile.h"
 #include "online/UserManualLocator.h"
 
-#include <system_error>
-#include <thread>
-
 namespace tarvo::online
 {
-// A detached standard thread, not juce::Thread::launch: JUCE 7's self-deleting launch thread can
-// destroy its start lock while the launching thread is still releasing it.
-void openUserManual (std::function<void (const juce::File& productFolder)> whenNotFound)
+namespace
 {
-    try
-    {
-        std::thread ([whenNotFound = std::move (whenNotFound)]() mutable
-        {
-            const auto folder = productDocumentsFolder();
-            const auto manual = locateUserManual (folder, downloadsFolder());
+// The thread of the manual search, owned here rather than detached: the slot is a static object of
+// the library, so unloading the library destroys it, and that waits for a search still running.
+JobSlot& manualSearchSlot()
+{
+    static JobSlot slot;
+    return slot;
+}
+} // namespace
 
-            juce::MessageManager::callAsync ([manual, folder, whenNotFound = std::move (whenNotFound)]
-            {
-                if (! openManualFile (manual) && whenNotFound != nullptr)
-                    whenNotFound (folder);
-            });
-        }).detach();
-    }
-    catch (const std::system_error&)
+void openUserManual (std::function<void (const juce::File& productFolder)> whenNotFound, ManualSearch search)
+{
+    if (search == nullptr)
+        search = [] { return locateUserManual (productDocumentsFolder(), downloadsFolder()); };
+
+    startJob (manualSearchSlot(), [search = std::move (search), whenNotFound = std::move (whenNotFound)]() mutable
     {
-        // No thread to be had: the request is dropped, as a failed launch did.
-    }
+        const auto folder = productDocumentsFolder();
+        const auto manual = search();
+        if (juce::Thread::currentThreadShouldExit())
+            return; // the library is going away: nobody to answer
+
+        juce::MessageManager::callAsync ([manual, folder, whenNotFound = std::move (whenNotFound)]
+        {
+            if (! openManualFile (manual) && whenNotFound != nullptr)
+                whenNotFound (folder);
+        });
+    });
+}
+
+// The same end as at unload: the job's destructor waits for its thread (as the update check's).
+void finishManualSearch()
+{
+    auto& slot = manualSearchSlot();
+    const std::lock_guard<std::mutex> lock (slot.mutex);
+    slot.job.reset();
+}
+
+bool isManualSearchRunning()
+{
+    auto& slot = manualSearchSlot();
+    const std::lock_guard<std::mutex> lock (slot.mutex);
+    return slot.job != nullptr && slot.job->isThreadRunning() && ! slot.job->bodyHasReturned();
 }
 
 bool openManualFile (const juce::File& manual)

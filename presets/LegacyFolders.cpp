@@ -20,6 +20,11 @@ bool isRegularFile (const juce::File& f)
 #endif
 }
 
+// Left in a target whose copy failed: whatever creates that folder afterwards (the failure's own
+// log line in the settings folder, a settings save, a preset save) must not hide the failure from
+// the next run.
+constexpr const char* copyPendingMarker = ".copy-from-Oskavel-Forge-pending";
+
 bool copyFolderContents (const juce::File& source, const juce::File& target)
 {
     if (! target.createDirectory())
@@ -34,6 +39,48 @@ bool copyFolderContents (const juce::File& source, const juce::File& target)
             return false;
 
     return true;
+}
+// The retry into a target that exists by now: copies only what it lacks, so nothing this version
+// has written since (settings, log, presets) is replaced. Each file goes in whole through a
+// temporary file, so a retry that stops half-way leaves no half file that looks copied.
+bool copyMissingContents (const juce::File& source, const juce::File& target)
+{
+    if (! target.createDirectory())
+        return false;
+
+    for (const auto& f : source.findChildFiles (juce::File::findFiles, false, "*"))
+    {
+        const auto copy = target.getChildFile (f.getFileName());
+        if (copy.exists())
+            continue;
+        if (! isRegularFile (f))
+            return false;
+        juce::TemporaryFile temporary (copy);
+        if (! f.copyFileTo (temporary.getFile()) || ! temporary.overwriteTargetFileWithTemporary())
+            return false;
+    }
+
+    for (const auto& d : source.findChildFiles (juce::File::findDirectories, false, "*"))
+        if (! copyMissingContents (d, target.getChildFile (d.getFileName())))
+            return false;
+
+    return true;
+}
+
+// Copies source to a target that does not exist yet, or finishes a copy that failed before; true
+// when the target is complete. A failed copy leaves the target with the marker.
+bool copyOrRetry (const juce::File& source, const juce::File& target)
+{
+    const auto marker = target.getChildFile (copyPendingMarker);
+    if (target.exists())
+        return ! marker.existsAsFile() || (copyMissingContents (source, target) && marker.deleteFile());
+
+    target.getParentDirectory().createDirectory();
+    if (copyFolderIfMissing (source, target))
+        return true;
+    target.createDirectory();
+    marker.create();
+    return false;
 }
 } // namespace
 
@@ -64,18 +111,8 @@ std::vector<LegacyCopy> migrateLegacyFolders()
 
         const auto target = folder.getChildFile ("Halvik DSP").getChildFile ("TARVO-20");
         const auto source = folder.getChildFile ("Oskavel Forge").getChildFile ("TARVO-20");
-        if (target.exists() || ! source.isDirectory())
-            continue;
-
-        const auto maker = target.getParentDirectory();
-        const auto makerWasThere = maker.isDirectory();
-        maker.createDirectory();
-        if (copyFolderIfMissing (source, target))
-            continue;
-
-        if (! makerWasThere)
-            maker.deleteFile(); // removes the folder only while it is empty
-        failed.push_back ({ source, target });
+        if (source.isDirectory() && ! copyOrRetry (source, target))
+            failed.push_back ({ source, target });
     }
     return failed;
 }

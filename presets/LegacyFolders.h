@@ -16,8 +16,10 @@ struct LegacyCopy
 
 // For the application-data folder, then the documents folder: when "Halvik DSP/TARVO-20" does not
 // exist and "Oskavel Forge/TARVO-20" is a folder, copies it there. The old folders stay as they
-// are. A copy that fails leaves no new folder (so the next run tries again) and is returned; this
-// code logs nothing itself. Run it through tarvo::settings::migrateLegacyFoldersOnce.
+// are. A copy that fails is returned and leaves the new folder holding only a marker file, so the
+// next run tries again, even when this run has put files of its own there since (those are kept:
+// a retry copies only what the new folder lacks). This code logs nothing itself. Run it through
+// tarvo::settings::migrateLegacyFoldersOnce, before anything else creates the new folders.
 std::vector<LegacyCopy> migrateLegacyFolders();
 
 // Copies source (files first, then subfolders, recursively) to a target that does not exist yet,

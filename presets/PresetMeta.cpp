@@ -14,15 +14,17 @@ constexpr const char* descriptionAttribute = "presetDescription";
 
 PresetMeta readPresetMeta (const juce::File& file)
 {
-    PresetMeta meta;
     const auto xml = parsePresetFileXml (file);
-    if (xml == nullptr)
-        return meta;
+    return xml != nullptr ? presetMetaOf (*xml) : PresetMeta {};
+}
 
-    if (xml->hasAttribute (categoryAttribute))
-        meta.category = xml->getStringAttribute (categoryAttribute); // an empty category stays empty
-    meta.tags = parseTags (xml->getStringAttribute (tagsAttribute));
-    meta.description = xml->getStringAttribute (descriptionAttribute);
+PresetMeta presetMetaOf (const juce::XmlElement& root)
+{
+    PresetMeta meta;
+    if (root.hasAttribute (categoryAttribute))
+        meta.category = root.getStringAttribute (categoryAttribute); // an empty category stays empty
+    meta.tags = parseTags (root.getStringAttribute (tagsAttribute));
+    meta.description = root.getStringAttribute (descriptionAttribute);
     return meta;
 }
 

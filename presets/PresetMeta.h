@@ -18,6 +18,9 @@ struct PresetMeta
 // The root element's name plays no part.
 PresetMeta readPresetMeta (const juce::File& file);
 
+// The metadata held by an already parsed document's root element.
+PresetMeta presetMetaOf (const juce::XmlElement& root);
+
 // Sets the three attributes on the file's root element (existing ones keep their places) and
 // writes the document back through a temporary file, so a failed write leaves the old file. False
 // when the file is not readable XML or cannot be written.

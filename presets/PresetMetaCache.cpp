@@ -1,5 +1,7 @@
 #include "presets/PresetMetaCache.h"
 
+#include "presets/PresetDocument.h"
+
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -32,6 +34,7 @@ struct Remembered
 {
     Stamp stamp;
     PresetMeta meta;
+    bool readable = false; // loads as a preset
 };
 
 struct Cache
@@ -70,13 +73,24 @@ std::optional<Stamp> stampOf (const juce::File& file)
     return Stamp { (long long) modified.time_since_epoch().count(), 0, (unsigned long long) size };
 #endif
 }
-} // namespace
 
-PresetMeta cachedPresetMeta (const juce::File& file)
+// The file read once: its metadata and whether it loads as a preset.
+Remembered readPresetFile (const Stamp& stamp, const juce::File& file)
+{
+    Remembered read { stamp, {}, false };
+    if (const auto xml = parsePresetFileXml (file))
+    {
+        read.meta = presetMetaOf (*xml);
+        read.readable = hasPresetRoot (*xml);
+    }
+    return read;
+}
+
+std::optional<Remembered> lookUp (const juce::File& file)
 {
     const auto stamp = stampOf (file);
     if (! stamp)
-        return readPresetMeta (file); // missing or unreadable: the defaults, nothing to remember
+        return std::nullopt; // missing or unreadable: nothing to remember
 
     auto& c = cache();
     const auto key = file.getFullPathName();
@@ -84,14 +98,27 @@ PresetMeta cachedPresetMeta (const juce::File& file)
         const std::scoped_lock guard (c.lock);
         const auto found = c.entries.find (key);
         if (found != c.entries.end() && found->second.stamp == *stamp)
-            return found->second.meta;
+            return found->second;
     }
 
     // Parsed outside the lock; a racing reader at worst parses the same file too.
-    auto meta = readPresetMeta (file);
+    auto read = readPresetFile (*stamp, file);
     const std::scoped_lock guard (c.lock);
-    c.entries[key] = Remembered { *stamp, meta };
-    return meta;
+    c.entries[key] = read;
+    return read;
+}
+} // namespace
+
+PresetMeta cachedPresetMeta (const juce::File& file)
+{
+    const auto found = lookUp (file);
+    return found ? found->meta : readPresetMeta (file);
+}
+
+bool isReadablePresetFile (const juce::File& file)
+{
+    const auto found = lookUp (file);
+    return found && found->readable;
 }
 
 void forgetPresetMeta (const juce::File& file)

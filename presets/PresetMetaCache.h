@@ -11,6 +11,10 @@ namespace tarvo
 // readPresetMeta of the file, from the cache while the file's time and size are unchanged.
 PresetMeta cachedPresetMeta (const juce::File& file);
 
+// Whether the file can be loaded as a preset (see presets/PresetDocument.h: a bounded, safe XML
+// text whose root is a preset document), from the cache in the same way. Missing files are not.
+bool isReadablePresetFile (const juce::File& file);
+
 // Drops the remembered metadata of one file (after a write of our own) or of every file that is
 // not among the given ones (after a rescan), so the cache never outgrows the library.
 void forgetPresetMeta (const juce::File& file);

@@ -50,4 +50,9 @@ juce::File userPresetFileFor (const juce::File& folder, const juce::String& name
     const auto file = folder.getChildFile (legal + presetFileExtension);
     return file.getParentDirectory() == folder ? file : juce::File();
 }
+juce::String presetNotLoadedMessage (const juce::File& file)
+{
+    return "The preset \"" + presetDisplayName (file) + "\" could not be loaded: its file is unreadable or not a "
+           "TARVO-20 preset. The current settings are kept.\n" + file.getFullPathName();
+}
 } // namespace tarvo

@@ -23,4 +23,7 @@ juce::String withoutControlCharacters (const juce::String& text);
 // legal file name without control characters, plus ".tarvo20". An empty File when nothing legal is left or the result would
 // not lie directly inside the folder, so a name never reaches another folder.
 juce::File userPresetFileFor (const juce::File& folder, const juce::String& name);
+
+// The notice shown when a user preset could not be loaded: it names the file and its folder.
+juce::String presetNotLoadedMessage (const juce::File& file);
 } // namespace tarvo

@@ -1,5 +1,6 @@
 // Host programs: 0 is "Default", p = 1 .. N is factory preset p - 1. User presets are not programs.
-// Hosts may switch programs from any thread; the load itself runs on the message thread.
+// Hosts may switch programs from any thread; the load itself runs on the message thread, or at the
+// latest when the host next asks for the state.
 #include "processor/TarvoProcessor.h"
 
 #include "presets/FactoryPreset.h"
@@ -38,8 +39,15 @@ void TarvoProcessor::setCurrentProgram (int program)
         triggerAsyncUpdate();
 }
 
-// Waits for a restore running on a host's thread: the restore drops the pending program.
 void TarvoProcessor::handleAsyncUpdate()
+{
+    applyPendingProgram();
+}
+
+// Message thread, or a host's thread that saves the state: a host that chose a program and then
+// asks for the state must get that program, whether or not the message thread came round to it.
+// Waits for a restore running on a host's thread: the restore drops the pending program.
+void TarvoProcessor::applyPendingProgram()
 {
     const juce::ScopedLock writers (parameterWritersLock);
     const auto program = pendingProgram.exchange (-1);

@@ -128,7 +128,7 @@ void migrateLegacyFoldersOnce()
     // Logged once the flag is set: writing the log runs this function again.
     for (const auto& copy : failed)
         writeLog ("folders: could not copy \"" + displayPath (copy.source.getFullPathName()) + "\" to \""
-                  + displayPath (copy.target.getFullPathName()) + "\": nothing copied, the old folder is kept");
+                  + displayPath (copy.target.getFullPathName()) + "\": tried again at the next start, the old folder is kept");
 }
 
 juce::File liveFolder()

@@ -231,6 +231,7 @@ juce::String couldNotReadLine (int sizeInBytes)
 void TarvoProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const juce::ScopedLock writers (parameterWritersLock);
+    applyPendingProgram(); // a program chosen before this call is part of the state
 
     const auto restored = [this] { const juce::ScopedLock sl (stateLock); return restoredState; }();
     auto tree = withEveryParameter (restored.isValid() ? restored : initialDocument, *this);

@@ -95,7 +95,7 @@ public:
     bool saveUserPresetWithMeta (const juce::String& name, const tarvo::PresetMeta& meta);
     bool savePresetFile (const juce::File& file);
     bool loadPresetFile (const juce::File& file);
-    void loadPreset (int index);
+    bool loadPreset (int index); // false (nothing changed) for a user preset that cannot be read
     void loadDefaultPreset();
     void setCurrentPreset (int index, const juce::String& name);
     bool setUserPresetMeta (int index, const tarvo::PresetMeta& meta);
@@ -313,6 +313,7 @@ private:
     bool timerHasWork() const;
     void stopTimerIfIdle();
     void handleAsyncUpdate() override;
+    void applyPendingProgram(); // loads a host program that setCurrentProgram left for later
 
     // Any thread, the audio thread included (host automation): the next tick checks the links.
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override;

@@ -41,11 +41,11 @@ bool TarvoProcessor::saveUserPresetWithMeta (const juce::String& name, const tar
     return tarvo::writePresetMeta (userPresetFile (getCurrentPreset().index), meta);
 }
 
-void TarvoProcessor::loadPreset (int index)
+bool TarvoProcessor::loadPreset (int index)
 {
     const auto& factory = tarvo::factoryPresets();
     if (index < 0 || (index >= numFactoryPresets() && ! isUserPresetIndex (index)))
-        return;
+        return false;
 
     auto tree = defaultPresetTree();
     juce::String name;
@@ -62,13 +62,14 @@ void TarvoProcessor::loadPreset (int index)
         // The current list, no rescan: a file removed behind our back changes nothing.
         const auto file = userPresetFile (index);
         if (! readPresetValues (file, tree))
-            return;
+            return false;
         name = tarvo::presetDisplayName (file);
     }
 
     applyPresetTree (tree);
     setCurrentPreset (index, name);
     tarvo::addRecentPreset (index >= numFactoryPresets(), name);
+    return true;
 }
 
 void TarvoProcessor::loadDefaultPreset()
@@ -87,9 +88,10 @@ bool TarvoProcessor::setUserPresetMeta (int index, const tarvo::PresetMeta& meta
 {
     if (! isUserPresetIndex (index))
         return false;
-    const auto written = tarvo::writePresetMeta (userPresetFile (index), meta);
+    if (! tarvo::writePresetMeta (userPresetFile (index), meta))
+        return false; // the file and the lists are as they were: nothing to tell
     sendPresetChange();
-    return written;
+    return true;
 }
 
 bool TarvoProcessor::deleteUserPreset (int index)

@@ -4,6 +4,7 @@
 #include "presets/Favorites.h"
 #include "presets/FactoryPreset.h"
 #include "presets/PresetMetaCache.h"
+#include "presets/UserPresetLibrary.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/Fonts.h"
 
@@ -200,8 +201,23 @@ void PresetBrowser::mouseDown (const juce::MouseEvent& e)
         toggleFavorite (entry.name);
         return;
     }
-    processor.loadPreset (entry.index);
-    dismiss();
+    load (entry.index);
+}
+
+// A file that cannot be read keeps the browser open with a notice that names it; the current
+// preset stays.
+void PresetBrowser::load (int index)
+{
+    if (processor.loadPreset (index))
+    {
+        dismiss();
+        return;
+    }
+    const auto files = processor.getUserPresets();
+    const auto position = index - TarvoProcessor::numFactoryPresets();
+    if (position >= 0 && position < files.size())
+        showNotice ("Load preset", presetNotLoadedMessage (files[position]));
+    repaint();
 }
 
 void PresetBrowser::toggleFavorite (const juce::String& name)
@@ -266,6 +282,10 @@ juce::String PresetBrowser::getTooltip()
             text << (tags.isEmpty() ? juce::String ("No tags") : "TAGS" + dot + tags.joinIntoString (dot));
             text << (processor.isUserPresetIndex (index) ? "   (right-click: edit, rename, delete)"
                                                          : "   (right-click: hide)");
+            const auto files = processor.getUserPresets();
+            const auto position = index - TarvoProcessor::numFactoryPresets();
+            if (position >= 0 && position < files.size() && ! isReadablePresetFile (files[position]))
+                text = "This file cannot be read as a TARVO-20 preset   (right-click: rename, delete)";
             return text;
         }
     }

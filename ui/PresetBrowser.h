@@ -113,6 +113,7 @@ private:
     void applyDelete (int index, const juce::String& name);
     void offerDeleteForGood (int index, const juce::String& name);
     juce::String userPresetName (int index) const;
+    void load (int index);
 
     // The framework's alert window over the editor's root: action runs with the window when it is
     // closed with result 1 while the browser still exists.
@@ -123,8 +124,8 @@ private:
     void paintBackdrop (juce::Graphics&) const;
     void paintLoadDefault (juce::Graphics&) const;
     void paintCategories (juce::Graphics&, const Library&) const;
-    void paintRows (juce::Graphics&, const std::vector<Entry>&, int current) const;
-    bool paintBubble (juce::Graphics&, const std::vector<Entry>&, int& hovered) const;
+    void paintRows (juce::Graphics&, const Library&, const std::vector<Entry>&, int current) const;
+    bool paintBubble (juce::Graphics&, const Library&, const std::vector<Entry>&, int& hovered) const;
     void paintDescriptionLine (juce::Graphics&, const Library&, int index) const;
     void paintScrollBar (juce::Graphics&, int count) const;
 

@@ -13,6 +13,7 @@ struct PresetBrowser::Library
     juce::Array<juce::File> userFiles;
     juce::StringArray userNames;
     std::vector<PresetMeta> userMeta;
+    std::vector<bool> userReadable; // false: the file cannot be loaded as a preset (shown greyed)
     juce::StringArray hidden, recent;
     bool showHidden = false;
 
@@ -22,5 +23,6 @@ struct PresetBrowser::Library
     juce::String descriptionOf (int index) const;
     juce::StringArray tagsOf (int index) const;
     bool isHiddenFactory (int index) const;
+    bool isUnreadable (int index) const { return isUser (index) && ! userReadable[(size_t) (index - numFactory)]; }
 };
 } // namespace tarvo::ui

@@ -91,6 +91,7 @@ PresetBrowser::Library PresetBrowser::library() const
     {
         lib.userNames.add (presetDisplayName (file));
         lib.userMeta.push_back (cachedPresetMeta (file));
+        lib.userReadable.push_back (isReadablePresetFile (file));
     }
     lib.hidden = hiddenPresets();
     lib.recent = recentPresets();
@@ -158,13 +159,18 @@ std::vector<PresetBrowser::Entry> PresetBrowser::visibleIn (const Library& lib) 
         return true;
     };
 
-    // Each category is walked on its own, so a preset listed in two of them shows twice.
+    // A preset listed in two categories (a user preset filed under "Drums", a recent factory
+    // preset) is found once, where it is met first.
     std::vector<Entry> result;
+    std::vector<bool> taken ((size_t) lib.size(), false);
     for (const auto& category : browserCategories())
         if (category != favoritesCategory)
             for (const auto& entry : entriesIn (lib, category))
-                if (matches (entry))
+                if (! taken[(size_t) entry.index] && matches (entry))
+                {
+                    taken[(size_t) entry.index] = true;
                     result.push_back (entry);
+                }
     return result;
 }
 

@@ -59,9 +59,9 @@ void PresetBrowser::paint (juce::Graphics& g)
                        + juce::String ((int) entries.size());
     drawMenuText (g, heading, box (181, 44, 300, 20), juce::Justification::centredLeft, labelGrey, headingSize);
 
-    paintRows (g, entries, current);
+    paintRows (g, lib, entries, current);
     int hovered = -1;
-    const bool bubble = paintBubble (g, entries, hovered);
+    const bool bubble = paintBubble (g, lib, entries, hovered);
     paintDescriptionLine (g, lib, bubble ? hovered : current);
     paintScrollBar (g, (int) entries.size());
 }
@@ -122,7 +122,7 @@ void PresetBrowser::paintCategories (juce::Graphics& g, const Library& lib) cons
     }
 }
 
-void PresetBrowser::paintRows (juce::Graphics& g, const std::vector<Entry>& entries, int current) const
+void PresetBrowser::paintRows (juce::Graphics& g, const Library& lib, const std::vector<Entry>& entries, int current) const
 {
     const auto w = (float) getWidth();
     const auto rw = w - 182.0f;
@@ -144,6 +144,8 @@ void PresetBrowser::paintRows (juce::Graphics& g, const std::vector<Entry>& entr
             g.setColour (juce::Colours::white.withAlpha (0.05f));
             g.fillRect (box (172, y, rw, (float) rowHeight));
         }
+        if (lib.isUnreadable (e.index))
+            nameColour = placeholderGrey; // listed, so the user sees the file, but it cannot be loaded
         const auto nameWidth = juce::jmax (0.0f, juce::jmax (0.0f, rw - 18.0f) - 20.0f);
         drawMenuText (g, e.name, box (181, y, nameWidth, (float) rowHeight), juce::Justification::centredLeft,
                       nameColour, menuTextSize);
@@ -152,15 +154,15 @@ void PresetBrowser::paintRows (juce::Graphics& g, const std::vector<Entry>& entr
     }
 }
 
-bool PresetBrowser::paintBubble (juce::Graphics& g, const std::vector<Entry>& entries, int& hovered) const
+bool PresetBrowser::paintBubble (juce::Graphics& g, const Library& lib, const std::vector<Entry>& entries, int& hovered) const
 {
     if (hoverRow < 0 || scrollOffset + hoverRow >= (int) entries.size())
         return false;
     hovered = entries[(size_t) (scrollOffset + hoverRow)].index;
 
-    const auto text = hovered >= 0 && hovered < TarvoProcessor::numFactoryPresets()
-                        ? factoryPresets()[(size_t) hovered].summary
-                        : juce::String ("User preset");
+    const auto text = hovered >= 0 && hovered < TarvoProcessor::numFactoryPresets() ? factoryPresets()[(size_t) hovered].summary
+                      : lib.isUnreadable (hovered)                                 ? juce::String ("Unreadable file")
+                                                                                    : juce::String ("User preset");
     const auto f = font (1, 11.0f, 0.06f);
     const auto bw = textLineWidth (f, text) + 18.0f;
     const auto bh = (float) bubbleHeight;

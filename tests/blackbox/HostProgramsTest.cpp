@@ -1,10 +1,12 @@
 #include "presets/FactoryPreset.h"
 #include "processor/TarvoProcessor.h"
+#include "tests/support/HostStateDocument.h"
 #include "tests/support/PluginFixture.h"
 #include "tools/host/ParameterDirectory.h"
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace tarvo::test
 {
@@ -80,6 +82,39 @@ TEST_P (HostPrograms, SelectingProgramNLoadsFactoryPresetNMinusOne)
 
     plugin->setProgram (0);
     expectPresetLoaded (-1);
+}
+
+// The plug-in loads a program on its own message thread; a host that saves right after choosing
+// one (a renderer, a project saved at once) must still get that program, values and name.
+TEST_P (HostPrograms, AStateSavedRightAfterAProgramChangeHoldsThatProgram)
+{
+    const auto storedValue = [] (const juce::XmlElement& document, const juce::String& id) -> std::optional<float>
+    {
+        for (auto* param : document.getChildWithTagNameIterator ("PARAM"))
+            if (param->getStringAttribute ("id") == id)
+                return (float) param->getDoubleAttribute ("value");
+        return std::nullopt;
+    };
+
+    for (int p = 1; p <= 91; ++p)
+    {
+        const int program = p % 91; // the ninety presets, then "Default"
+        plugin->setProgram (program);
+        const auto document = processorDocumentOf (GetParam(), plugin->getState());
+        ASSERT_NE (document, nullptr);
+        const auto expectedName = program == 0 ? juce::String ("Default") : juce::String (factoryPresets()[(size_t) program - 1].name);
+        EXPECT_EQ (document->getStringAttribute ("presetName"), expectedName) << "program " << program;
+
+        for (const auto& [id, value] : expectedNormalised (layout, program - 1))
+        {
+            auto* parameter = layout.parameters.getParameter (id);
+            const auto stored = storedValue (*document, id);
+            ASSERT_TRUE (stored.has_value()) << id;
+            EXPECT_NEAR (parameter->convertTo0to1 (*stored), value, tolerance) << "program " << program << ", " << id;
+        }
+        if (HasFailure())
+            break;
+    }
 }
 
 // CLAP 1.1 has no host programs, so only VST3 has a program list to test.

@@ -48,6 +48,15 @@ juce::String rowValue (const AboutCard& card, const juce::String& label)
 
 juce::Point<float> centreOf (const juce::Component& key) { return key.getBounds().toFloat().getCentre(); }
 
+// The about record of a build configured with the maker's real pages (not the placeholders).
+AboutInfo withSite()
+{
+    auto info = tarvo::ui::brand::aboutInfo();
+    info.webUrl = "https://www.halvikdsp.example";
+    info.manualUrl = "https://www.halvikdsp.example/tarvo-20/manual";
+    return info;
+}
+
 TEST (AboutCardTest, VersionRowShowsTheBuildOnlyWhenPositive)
 {
     for (const auto& [build, expected] : { std::pair { 0, "1.0.7" }, std::pair { -4, "1.0.7" },
@@ -69,7 +78,8 @@ TEST (AboutCardTest, UpdatesRowFollowsTheCheckerAndOnlyAnUpdateIsHighlighted)
     };
     for (const auto& c : { Case { AboutUpdate::notChecked, "Not checked" }, Case { AboutUpdate::upToDate, "Up to date" },
                            Case { AboutUpdate::updateAvailable, "Version 1.1.0 available" },
-                           Case { AboutUpdate::checkFailed, "Could not check" } })
+                           Case { AboutUpdate::checkFailed, "Could not check" },
+                           Case { AboutUpdate::notSetUp, "Not set up in this build" } })
     {
         auto info = tarvo::ui::brand::aboutInfo();
         info.updateProvider = [c] { return AboutUpdate { c.status, c.status == 2 ? "1.1.0" : "" }; };
@@ -85,7 +95,7 @@ TEST (AboutCardTest, KeysStandInOneLineBelowTheRows)
 {
     for (const auto width : { 960, 416 })
     {
-        AboutCard card (tarvo::ui::brand::aboutInfo());
+        AboutCard card (withSite());
         card.setSize (width, 420);
         auto x = 380;
         for (auto* key : { &card.getCheckKey(), &card.getManualKey(), &card.getWebKey() })
@@ -100,12 +110,20 @@ TEST (AboutCardTest, KeysStandInOneLineBelowTheRows)
     shortCard.setSize (960, 200); // no room to centre the rows: they start at 52
     EXPECT_EQ (shortCard.getCheckKey().getY(), 52 + 2 * 36 + 28);
 
-    AboutCard card (tarvo::ui::brand::aboutInfo());
+    AboutCard card (withSite());
     EXPECT_EQ (card.getCheckKey().getButtonText(), "CHECK FOR UPDATES");
     EXPECT_EQ (card.getManualKey().getButtonText(), "MANUAL");
-    EXPECT_EQ (card.getWebKey().getButtonText(), "EXAMPLE.COM");
+    EXPECT_EQ (card.getWebKey().getButtonText(), "HALVIKDSP.EXAMPLE");
+    EXPECT_TRUE (card.getWebKey().isVisible());
     EXPECT_EQ (card.getCheckKey().getTooltip(), "Look for a newer version now");
     EXPECT_EQ (card.getManualKey().getTooltip(), "Open the user manual");
+
+    // While the site's address is the placeholder there is no web key.
+    auto placeholder = withSite();
+    placeholder.webUrl = "https://www.example.com";
+    AboutCard withoutSite (placeholder);
+    EXPECT_FALSE (withoutSite.getWebKey().isVisible());
+    EXPECT_EQ (withoutSite.getManualKey().getBounds(), card.getManualKey().getBounds()) << "the other keys stay put";
 }
 
 TEST (AboutCardTest, CheckKeyRunsOneCheckAtATimeAndShowsItsAnswer)
@@ -173,7 +191,7 @@ TEST (AboutCardTest, ManualAndWebKeysOpenTheirTargets)
     const tarvo::test::RecordingOpener opener (home.home().getChildFile ("opener"));
 
     // The toolbar's manual action wins over the manual page.
-    auto info = tarvo::ui::brand::aboutInfo();
+    auto info = withSite();
     int manualRequests = 0;
     info.onOpenManual = [&manualRequests] { ++manualRequests; };
     {
@@ -201,13 +219,14 @@ TEST (AboutCardTest, ManualAndWebKeysOpenTheirTargets)
         EXPECT_EQ (args[1], info.manualUrl);
         opener.forget();
     }
-    info.manualUrl = {};
+    for (const auto* unset : { "", "https://www.example.com/tarvo-20/manual" }) // none, or the placeholder
     {
+        info.manualUrl = unset;
         AboutCard card (info);
         rig::DesktopWindow window (card);
         window.click (centreOf (card.getManualKey()));
         rig::pumpMessages (200);
-        EXPECT_FALSE (opener.opened());
+        EXPECT_FALSE (opener.opened()) << unset;
     }
 }
 

@@ -272,6 +272,17 @@ TEST (UpdatePlateTest, HoverFollowsThePointerAndEveryClosingPathWorks)
     EXPECT_FALSE (opener.opened());
     plate->dismiss();
     EXPECT_TRUE (plates.closedAndDeleted (plate));
+
+    // A feed's https address with white space or a control character never reaches the browser.
+    for (const auto* unsafe : { "https://example.org/t.zip --new-window", "https://example.org/t.zip\t-x",
+                                "https://example.org/t.zip\xc2\x85" })
+    {
+        plate = &UpdatePlate::showOver (plates.parent, updateWith (3, juce::String::fromUTF8 (unsafe)));
+        plates.window->click (download);
+        EXPECT_TRUE (plates.closedAndDeleted (plate)) << unsafe;
+    }
+    pumpMessages (50);
+    EXPECT_FALSE (opener.opened());
 }
 
 //==============================================================================

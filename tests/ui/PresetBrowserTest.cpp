@@ -9,6 +9,7 @@
 #include "presets/Trash.h"
 #include "processor/TarvoProcessor.h"
 #include "tests/support/ScopedHome.h"
+#include "tests/support/UnreadablePresets.h"
 #include "tests/support/ui/UiTestSupport.h"
 #include "ui/PresetBrowser.h"
 #include "ui/PresetMetaPlate.h"
@@ -224,12 +225,13 @@ TEST_F (PresetBrowserTest, CategoriesAndSearchListTheRightEntries)
         { "Guitar / Bass", "", factoryNames ("Guitar") },
         { "Favorites", "", {} },
         { "User", "   ", { "Bass Thing", "Kick Glue", "Synth Lead", "Vox Air" } }, // blanks are no search
-        { "User", "zeph", { "Vox Air", "Vox Air", "Vox Air" } },                  // Recent, Vocal, User
-        { "User", "ephyr", {} },                                                   // tags match at their start
-        { "Drums", "QUOKKA", { "Kick Glue", "Kick Glue" } },                       // description, any case
-        { "Drums", "quokka glue", { "Kick Glue", "Kick Glue" } },                  // every word somewhere
-        { "Drums", "quokka drum", { "Kick Glue", "Kick Glue" } },                  // the whole text
-        { "Drums", "drum quokka", { "Kick Glue", "Kick Glue" } },                  // the words
+        { "User", "zeph", { "Vox Air" } },                 // in Recent, Vocal and User, found once
+        { "User", "kick parallel smack", { "Kick Parallel Smack" } }, // recent and in Drums, found once
+        { "User", "ephyr", {} },                           // tags match at their start
+        { "Drums", "QUOKKA", { "Kick Glue" } },            // description, any case
+        { "Drums", "quokka glue", { "Kick Glue" } },       // every word somewhere
+        { "Drums", "quokka drum", { "Kick Glue" } },       // the whole text
+        { "Drums", "drum quokka", { "Kick Glue" } },       // the words
         { "Drums", "hi-hat", {} },                                                 // hidden everywhere
     };
 
@@ -252,6 +254,56 @@ TEST_F (PresetBrowserTest, CategoriesAndSearchListTheRightEntries)
     EXPECT_TRUE (namesOf (browser.entriesFor ("Drums")).contains ("Hi-Hat Control"));
     browser.getSearchBox().setText ("hi-hat", true);
     EXPECT_EQ (namesOf (browser.visibleEntries()), juce::StringArray ("Hi-Hat Control"));
+}
+
+// Unreadable files stay listed, greyed, so the user can tell; choosing one names the file in a
+// notice, keeps the current preset and leaves the browser open.
+TEST_F (PresetBrowserTest, UnreadablePresetsAreGreyedAndChoosingOneShowsANotice)
+{
+    writePreset ("Good", "User", "", "");
+    processor.rescanUserPresets();
+    processor.loadPreset (0); // a factory preset: no user row is drawn as the current one
+    DesktopWindow window (parent);
+
+    for (const auto& unreadable : test::unreadablePresets())
+    {
+        SCOPED_TRACE (unreadable.what);
+        const auto file = presetsFolder().getChildFile ("Broken.tarvo20");
+        ASSERT_TRUE (file.replaceWithData (unreadable.bytes.getData(), unreadable.bytes.getSize()));
+        processor.rescanUserPresets();
+        open();
+        selectCategory (window, "User");
+        ASSERT_EQ (namesOf (browser.visibleEntries()), juce::StringArray ({ "Broken", "Good" }));
+
+        // The brightest pixel of a row's name is the text's own colour.
+        window.moveTo (browser.getPosition().toFloat() + juce::Point<float> (60.0f, 300.0f)); // no row hovered
+        const auto picture = test::ui::renderComponent (browser);
+        const auto inkOf = [&picture] (int row)
+        {
+            const auto y = ui::PresetBrowser::listRowArea (picture.getWidth(), row).getCentreY();
+            float brightest = 0.0f;
+            for (int x = 181; x < 260; ++x)
+                for (int dy = -4; dy <= 4; ++dy)
+                    brightest = juce::jmax (brightest, picture.getPixelAt (x, y + dy).getBrightness());
+            return brightest;
+        };
+        EXPECT_LT (inkOf (0), 0.62f) << "the unreadable name is greyed";
+        EXPECT_GT (inkOf (1), 0.75f) << "a readable name is not";
+
+        window.moveTo (rowCentre (0));
+        EXPECT_TRUE (browser.getTooltip().contains ("cannot be read")) << browser.getTooltip();
+
+        const auto before = processor.getCurrentPreset();
+        window.click (rowCentre (0));
+        EXPECT_TRUE (browser.isVisible()) << "the browser stays open";
+        EXPECT_EQ (processor.getCurrentPreset().index, before.index);
+        EXPECT_EQ (processor.getCurrentPreset().name, before.name);
+        ASSERT_NE (alert(), nullptr);
+        EXPECT_TRUE (alert()->getDescription().contains (file.getFullPathName())) << alert()->getDescription();
+        pressAlertButton ("OK");
+        EXPECT_EQ (alert(), nullptr);
+        browser.dismiss();
+    }
 }
 
 TEST_F (PresetBrowserTest, StarsAreWrittenToTheFavouritesFileInStarringOrder)

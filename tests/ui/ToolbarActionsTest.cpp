@@ -7,6 +7,7 @@
 #include "editor/EditorContent.h"
 #include "editor/NoticePlate.h"
 #include "editor/UpdatePlate.h"
+#include "online/BuildAddresses.h"
 #include "online/OnlineJobs.h"
 #include "online/UpdateChecker.h"
 #include "online/UserManualLocator.h"
@@ -370,6 +371,41 @@ TEST_F (ToolbarActionsTest, CheckNowReportsUpToDateOrFailure)
         notice->dismiss();
         ASSERT_TRUE (pumpUntil ([this] { return find<NoticePlate> (content()) == nullptr; }));
     }
+}
+
+// A build whose feed address is still the placeholder asks no one and says so.
+TEST_F (ToolbarActionsTest, WithoutAFeedAddressNothingIsAskedAndCheckNowAndTheAboutCardSaySo)
+{
+    if (! tarvo::online::isPlaceholderAddress (tarvo::online::kBuildFeedUrl))
+        GTEST_SKIP() << "this build has a feed address";
+    tarvo::settings::removeValue ("updateUrl");
+    tarvo::settings::setValue ("checkForUpdates", true);
+    auto& checker = UpdateChecker::getInstance();
+
+    checker.checkIfDue();
+    chooseCheckNow();
+    EXPECT_FALSE (tarvo::online::hasRunningJob()) << "no request, so no job";
+    auto* notice = waitForNotice();
+    ASSERT_NE (notice, nullptr);
+    EXPECT_EQ (notice->getMessage(), "Update checks are not set up in this build.");
+    EXPECT_FALSE (tarvo::settings::containsKey ("lastUpdateCheck"));
+    notice->dismiss();
+    pumpMessages();
+
+    toolbar().showAbout();
+    auto* plate = find<AboutPlate> (content());
+    ASSERT_NE (plate, nullptr);
+    auto& card = plate->getCard();
+    const auto updatesRow = [&card] { return card.getRows()[1].value; };
+    EXPECT_EQ (updatesRow(), "Not set up in this build");
+    EXPECT_FALSE (card.getWebKey().isVisible()) << "no web key while the site is the placeholder";
+
+    auto& key = card.getCheckKey();
+    window->click (editor->getLocalPoint (&key, key.getLocalBounds().toFloat().getCentre()));
+    ASSERT_TRUE (pumpUntil ([&] { return card.getCheckKey().isEnabled(); }));
+    EXPECT_EQ (updatesRow(), "Not set up in this build");
+    EXPECT_FALSE (tarvo::settings::containsKey ("lastUpdateCheck"));
+    EXPECT_EQ (server.requestCount(), 0);
 }
 
 TEST_F (ToolbarActionsTest, CriticalUpdateOpensTheUpdatePlateOnce)

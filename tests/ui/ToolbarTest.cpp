@@ -3,13 +3,18 @@
 // stepping over factory and user presets, the slot keys, the PEAK lamp, the folder openers
 // (through a recording "xdg-open", never a real file manager) and menu actions outliving the window.
 #include "editor/EditorContent.h"
+#include "editor/NoticePlate.h"
 #include "presets/FactoryPreset.h"
+#include "presets/Favorites.h"
+#include "presets/PresetLists.h"
+#include "presets/PresetMeta.h"
 #include "presets/PresetsFolder.h"
 #include "processor/LogWriter.h"
 #include "processor/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "tests/support/RecordingOpener.h"
 #include "tests/support/ScopedHome.h"
+#include "tests/support/UnreadablePresets.h"
 #include "tests/support/ui/UiTestSupport.h"
 #include "ui/TipRow.h"
 
@@ -391,15 +396,51 @@ TEST_F (ToolbarTest, PresetKeysStepThroughFactoryThenUserPresets)
     EXPECT_EQ (processor->getCurrentPreset().name, "Gamma");
 }
 
-TEST_F (ToolbarTest, SaveWritesOverTheCurrentUserPreset)
+// A user preset file that cannot be read is stepped past in both directions, whatever is wrong with it.
+TEST_F (ToolbarTest, PresetKeysStepPastUnreadableUserPresets)
 {
-    ASSERT_TRUE (processor->saveUserPreset ("Mine"));
+    const int factory = TarvoProcessor::numFactoryPresets();
+    ASSERT_TRUE (processor->saveUserPreset ("Alpha"));
+    ASSERT_TRUE (processor->saveUserPreset ("Beta"));
+    tarvo::test::ui::DesktopWindow window (*editor);
+
+    for (const auto& unreadable : tarvo::test::unreadablePresets())
+    {
+        SCOPED_TRACE (unreadable.what);
+        const auto file = tarvo::presetsFolder().getChildFile ("Alpha 2.tarvo20"); // between the two
+        ASSERT_TRUE (file.replaceWithData (unreadable.bytes.getData(), unreadable.bytes.getSize()));
+
+        processor->loadPreset (factory); // Alpha
+        window.click (nextKey);
+        EXPECT_EQ (processor->getCurrentPreset().name, "Beta");
+        window.click (prevKey);
+        EXPECT_EQ (processor->getCurrentPreset().name, "Alpha");
+        for (auto* child : editor->getContent().getChildren())
+            EXPECT_EQ (dynamic_cast<NoticePlate*> (child), nullptr) << "stepped past without a notice";
+        file.deleteFile();
+    }
+}
+
+TEST_F (ToolbarTest, SaveWritesOverTheCurrentUserPresetAndKeepsWhatItSaysAboutItself)
+{
+    ASSERT_TRUE (processor->saveUserPresetWithMeta ("Mine", { "Drums", { "drums", "room" }, "Big kit" }));
     const int mine = currentIndex();
+    const auto file = processor->getUserPresets()[0];
+    tarvo::saveFavorites ({ "Mine" });
+    processor->loadPreset (mine); // the recent entry
     tarvo::test::ui::DesktopWindow window (*editor);
 
     setPlain ("input", 33.0f);
     window.click (saveKey);
     EXPECT_EQ (processor->getUserPresets().size(), 1) << "no new file";
+
+    const auto meta = tarvo::readPresetMeta (file);
+    EXPECT_EQ (meta.category, "Drums");
+    EXPECT_EQ (meta.tags, juce::StringArray ({ "drums", "room" }));
+    EXPECT_EQ (meta.description, "Big kit");
+    EXPECT_EQ (tarvo::loadFavorites(), juce::StringArray ("Mine")) << "the star stays";
+    EXPECT_EQ (tarvo::recentPresets(), juce::StringArray ("U:Mine")) << "the recent entry stays";
+
     setPlain ("input", 10.0f);
     processor->loadPreset (mine);
     EXPECT_NEAR (plain ("input"), 33.0f, 1.0e-3f);

@@ -1,6 +1,8 @@
 // The about information record and the update status the about card derives from the checker.
 #include "online/AboutInformation.h"
+#include "online/BuildAddresses.h"
 #include "online/UpdateChecker.h"
+#include "online/UpdateFeedUrl.h"
 
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
@@ -19,19 +21,18 @@ TEST (AboutInformationTest, RecordHoldsTheProductsFacts)
     EXPECT_EQ (info.accent, juce::Colour (0xffcd5238));
     EXPECT_TRUE (info.trademark.contains ("TARVO-20") && info.trademark.contains ("Halvik DSP"));
 
-    // Until the maker's pages exist the addresses stay on the reserved placeholder domain.
-    for (const auto& address : { info.manualUrl, info.webUrl })
-    {
-        EXPECT_TRUE (address.startsWith ("https://")) << address;
-        EXPECT_TRUE (juce::URL (address).getDomain().endsWith ("example.com")) << address;
-    }
+    // The addresses the build was configured with (placeholders by default).
+    EXPECT_EQ (info.manualUrl, tarvo::online::kBuildManualUrl);
+    EXPECT_EQ (info.webUrl, tarvo::online::kBuildWebUrl);
 
     EXPECT_TRUE (info.paintBadge != nullptr && info.paintProductName != nullptr && info.paintMakerLogo != nullptr);
     // The update row reads the process's checker.
     ASSERT_TRUE (info.updateProvider != nullptr);
     auto& checker = tarvo::online::UpdateChecker::getInstance();
-    const auto expected = tarvo::online::aboutUpdateFrom (checker.isUpdateAvailable(), checker.getUpdateInfo().latest,
-                                                          checker.getCheckState());
+    const auto expected = tarvo::online::updateChecksAreSetUp()
+                              ? tarvo::online::aboutUpdateFrom (checker.isUpdateAvailable(), checker.getUpdateInfo().latest,
+                                                                checker.getCheckState())
+                              : AboutUpdate { AboutUpdate::notSetUp, {} };
     EXPECT_EQ (info.updateProvider().status, expected.status);
     // The toolbar fills in the actions.
     EXPECT_TRUE (info.onOpenManual == nullptr);
@@ -52,6 +53,7 @@ TEST (AboutInformationTest, UpdateStatusFollowsTheChecker)
         { false, 1, AboutUpdate::upToDate, "" },
         { false, 2, AboutUpdate::upToDate, "" },
         { false, 3, AboutUpdate::checkFailed, "" },
+        { false, 4, AboutUpdate::notSetUp, "" },
         { true, 2, AboutUpdate::updateAvailable, "1.1.0" },
         // A found update stays reported after a later check failed.
         { true, 3, AboutUpdate::updateAvailable, "1.1.0" },

@@ -145,26 +145,54 @@ TEST (LegacyFolders, CopiesAreOnlyMadeIntoPlacesThatDoNotExistFromFoldersThatDo)
     EXPECT_FALSE (scoped.home().getChildFile ("t3").exists());
 }
 
-// The documents folder's copy fails: no "Halvik DSP" folder appears there, the failure is reported,
-// and the next run, with the file readable again, copies everything.
-TEST (LegacyFolders, AFailedMigrationIsTriedAgainNextTime)
+// A copy that fails is tried again at every start until it succeeds, in either folder, even when
+// this version has written files of its own into the new folder meanwhile (the failure's log line
+// in the settings folder, a preset saved in the documents folder); those are kept.
+TEST (LegacyFolders, AFailedCopyIsRetriedUntilItSucceedsInBothFolders)
 {
-    ScopedHome scoped ("legacy-retry");
-    writeFiles (oldPlace (appData()), oldSettings);
-    writeFiles (oldPlace (documents()), oldDocuments);
-    const auto broken = oldPlace (documents()).getChildFile ("Presets/broken.tarvo20");
-    ASSERT_TRUE (unreadableFiles[1].make (broken));
+    struct Case
+    {
+        const char* name;
+        juce::File (*base)();
+        FileContents old;
+        FileContents writtenSince; // by the run whose copy failed
+    };
+    const Case cases[] = {
+        { "application data", appData, oldSettings, { { "logs/tarvo.log", "2027-01-01 10:00:00 folders: could not copy\n" } } },
+        { "documents", documents, oldDocuments, { { "Presets/New.tarvo20", "<TARVO20PRESET input=\"4\"/>" } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ScopedHome scoped ("legacy-retry");
+        writeFiles (oldPlace (appData()), oldSettings);
+        writeFiles (oldPlace (documents()), oldDocuments);
+        const auto broken = oldPlace (c.base()).getChildFile ("broken.bin");
+        ASSERT_TRUE (unreadableFiles[1].make (broken));
 
-    const auto failed = migrateLegacyFolders();
-    ASSERT_EQ (failed.size(), 1u);
-    EXPECT_EQ (failed[0].source, oldPlace (documents()));
-    EXPECT_EQ (failed[0].target, newPlace (documents()));
-    EXPECT_FALSE (documents().getChildFile ("Halvik DSP").exists());
-    EXPECT_EQ (contentsOf (newPlace (appData())), oldSettings);
+        auto failed = migrateLegacyFolders();
+        ASSERT_EQ (failed.size(), 1u);
+        EXPECT_EQ (failed[0].source, oldPlace (c.base()));
+        EXPECT_EQ (failed[0].target, newPlace (c.base()));
+        writeFiles (newPlace (c.base()), c.writtenSince);
 
-    broken.deleteFile();
-    EXPECT_TRUE (migrateLegacyFolders().empty());
-    EXPECT_EQ (contentsOf (newPlace (documents())), oldDocuments);
+        failed = migrateLegacyFolders(); // still broken: still failing, still pending
+        ASSERT_EQ (failed.size(), 1u);
+
+        broken.deleteFile();
+        EXPECT_TRUE (migrateLegacyFolders().empty());
+        auto expected = c.old;
+        for (const auto& [path, text] : c.writtenSince)
+            expected[path] = text; // what this version wrote wins over the old copy
+        EXPECT_EQ (contentsOf (newPlace (c.base())), expected);
+        EXPECT_EQ (contentsOf (newPlace (c.base() == appData() ? documents() : appData())),
+                   c.base() == appData() ? oldDocuments : oldSettings) << "the other folder copied at once";
+
+        // Done: later runs copy nothing more.
+        writeFiles (oldPlace (c.base()), { { "later.txt", "later" } });
+        EXPECT_TRUE (migrateLegacyFolders().empty());
+        EXPECT_FALSE (newPlace (c.base()).getChildFile ("later.txt").exists());
+    }
 }
 
 namespace
@@ -206,8 +234,9 @@ bool aFailedFirstCopyIsLogged()
     bool logged = false;
     for (const auto& line : lines)
         logged = logged || line.endsWith ("folders: could not copy \"%USERPROFILE%\\Documents/Oskavel Forge/TARVO-20\" to "
-                                          "\"%USERPROFILE%\\Documents/Halvik DSP/TARVO-20\": nothing copied, the old folder is kept");
-    const bool ok = settingsValue == "kept from Oskavel Forge" && ! documents().getChildFile ("Halvik DSP").exists() && logged;
+                                          "\"%USERPROFILE%\\Documents/Halvik DSP/TARVO-20\": tried again at the next start, the old folder is kept");
+    const bool ok = settingsValue == "kept from Oskavel Forge"
+                 && newPlace (documents()).getChildFile (".copy-from-Oskavel-Forge-pending").existsAsFile() && logged;
 
     deleteThisProcessesHome();
     return ok;

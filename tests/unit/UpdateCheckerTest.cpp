@@ -1,7 +1,8 @@
 // The update checker against a local HTTP server of the test's own (127.0.0.1 only): what each
 // kind of answer gives, the daily rule on a faked clock, the job slot, the change messages and
 // what happens when a checker or its job is stopped or gone. No test contacts any other address.
-#include "online/DownloadLink.h"
+#include "online/BuildAddresses.h"
+#include "online/DefaultApplication.h"
 #include "online/HttpRequest.h"
 #include "online/OnlineJobs.h"
 #include "online/UpdateChecker.h"
@@ -185,6 +186,34 @@ TEST_F (UpdateCheckerTest, EachKindOfAnswerGivesItsOutcome)
         const auto info = checker->getUpdateInfo();
         EXPECT_EQ (info.latest, c.latest);
         EXPECT_EQ (info.notes.size(), c.available ? 2 : 0);
+    }
+}
+
+TEST_F (UpdateCheckerTest, ASignedFeedWithoutItsOptionalMembersStillAnswers)
+{
+    const auto longNote = std::string (400, 'n');
+    struct Case { const char* name; std::string json; int state; int notes; };
+    const Case cases[] {
+        { "product and latest only", R"({ "product": "TARVO-20", "latest": "1.0.8" })", UpdateChecker::updateFound, 0 },
+        { "product only", R"({ "product": "TARVO-20" })", UpdateChecker::upToDate, 0 },
+        { "a note over 300 characters", R"({ "product": "TARVO-20", "latest": "1.0.8", "notes": [ ")" + longNote + R"(" ] })",
+          UpdateChecker::updateFound, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        makeChecker();
+        server.setReply (answer (signFeed (c.json).toStdString()));
+        checkNowAndWait();
+        EXPECT_EQ (checker->getCheckState(), c.state);
+        const auto info = checker->getUpdateInfo();
+        EXPECT_EQ (info.notes.size(), c.notes);
+        EXPECT_FALSE (info.critical);
+        EXPECT_FALSE (info.hasDownloadUrl());
+        if (c.notes > 0)
+        {
+            EXPECT_EQ (info.notes[0].length(), 300);
+        }
     }
 }
 
@@ -482,7 +511,7 @@ TEST (UpdateFeedUrlTest, OnlyHttpsOrLoopbackHttpAddressesAreUsed)
         EXPECT_EQ (online::isAcceptedFeedUrl (c.url), c.accepted) << c.url;
 }
 
-TEST (UpdateFeedUrlTest, ARefusedSettingFallsBackToThePlaceholderDefaultWithOneLogLine)
+TEST (UpdateFeedUrlTest, ARefusedSettingFallsBackToTheBuildsAddressWithOneLogLine)
 {
     const auto logLines = [] {
         juce::StringArray lines;
@@ -490,22 +519,66 @@ TEST (UpdateFeedUrlTest, ARefusedSettingFallsBackToThePlaceholderDefaultWithOneL
         lines.removeEmptyStrings();
         return lines;
     };
+    // The build's address, or none while it is the placeholder.
+    const auto builtIn = online::isPlaceholderAddress (online::kBuildFeedUrl) ? juce::String()
+                                                                               : juce::String (online::kBuildFeedUrl);
 
     settings::removeValue ("updateUrl");
     const int before = logLines().size();
-    EXPECT_EQ (online::updateFeedUrl(), "https://updates.example.com/updates/tarvo-20.json");
+    EXPECT_EQ (online::updateFeedUrl(), builtIn);
+    EXPECT_EQ (online::updateChecksAreSetUp(), builtIn.isNotEmpty());
     EXPECT_EQ (logLines().size(), before);
 
     settings::setValue ("updateUrl", "http://user:secret@updates.example.com/feed.json");
-    EXPECT_EQ (online::updateFeedUrl(), online::kDefaultUpdateUrl);
+    EXPECT_EQ (online::updateFeedUrl(), builtIn);
+    EXPECT_EQ (online::updateChecksAreSetUp(), builtIn.isNotEmpty()) << "a refused setting sets nothing up";
     const auto lines = logLines();
     ASSERT_EQ (lines.size(), before + 1);
     EXPECT_TRUE (lines[lines.size() - 1].contains ("updateUrl"));
     EXPECT_FALSE (lines[lines.size() - 1].contains ("secret"));
+
+    // An accepted setting works in any build (a site's own mirror, the tests' local server).
+    settings::setValue ("updateUrl", "https://mirror.halvikdsp.example/tarvo-20.json");
+    EXPECT_EQ (online::updateFeedUrl(), "https://mirror.halvikdsp.example/tarvo-20.json");
+    EXPECT_TRUE (online::updateChecksAreSetUp());
     settings::removeValue ("updateUrl");
 }
 
-TEST (DownloadLinkTest, OnlyPlainHttpsAddressesAreOffered)
+TEST (BuildAddressesTest, PlaceholdersAreTheReservedExampleDomains)
+{
+    for (const auto& [address, placeholder] : { std::pair<const char*, bool> { "", true }, { "  ", true },
+                                                { "https://updates.example.com/updates/tarvo-20.json", true },
+                                                { "https://www.example.com", true }, { "https://EXAMPLE.org/x", true },
+                                                { "https://example.net:8443/x", true },
+                                                { "https://www.halvikdsp.com", false },
+                                                { "https://notexample.com/x", false },
+                                                { "https://example.com.halvikdsp.com/x", false } })
+        EXPECT_EQ (online::isPlaceholderAddress (address), placeholder) << address;
+
+    // The build's addresses are https; the defaults are the placeholders.
+    for (const auto* address : { online::kBuildFeedUrl, online::kBuildWebUrl, online::kBuildManualUrl })
+        EXPECT_TRUE (juce::String (address).startsWith ("https://")) << address;
+}
+
+TEST_F (UpdateCheckerTest, WithoutAFeedAddressNoCheckStartsAndCheckNowAnswersNotSetUp)
+{
+    if (! online::isPlaceholderAddress (online::kBuildFeedUrl))
+        GTEST_SKIP() << "this build has a feed address";
+    settings::removeValue ("updateUrl");
+
+    checker->checkIfDue();
+    checker->checkNow();
+    EXPECT_FALSE (online::hasRunningJob()) << "no job, no request";
+    flushMessages();
+    EXPECT_EQ (messages.count, 1) << "the user's request is answered";
+    EXPECT_EQ (messages.stateSeen, UpdateChecker::notSetUp);
+    EXPECT_FALSE (checker->runCheck (true));
+    EXPECT_EQ (checker->getCheckState(), UpdateChecker::notSetUp);
+    EXPECT_FALSE (settings::containsKey ("lastUpdateCheck"));
+    EXPECT_EQ (server.requestCount(), 0);
+}
+
+TEST (DownloadLinkTest, OnlyPlainHttpsAddressesAreOfferedAndOpened)
 {
     struct Case { const char* url; bool offered; };
     const Case cases[] {
@@ -524,23 +597,21 @@ TEST (DownloadLinkTest, OnlyPlainHttpsAddressesAreOffered)
         EXPECT_EQ (info.hasDownloadUrl(), c.offered) << c.url;
     }
 
+    // Every address handed to the desktop passes the one check: https, no white space, no
+    // control character (C0, DEL, C1, Unicode spaces).
     const RecordingOpener opener (currentHome().getChildFile ("download-link"));
-    for (const auto* refused : { "http://halvikdsp.example/x.exe", "https://halvikdsp.example/x.exe\n--help",
-                                 "https://halvikdsp.example/a b", "$(touch /tmp/x)" })
-    {
-        online::UpdateInfo info;
-        info.downloadUrl = refused;
-        EXPECT_FALSE (online::openDownloadPage (info)) << refused;
-    }
+    for (const auto* refused : { "http://halvikdsp.example/x.exe", "https://", "https://halvikdsp.example/x.exe\n--help",
+                                 "https://halvikdsp.example/a b", "https://halvikdsp.example/a\tb",
+                                 "https://halvikdsp.example/a\x7f", "https://halvikdsp.example/a\xc2\x85" "b",
+                                 "https://halvikdsp.example/a\xc2\xa0" "b", "https://halvikdsp.example/a\xe2\x80\xa8" "b",
+                                 "$(touch /tmp/x)", "file:///etc/passwd" })
+        EXPECT_FALSE (online::openWebAddress (juce::String::fromUTF8 (refused))) << refused;
     EXPECT_FALSE (opener.opened());
 
     // An accepted address reaches the opener whole, as its one argument.
-    online::UpdateInfo info;
-    info.downloadUrl = "https://halvikdsp.example/get?file=TARVO-20 1.0.8.exe;x=$(id)";
-    EXPECT_FALSE (online::openDownloadPage (info)); // white space: refused
-    info.downloadUrl = "https://halvikdsp.example/get?file=TARVO-20-1.0.8.exe&x=$(id)`id`";
-    EXPECT_TRUE (online::openDownloadPage (info));
-    EXPECT_EQ (opener.waitForArguments(), juce::StringArray (juce::String ("1"), info.downloadUrl));
+    const juce::String accepted ("https://halvikdsp.example/get?file=TARVO-20-1.0.8.exe&x=$(id)`id`");
+    EXPECT_TRUE (online::openWebAddress (accepted));
+    EXPECT_EQ (opener.waitForArguments(), juce::StringArray (juce::String ("1"), accepted));
 }
 } // namespace
 } // namespace tarvo::test

@@ -82,7 +82,9 @@ TEST (UpdateFeedTest, EmptyLatestAndExtraMembersAreAccepted)
     EXPECT_TRUE (info->notes.isEmpty());
 }
 
-TEST (UpdateFeedTest, MissingMistypedOrOverlongMembersRejectTheFeed)
+// Only the product decides whether a verified feed counts; every other member falls back to its
+// default or is cut to its bound, so a signed feed without its optional members still answers.
+TEST (UpdateFeedTest, OnlyTheProductRejectsAVerifiedFeedOtherMembersTakeTheirDefaults)
 {
     using Edit = std::function<void (juce::DynamicObject&)>;
     const auto set = [] (const char* name, juce::var value) -> Edit
@@ -108,48 +110,79 @@ TEST (UpdateFeedTest, MissingMistypedOrOverlongMembersRejectTheFeed)
         return juce::var (object);
     };
 
-    const std::vector<std::pair<const char*, Edit>> rejected {
-        { "product in lower case", set ("product", "tarvo-20") },
-        { "product missing", drop ("product") },
-        { "latest missing", drop ("latest") },
-        { "released missing", drop ("released") },
-        { "critical missing", drop ("critical") },
-        { "download missing", drop ("download") },
-        { "notes missing", drop ("notes") },
-        { "latest a number", set ("latest", 2) },
-        { "critical as text", set ("critical", "true") },
-        { "critical as 1", set ("critical", 1) },
-        { "download a string", set ("download", "https://halvikdsp.example/") },
-        { "download without win", set ("download", juce::var (new juce::DynamicObject())) },
-        { "win not a string", set ("download", download (7)) },
-        { "notes a string", set ("notes", "one note") },
-        { "a note not a string", set ("notes", juce::Array<juce::var> { "ok", 3 }) },
-        { "latest too long", set ("latest", "1." + chars (online::kMaxVersionLength - 1)) },
-        { "released too long", set ("released", chars (online::kMaxReleasedLength + 1)) },
-        { "address too long", set ("download", download ("https://" + chars (online::kMaxDownloadUrlLength))) },
-        { "too many notes", set ("notes", notes (online::kMaxNotes + 1, 10)) },
-        { "a note too long", set ("notes", notes (1, online::kMaxNoteLength + 1)) },
-    };
-    for (const auto& [name, edit] : rejected)
+    for (const auto& [name, edit] : std::vector<std::pair<const char*, Edit>> {
+             { "product in lower case", set ("product", "tarvo-20") },
+             { "product missing", drop ("product") } })
     {
         auto feed = juce::JSON::parse (kSampleFeed);
         edit (*feed.getDynamicObject());
         EXPECT_FALSE (online::readUpdateFeed (feed).has_value()) << name;
     }
+    EXPECT_FALSE (online::readUpdateFeed (juce::var ("TARVO-20")).has_value());
 
-    const std::vector<std::pair<const char*, Edit>> atTheLimits {
-        { "latest at its limit", set ("latest", "1." + chars (online::kMaxVersionLength - 2)) },
-        { "released at its limit", set ("released", chars (online::kMaxReleasedLength)) },
-        { "address at its limit", set ("download", download ("https://" + chars (online::kMaxDownloadUrlLength - 8))) },
-        { "notes at their limits", set ("notes", notes (online::kMaxNotes, online::kMaxNoteLength)) },
+    const auto sample = *online::readUpdateFeed (juce::JSON::parse (kSampleFeed));
+    const auto longNote = notes (1, online::kMaxNoteLength + 50);
+    struct Case
+    {
+        const char* name;
+        Edit edit;
+        std::function<bool (const online::UpdateInfo&)> expected;
     };
-    for (const auto& [name, edit] : atTheLimits)
+    const std::vector<Case> cases {
+        { "latest missing", drop ("latest"), [] (auto& i) { return i.latest.isEmpty(); } },
+        { "latest a number", set ("latest", 2), [] (auto& i) { return i.latest == "2"; } },
+        { "latest too long", set ("latest", "1." + chars (online::kMaxVersionLength)),
+          [] (auto& i) { return i.latest.length() == online::kMaxVersionLength; } },
+        { "released missing", drop ("released"), [] (auto& i) { return i.released.isEmpty(); } },
+        { "released too long", set ("released", chars (online::kMaxReleasedLength + 1)),
+          [] (auto& i) { return i.released == juce::String::repeatedString ("x", online::kMaxReleasedLength); } },
+        { "critical missing", drop ("critical"), [] (auto& i) { return ! i.critical; } },
+        { "critical true", set ("critical", true), [] (auto& i) { return i.critical; } },
+        { "download missing", drop ("download"), [] (auto& i) { return i.downloadUrl.isEmpty() && ! i.hasDownloadUrl(); } },
+        { "download a string", set ("download", "https://halvikdsp.example/"), [] (auto& i) { return i.downloadUrl.isEmpty(); } },
+        { "download without win", set ("download", juce::var (new juce::DynamicObject())),
+          [] (auto& i) { return i.downloadUrl.isEmpty(); } },
+        { "address too long: none rather than a cut one",
+          set ("download", download ("https://" + chars (online::kMaxDownloadUrlLength))),
+          [] (auto& i) { return i.downloadUrl.isEmpty(); } },
+        { "address at its limit", set ("download", download ("https://" + chars (online::kMaxDownloadUrlLength - 8))),
+          [] (auto& i) { return i.downloadUrl.length() == online::kMaxDownloadUrlLength; } },
+        { "notes missing", drop ("notes"), [] (auto& i) { return i.notes.isEmpty(); } },
+        { "notes a string", set ("notes", "one note"), [] (auto& i) { return i.notes.isEmpty(); } },
+        { "a note that is a number", set ("notes", juce::var (juce::Array<juce::var> { juce::var ("ok"), juce::var (3) })),
+          [] (auto& i) { return i.notes.size() == 2 && i.notes[0] == "ok" && i.notes[1] == "3"; } },
+        { "a long note is cut", set ("notes", longNote),
+          [] (auto& i) { return i.notes.size() == 1 && i.notes[0].length() == online::kMaxNoteLength; } },
+        { "too many notes: the first ones", set ("notes", notes (online::kMaxNotes + 5, 10)),
+          [] (auto& i) { return i.notes.size() == online::kMaxNotes; } },
+    };
+    for (const auto& c : cases)
     {
         auto feed = juce::JSON::parse (kSampleFeed);
-        edit (*feed.getDynamicObject());
-        EXPECT_TRUE (online::readUpdateFeed (feed).has_value()) << name;
+        c.edit (*feed.getDynamicObject());
+        const auto info = online::readUpdateFeed (feed);
+        ASSERT_TRUE (info.has_value()) << c.name;
+        EXPECT_TRUE (c.expected (*info)) << c.name << ": " << info->notes.joinIntoString ("|");
+        // The other members are read as before.
+        if (! juce::String (c.name).startsWith ("latest"))
+        {
+            EXPECT_EQ (info->latest, sample.latest) << c.name;
+        }
     }
-    EXPECT_FALSE (online::readUpdateFeed (juce::var ("TARVO-20")).has_value());
 }
+// The signer warns the publisher about what the plug-in would fill in or cut.
+TEST (UpdateFeedTest, ThePublisherHearsOfEveryIncompleteMember)
+{
+    EXPECT_TRUE (online::feedMemberProblems (juce::JSON::parse (kSampleFeed)).isEmpty());
+
+    auto feed = juce::JSON::parse (kSampleFeed);
+    feed.getDynamicObject()->removeProperty ("latest");
+    feed.getDynamicObject()->setProperty ("critical", "yes");
+    feed.getDynamicObject()->setProperty ("notes", juce::Array<juce::var> { juce::String::repeatedString ("n", 301) });
+    const auto problems = online::feedMemberProblems (feed);
+    EXPECT_EQ (problems.size(), 3) << problems.joinIntoString ("; ");
+    EXPECT_TRUE (problems.joinIntoString ("; ").contains ("\"latest\"")) << problems.joinIntoString ("; ");
+}
+
 } // namespace
 } // namespace tarvo::test

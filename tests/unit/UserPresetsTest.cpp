@@ -365,6 +365,21 @@ TEST_F (UserPresets, RescanFindsTheCurrentUserPresetAgainByName)
     EXPECT_FALSE (processor.setUserPresetMeta (7, {}));
 }
 
+TEST_F (UserPresets, AMetadataEditTellsTheBrowserOnlyWhenItWasWritten)
+{
+    ASSERT_TRUE (processor.saveUserPreset ("Kit"));
+    takeMessages();
+
+    ASSERT_TRUE (processor.setUserPresetMeta (factoryCount, { "Drums", { "room" }, "Big kit" }));
+    EXPECT_EQ (takeMessages(), 1);
+
+    // The file turned into something that is not a preset document: nothing is written or told.
+    writeFile (presetFile ("Kit"), "not a preset");
+    EXPECT_FALSE (processor.setUserPresetMeta (factoryCount, { "Keys", {}, "" }));
+    EXPECT_EQ (takeMessages(), 0);
+    EXPECT_EQ (presetFile ("Kit").loadFileAsString(), "not a preset");
+}
+
 TEST_F (UserPresets, UserPresetRemovedBehindOurBackLoadsNothing)
 {
     ASSERT_TRUE (processor.saveUserPreset ("Vanishing"));
@@ -375,7 +390,7 @@ TEST_F (UserPresets, UserPresetRemovedBehindOurBackLoadsNothing)
     const auto linesBefore = logLines().size();
 
     presetFile ("Vanishing").deleteFile();
-    processor.loadPreset (factoryCount);
+    EXPECT_FALSE (processor.loadPreset (factoryCount));
 
     EXPECT_EQ (allValues(), before);
     EXPECT_EQ (processor.getCurrentPreset().index, 3);

@@ -188,8 +188,10 @@ int signFeed (const std::map<std::string, std::string>& options)
         std::cerr << "tarvo-feed-sign: warning: the plug-in rejects this key (modulus below "
                   << kMinFeedKeyBits << " bits); signed anyway\n";
     if (! readUpdateFeed (document))
-        std::cerr << "tarvo-feed-sign: warning: the members do not make a complete TARVO-20 feed; "
+        std::cerr << "tarvo-feed-sign: warning: the feed does not name the product TARVO-20; "
                      "the plug-in will ignore it\n";
+    for (const auto& problem : feedMemberProblems (document))
+        std::cerr << "tarvo-feed-sign: warning: " << problem << " (the plug-in uses a default or cuts it)\n";
 
     const juce::File out (options.at ("--out"));
     return out.replaceWithText (juce::String::fromUTF8 (writeCanonicalJson (document).c_str()) + "\n")
@@ -206,7 +208,12 @@ int verifyFeed (const std::map<std::string, std::string>& options)
     if (document.isVoid())
         return fail ("signature check failed");
     if (! readUpdateFeed (document))
-        return fail ("signature good, but the members are not a TARVO-20 update feed");
+        return fail ("signature good, but the feed does not name the product TARVO-20");
+    const auto problems = feedMemberProblems (document);
+    for (const auto& problem : problems)
+        std::cerr << "tarvo-feed-sign: " << problem << "\n";
+    if (! problems.isEmpty())
+        return fail ("signature good, but the feed is incomplete (the plug-in would use defaults)");
     std::cout << "ok\n";
     return 0;
 }

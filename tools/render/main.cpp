@@ -77,7 +77,10 @@ bool applyProgram (tarvo::host::HostedPlugin& plugin, const juce::String& wanted
         const auto name = plugin.programName (p);
         if (name == wanted || name.endsWith (" - " + wanted))
         {
+            // The plug-in loads a program on its own message thread, but always before it writes
+            // its state: asking for the state is the wait, with no time limit to lose a race to.
             plugin.setProgram (p);
+            plugin.getState();
             return true;
         }
     }

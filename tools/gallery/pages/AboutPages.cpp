@@ -106,6 +106,16 @@ TARVO_GALLERY_PAGE (about_artwork, "about-artwork", 620, 220)
 
 TARVO_GALLERY_PAGE (about_card_not_checked, "about-card-not-checked", cardWidth + 2 * margin, cardHeight + 2 * margin)
 {
+    auto info = withStatus (ui::AboutUpdate::notChecked);
+    info.webUrl = "https://www.halvikdsp.example"; // as a build with the maker's site: the web key shows
+    ui::AboutCard card (info);
+    paintCardPage (g, card);
+}
+
+// The build's own record: in a build without the maker's addresses (the placeholders) the update
+// row says checks are not set up and there is no web key.
+TARVO_GALLERY_PAGE (about_card_this_build, "about-card-this-build", cardWidth + 2 * margin, cardHeight + 2 * margin)
+{
     ui::AboutCard card (ui::brand::aboutInfo());
     paintCardPage (g, card);
 }

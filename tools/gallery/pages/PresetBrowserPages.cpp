@@ -51,6 +51,8 @@ void makeLibrary (TarvoProcessor& processor)
     writeUserPreset ("Kick Glue", "Drums", "kick, glue", "Kick and bass bus, slow attack");
     writeUserPreset ("Synth Lead Bite", "Leads", "synth", "");
     writeUserPreset ("Podcast Two", "User", "voice, speech", "Second host, a little darker");
+    // A file that is not a preset: listed greyed in "User".
+    tarvo::presetsFolder().getChildFile ("Broken Export.tarvo20").replaceWithText ("not a preset");
     processor.rescanUserPresets();
     tarvo::saveFavorites ({ "Mix Glue", "Vox Air", "Snare Smack" });
     tarvo::setPresetHidden ("Hi-Hat Control", true);
@@ -119,4 +121,13 @@ TARVO_GALLERY_PAGE (browser_search, "preset-browser-search", 900, 405)
 }
 
 TARVO_GALLERY_PAGE (browser_hover, "preset-browser-hover", 900, 405) { paintHover (g, 4); }
+
+TARVO_GALLERY_PAGE (browser_hover_unreadable, "preset-browser-hover-unreadable", 900, 405)
+{
+    paintBrowser (g, [] (tarvo::ui::PresetBrowser& browser)
+    {
+        browser.mouseDown (eventAt (browser, tarvo::ui::PresetBrowser::categoryRowArea (11).getCentre())); // User
+        browser.mouseMove (eventAt (browser, tarvo::ui::PresetBrowser::listRowArea (browser.getWidth(), 0).getCentre()));
+    });
+}
 TARVO_GALLERY_PAGE (browser_hover_first, "preset-browser-hover-first-row", 900, 405) { paintHover (g, 0); }
