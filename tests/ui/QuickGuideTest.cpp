@@ -286,6 +286,7 @@ TEST_F (QuickGuideTest, ScrollsUnitOneIntoViewBeforePointingAtIt)
 {
     auto* dualUnit = processor.parameters.getParameter ("dualUnit");
     dualUnit->setValueNotifyingHost (dualUnit->convertTo0to1 (1.0f));
+    pumpMessages (300); // a host's Dual Unit change settles before the rack follows
     for (const float scale : { 1.0f, 1.5f, 2.0f })
     {
         SCOPED_TRACE (scale);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <map>
 
@@ -216,6 +218,8 @@ TEST_F (TwinKnobTest, EveryTwinGestureClosesWhateverEndsTheCouplingMidDrag)
                     close();
                 for (const auto& s : way.settings)
                     setPlain (s.id, s.value);
+                if (std::any_of (way.settings.begin(), way.settings.end(), [] (const Setting& s) { return juce::String (s.id) == "dualUnit"; }))
+                    pumpMessages (300); // a host's Dual Unit change settles before the rack follows
                 EXPECT_EQ (host.ends (coupling.twinId), 1) << "closed as the twin went away";
                 const auto twinChanges = host.changes (coupling.twinId);
 

@@ -65,12 +65,12 @@ ThreadCosts readThreadCosts()
     return costs;
 }
 
-CaseCost costBetween (const ThreadCosts& before, const ThreadCosts& after, double seconds, long excludedThread)
+CaseCost costBetween (const ThreadCosts& before, const ThreadCosts& after, double seconds, const std::set<long>& excluded)
 {
     std::uint64_t switches = 0, ticks = 0;
     for (const auto& [tid, end] : after)
     {
-        if (tid == excludedThread)
+        if (excluded.count (tid) != 0)
             continue;
         const auto start = before.find (tid);
         const auto begin = start != before.end() ? start->second : ThreadCost {};

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 
 namespace tarvo::idle
 {
@@ -24,8 +25,8 @@ struct CaseCost
     double cpuPercent = 0.0; // of one core
 };
 
-// The cost between two readings over the given seconds, every thread but the excluded one (the
-// thread playing audio; 0 = none). A thread born in between counts from zero; one that ended in
-// between is lost, as its figures went with it.
-CaseCost costBetween (const ThreadCosts& before, const ThreadCosts& after, double seconds, long excludedThread);
+// The cost between two readings over the given seconds, every thread but the excluded ones (the
+// thread playing audio; with --plugin-threads also the host's own). A thread born in between counts
+// from zero; one that ended in between is lost, as its figures went with it.
+CaseCost costBetween (const ThreadCosts& before, const ThreadCosts& after, double seconds, const std::set<long>& excluded);
 } // namespace tarvo::idle

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <set>
 #include <thread>
 
 namespace juce
@@ -102,21 +103,43 @@ void setHostWindowsShown (bool shown)
             window->setVisible (shown);
 }
 
+// With --plugin-threads: the threads this host had before it loaded the plug-in (its message loop,
+// JUCE's Timer thread of its own), left out so that only what the plug-in adds is counted.
+std::set<long> hostThreads;
+
+// JUCE starts its Timer thread with the first timer; a host-side timer started and stopped here
+// makes the host's one exist before the plug-in loads, so that it is not taken for the plug-in's.
+void rememberHostThreads()
+{
+    struct NoTick : juce::Timer
+    {
+        void timerCallback() override {}
+    } timer;
+    timer.startTimer (1000);
+    timer.stopTimer();
+    for (const auto& [tid, cost] : tarvo::idle::readThreadCosts())
+        hostThreads.insert (tid);
+}
+
 void measure (const juce::String& format, const char* name, double seconds, long audioThread = 0)
 {
+    auto excluded = hostThreads;
+    excluded.insert (audioThread);
     runMessageLoopFor (settleSeconds);
     const auto before = tarvo::idle::readThreadCosts();
     runMessageLoopFor (seconds);
-    const auto cost = tarvo::idle::costBetween (before, tarvo::idle::readThreadCosts(), seconds, audioThread);
+    const auto cost = tarvo::idle::costBetween (before, tarvo::idle::readThreadCosts(), seconds, excluded);
     std::printf ("idle %s %s wakeups/s=%.1f cpu%%=%.2f\n", format.toRawUTF8(), name, cost.wakeupsPerSecond, cost.cpuPercent);
     std::fflush (stdout);
 }
 
 void printUsage()
 {
-    std::cout << "usage: tarvo-idle [--format vst3|clap | --plugin PATH] [--seconds N]\n"
+    std::cout << "usage: tarvo-idle [--format vst3|clap | --plugin PATH] [--seconds N] [--plugin-threads]\n"
                  "Prints one line per case (closed, silence, open, hidden):\n"
-                 "  idle <format> <case> wakeups/s=<n> cpu%=<x>\n";
+                 "  idle <format> <case> wakeups/s=<n> cpu%=<x>\n"
+                 "counted over every thread but the audio one; with --plugin-threads only over the\n"
+                 "threads started after the plug-in was loaded (the host's own left out).\n";
 }
 } // namespace
 
@@ -126,10 +149,16 @@ int main (int argc, char* argv[])
 
     auto plugin = tarvo::host::builtVst3();
     double seconds = 10.0;
+    bool pluginThreadsOnly = false;
     for (int i = 1; i < argc; ++i)
     {
         const juce::String arg (argv[i]);
         const juce::String value (i + 1 < argc ? argv[i + 1] : "");
+        if (arg == "--plugin-threads")
+        {
+            pluginThreadsOnly = true;
+            continue;
+        }
         if (arg == "--format" && (value == "vst3" || value == "clap"))
             plugin = value == "clap" ? tarvo::host::builtClap() : tarvo::host::builtVst3();
         else if (arg == "--plugin" && value.isNotEmpty())
@@ -143,6 +172,9 @@ int main (int argc, char* argv[])
         }
         ++i;
     }
+
+    if (pluginThreadsOnly)
+        rememberHostThreads();
 
     juce::String error;
     auto instance = tarvo::host::loadPlugin (plugin, error);
