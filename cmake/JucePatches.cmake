@@ -39,6 +39,7 @@ endfunction()
 # juce_audio_plugin_client_VST3) from a patched copy of its module folder in the build tree: JUCE's
 # unity sources include their parts by relative paths, so a header or part can only be replaced
 # together with the folder around it. Every other user of the module keeps the installed files.
+# patch_file may be a list: the patches of one module are applied to one copy, in order.
 # A target given as the last argument also includes the module's headers from the copy: needed
 # where the sources include some of the module's headers by relative path and others by module
 # path, and those headers have no include guard.
@@ -50,14 +51,16 @@ function(tarvo_patch_juce_module interface_target module source patch_file)
     file(REMOVE_RECURSE ${scratch})
     file(MAKE_DIRECTORY ${scratch})
     file(COPY ${modules}/${module} DESTINATION ${scratch})
-    execute_process(
-        COMMAND ${TARVO_PATCH_PROGRAM} --batch --forward --silent -p1 -d ${scratch} -i ${patch_file}
-        RESULT_VARIABLE failed
-        OUTPUT_VARIABLE output
-        ERROR_VARIABLE output)
-    if(failed)
-        message(FATAL_ERROR "Could not apply ${patch_file} to ${modules}/${module}:\n${output}")
-    endif()
+    foreach(one_patch ${patch_file})
+        execute_process(
+            COMMAND ${TARVO_PATCH_PROGRAM} --batch --forward --silent -p1 -d ${scratch} -i ${one_patch}
+            RESULT_VARIABLE failed
+            OUTPUT_VARIABLE output
+            ERROR_VARIABLE output)
+        if(failed)
+            message(FATAL_ERROR "Could not apply ${one_patch} to ${modules}/${module}:\n${output}")
+        endif()
+    endforeach()
 
     # Only changed files touch the build tree's copy, so a new configure rebuilds nothing.
     file(GLOB_RECURSE files RELATIVE ${scratch} ${scratch}/${module}/*)

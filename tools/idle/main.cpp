@@ -107,8 +107,9 @@ void setHostWindowsShown (bool shown)
 // JUCE's Timer thread of its own), left out so that only what the plug-in adds is counted.
 std::set<long> hostThreads;
 
-// JUCE starts its Timer thread with the first timer; a host-side timer started and stopped here
-// makes the host's one exist before the plug-in loads, so that it is not taken for the plug-in's.
+// JUCE starts its Timer thread with the first timer, one message later; a host-side timer started
+// here makes the host's one exist before the plug-in loads, so that it is not taken for the
+// plug-in's.
 void rememberHostThreads()
 {
     struct NoTick : juce::Timer
@@ -116,6 +117,7 @@ void rememberHostThreads()
         void timerCallback() override {}
     } timer;
     timer.startTimer (1000);
+    runMessageLoopFor (0.1);
     timer.stopTimer();
     for (const auto& [tid, cost] : tarvo::idle::readThreadCosts())
         hostThreads.insert (tid);
