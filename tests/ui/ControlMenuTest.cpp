@@ -34,16 +34,7 @@ enum Row
     rowCount = 8
 };
 
-// The first visible component under root (root included) whose "paramId" is id.
-juce::Component* findControl (juce::Component& root, const juce::String& id)
-{
-    if (root.isVisible() && root.getProperties()["paramId"].toString() == id)
-        return &root;
-    for (auto* child : root.getChildren())
-        if (auto* found = findControl (*child, id))
-            return found;
-    return nullptr;
-}
+using tarvo::test::ui::findControl;
 
 struct MenuRow
 {

@@ -28,29 +28,9 @@ using Look = tarvo::ui::A1MenuLookAndFeel;
 
 constexpr float scales[] = { 1.0f, 1.5f, 2.0f };
 
-// The first visible component under root (root included) whose "paramId" is id.
-juce::Component* findControl (juce::Component& root, const juce::String& id)
-{
-    if (root.isVisible() && root.getProperties()["paramId"].toString() == id)
-        return &root;
-    for (auto* child : root.getChildren())
-        if (auto* found = findControl (*child, id))
-            return found;
-    return nullptr;
-}
+using tarvo::test::ui::findControl;
 
-template <typename T>
-T* find (juce::Component& parent)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* found = dynamic_cast<T*> (child))
-            return found;
-        if (auto* deeper = find<T> (*child))
-            return deeper;
-    }
-    return nullptr;
-}
+using tarvo::test::ui::find;
 
 // The top-level menu window that is open: inside the content or on the desktop.
 juce::Component* openMenuWindow (juce::Component& content)

@@ -3,6 +3,7 @@
 // key, Shift linking, mirroring onto the R / Side twins, the unit menu and the signal lamp.
 #include "editor/Faceplate.h"
 #include "processor/TarvoProcessor.h"
+#include "tests/support/ui/ParameterGestureLog.h"
 #include "tests/support/ui/UiTestSupport.h"
 #include "ui/TipRow.h"
 #include "ui/ValueBubble.h"
@@ -18,45 +19,7 @@ using namespace tarvo::test::ui;
 
 namespace
 {
-// Counts the change gestures of every parameter by id; all must be closed at the end of a test.
-class GestureCounter : private juce::AudioProcessorParameter::Listener
-{
-public:
-    explicit GestureCounter (TarvoProcessor& p) : processor (p)
-    {
-        for (auto* param : processor.getParameters())
-            param->addListener (this);
-    }
-    ~GestureCounter() override
-    {
-        for (auto* param : processor.getParameters())
-            param->removeListener (this);
-    }
-
-    int begins (const juce::String& id) const { return count (beginCounts, id); }
-    int ends (const juce::String& id) const { return count (endCounts, id); }
-    bool allClosed() const { return beginCounts == endCounts; }
-
-private:
-    static int count (const std::map<juce::String, int>& counts, const juce::String& id)
-    {
-        const auto it = counts.find (id);
-        return it == counts.end() ? 0 : it->second;
-    }
-    juce::String idOf (int index) const
-    {
-        auto* param = dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]);
-        return param != nullptr ? param->paramID : juce::String();
-    }
-    void parameterValueChanged (int, float) override {}
-    void parameterGestureChanged (int index, bool starting) override
-    {
-        ++(starting ? beginCounts : endCounts)[idOf (index)];
-    }
-
-    TarvoProcessor& processor;
-    std::map<juce::String, int> beginCounts, endCounts;
-};
+using GestureCounter = tarvo::test::ui::ParameterGestureLog;
 
 class FaceplateTest : public testing::Test
 {

@@ -45,19 +45,7 @@ bool pumpUntil (const std::function<bool()>& condition)
     return true;
 }
 
-// The first component of type T anywhere under parent.
-template <typename T>
-T* find (juce::Component& parent)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* found = dynamic_cast<T*> (child))
-            return found;
-        if (auto* deeper = find<T> (*child))
-            return deeper;
-    }
-    return nullptr;
-}
+using tarvo::test::ui::find;
 
 template <typename T>
 int countOf (juce::Component& parent)

@@ -6,6 +6,7 @@
 #include "editor/EditorContent.h"
 #include "processor/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
+#include "tests/support/ui/ParameterGestureLog.h"
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,53 +20,7 @@ namespace
 using tarvo::test::ui::pumpMessages;
 using Content = TarvoEditor::Content;
 
-// The gestures and value changes of every parameter, by id, as a host's listener sees them.
-class HostView : private juce::AudioProcessorParameter::Listener
-{
-public:
-    explicit HostView (TarvoProcessor& p) : processor (p)
-    {
-        for (auto* param : processor.getParameters())
-            param->addListener (this);
-    }
-    ~HostView() override
-    {
-        for (auto* param : processor.getParameters())
-            param->removeListener (this);
-    }
-
-    int begins (const juce::String& id) const { return count (beginCounts, id); }
-    int ends (const juce::String& id) const { return count (endCounts, id); }
-    int changes (const juce::String& id) const { return count (changeCounts, id); }
-    int changesOutsideGestures (const juce::String& id) const { return count (looseChanges, id); }
-
-private:
-    static int count (const std::map<juce::String, int>& counts, const juce::String& id)
-    {
-        const auto it = counts.find (id);
-        return it == counts.end() ? 0 : it->second;
-    }
-    juce::String idOf (int index) const
-    {
-        auto* param = dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]);
-        return param != nullptr ? param->paramID : juce::String();
-    }
-    void parameterValueChanged (int index, float) override
-    {
-        const auto id = idOf (index);
-        ++changeCounts[id];
-        looseChanges[id] += openCounts[id] == 0 ? 1 : 0;
-    }
-    void parameterGestureChanged (int index, bool starting) override
-    {
-        const auto id = idOf (index);
-        ++(starting ? beginCounts : endCounts)[id];
-        openCounts[id] += starting ? 1 : -1;
-    }
-
-    TarvoProcessor& processor;
-    std::map<juce::String, int> beginCounts, endCounts, changeCounts, looseChanges, openCounts;
-};
+using HostView = tarvo::test::ui::ParameterGestureLog;
 
 struct Setting
 {

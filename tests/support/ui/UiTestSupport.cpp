@@ -175,4 +175,15 @@ void DesktopWindow::typeText (const juce::String& text)
     for (auto c : text)
         pressKey (juce::KeyPress ((int) c, juce::ModifierKeys(), c));
 }
+
+juce::Component* findControl (juce::Component& root, const juce::String& id)
+{
+    if (root.isVisible() && root.getProperties()["paramId"].toString() == id)
+        return &root;
+    for (auto* child : root.getChildren())
+        if (auto* found = findControl (*child, id))
+            return found;
+    return nullptr;
+}
+
 } // namespace tarvo::test::ui

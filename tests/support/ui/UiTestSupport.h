@@ -25,6 +25,23 @@ bool sameImage (const juce::Image& a, const juce::Image& b);
 // Runs the message loop for about the given time, so posted messages and repaints are delivered.
 void pumpMessages (int milliseconds = 50);
 
+// The first visible component under root (root included) whose "paramId" is id.
+juce::Component* findControl (juce::Component& root, const juce::String& id);
+
+// The first component of type T anywhere under parent, depth first.
+template <typename T>
+T* find (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* found = dynamic_cast<T*> (child))
+            return found;
+        if (auto* deeper = find<T> (*child))
+            return deeper;
+    }
+    return nullptr;
+}
+
 // Shows a component in its own top-level window on the desktop for the object's life.
 class DesktopWindow
 {
