@@ -143,13 +143,7 @@ void ForeignWindow::type (const std::string& text)
         const auto code = XKeysymToKeycode (dpy, sym);
         if (sym == NoSymbol || code == 0)
             continue;
-        if (needsShift)
-            XTestFakeKeyEvent (dpy, shift, True, CurrentTime);
-        XTestFakeKeyEvent (dpy, code, True, CurrentTime);
-        XTestFakeKeyEvent (dpy, code, False, CurrentTime);
-        if (needsShift)
-            XTestFakeKeyEvent (dpy, shift, False, CurrentTime);
-        sync();
+        tapKey (code, needsShift ? shift : 0);
         pause (inputSettleMs);
     }
 }
@@ -158,14 +152,18 @@ void ForeignWindow::pressKey (const char* keyName, bool withControl)
 {
     const auto code = XKeysymToKeycode (dpy, XStringToKeysym (keyName));
     const auto control = XKeysymToKeycode (dpy, XK_Control_L);
-    if (code == 0)
-        return;
-    if (withControl)
-        XTestFakeKeyEvent (dpy, control, True, CurrentTime);
-    XTestFakeKeyEvent (dpy, code, True, CurrentTime);
-    XTestFakeKeyEvent (dpy, code, False, CurrentTime);
-    if (withControl)
-        XTestFakeKeyEvent (dpy, control, False, CurrentTime);
+    if (code != 0)
+        tapKey (code, withControl ? control : 0);
+}
+
+void ForeignWindow::tapKey (unsigned int keycode, unsigned int modifierKeycode)
+{
+    if (modifierKeycode != 0)
+        XTestFakeKeyEvent (dpy, modifierKeycode, True, CurrentTime);
+    XTestFakeKeyEvent (dpy, keycode, True, CurrentTime);
+    XTestFakeKeyEvent (dpy, keycode, False, CurrentTime);
+    if (modifierKeycode != 0)
+        XTestFakeKeyEvent (dpy, modifierKeycode, False, CurrentTime);
     sync();
 }
 

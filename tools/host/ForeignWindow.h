@@ -65,6 +65,8 @@ public:
     _XDisplay* display() const noexcept { return dpy; }
 
 private:
+    // Presses and releases the key with this keycode, holding the modifier key (0: none) around it.
+    void tapKey (unsigned int keycode, unsigned int modifierKeycode);
     void sync();
 
     _XDisplay* dpy = nullptr;
