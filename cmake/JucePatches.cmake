@@ -6,6 +6,18 @@ if(NOT TARVO_PATCH_PROGRAM)
     message(FATAL_ERROR "The program 'patch' is needed to patch JUCE's VST3 wrapper (Debian package: patch)")
 endif()
 
+# Applies patch_file to the copy of JUCE's files in scratch; what names the original in the error.
+function(tarvo_apply_juce_patch scratch patch_file what)
+    execute_process(
+        COMMAND ${TARVO_PATCH_PROGRAM} --batch --forward --silent -p1 -d ${scratch} -i ${patch_file}
+        RESULT_VARIABLE failed
+        OUTPUT_VARIABLE output
+        ERROR_VARIABLE output)
+    if(failed)
+        message(FATAL_ERROR "Could not apply ${patch_file} to ${what}:\n${output}")
+    endif()
+endfunction()
+
 function(tarvo_patch_vst3_wrapper wrapper_target)
     get_target_property(modules juce::juce_audio_processors INTERFACE_JUCE_MODULE_PATH)
     set(header juce_audio_processors/format_types/juce_VST3Common.h)
@@ -16,14 +28,7 @@ function(tarvo_patch_vst3_wrapper wrapper_target)
     file(REMOVE_RECURSE ${scratch})
     file(MAKE_DIRECTORY ${scratch}/juce_audio_processors/format_types)
     file(COPY_FILE ${modules}/${header} ${scratch}/${header})
-    execute_process(
-        COMMAND ${TARVO_PATCH_PROGRAM} --batch --forward --silent -p1 -d ${scratch} -i ${patch_file}
-        RESULT_VARIABLE failed
-        OUTPUT_VARIABLE output
-        ERROR_VARIABLE output)
-    if(failed)
-        message(FATAL_ERROR "Could not apply ${patch_file} to ${modules}/${header}:\n${output}")
-    endif()
+    tarvo_apply_juce_patch(${scratch} ${patch_file} ${modules}/${header})
 
     # Only a changed result touches the build tree's copy, so a new configure rebuilds nothing.
     file(MAKE_DIRECTORY ${patched}/juce_audio_processors/format_types)
@@ -52,14 +57,7 @@ function(tarvo_patch_juce_module interface_target module source patch_file)
     file(MAKE_DIRECTORY ${scratch})
     file(COPY ${modules}/${module} DESTINATION ${scratch})
     foreach(one_patch ${patch_file})
-        execute_process(
-            COMMAND ${TARVO_PATCH_PROGRAM} --batch --forward --silent -p1 -d ${scratch} -i ${one_patch}
-            RESULT_VARIABLE failed
-            OUTPUT_VARIABLE output
-            ERROR_VARIABLE output)
-        if(failed)
-            message(FATAL_ERROR "Could not apply ${one_patch} to ${modules}/${module}:\n${output}")
-        endif()
+        tarvo_apply_juce_patch(${scratch} ${one_patch} ${modules}/${module})
     endforeach()
 
     # Only changed files touch the build tree's copy, so a new configure rebuilds nothing.
