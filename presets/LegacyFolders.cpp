@@ -25,24 +25,10 @@ bool isRegularFile (const juce::File& f)
 // the next run.
 constexpr const char* copyPendingMarker = ".copy-from-Oskavel-Forge-pending";
 
-bool copyFolderContents (const juce::File& source, const juce::File& target)
-{
-    if (! target.createDirectory())
-        return false;
-
-    for (const auto& f : source.findChildFiles (juce::File::findFiles, false, "*"))
-        if (! isRegularFile (f) || ! f.copyFileTo (target.getChildFile (f.getFileName())))
-            return false;
-
-    for (const auto& d : source.findChildFiles (juce::File::findDirectories, false, "*"))
-        if (! copyFolderContents (d, target.getChildFile (d.getFileName())))
-            return false;
-
-    return true;
-}
-// The retry into a target that exists by now: copies only what it lacks, so nothing this version
-// has written since (settings, log, presets) is replaced. Each file goes in whole through a
-// temporary file, so a retry that stops half-way leaves no half file that looks copied.
+// Copies into target what it lacks: everything into a new target; in a retry into a target that
+// exists by now, nothing this version has written since (settings, log, presets) is replaced. Each
+// file goes in whole through a temporary file, so a copy that stops half-way leaves no half file
+// that looks copied.
 bool copyMissingContents (const juce::File& source, const juce::File& target)
 {
     if (! target.createDirectory())
@@ -93,7 +79,7 @@ bool copyFolderIfMissing (const juce::File& source, const juce::File& target)
     // under another name first. A folder of that name is what a run that stopped half-way left.
     const auto partial = target.getSiblingFile (target.getFileName() + ".partial");
     partial.deleteRecursively();
-    if (copyFolderContents (source, partial) && partial.moveFileTo (target))
+    if (copyMissingContents (source, partial) && partial.moveFileTo (target))
         return true;
 
     partial.deleteRecursively();
