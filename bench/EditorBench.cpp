@@ -3,7 +3,7 @@
 // closing the last editor while an online job is slow to end.
 #include "editor/EditorContent.h"
 #include "editor/OnlineJobs.h"
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/ImageCache.h"
 #include "ui/ValueBubble.h"

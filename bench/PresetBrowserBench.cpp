@@ -4,7 +4,7 @@
 #include "presets/PresetMeta.h"
 #include "presets/PresetMetaCache.h"
 #include "presets/PresetsFolder.h"
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/PresetBrowser.h"
 

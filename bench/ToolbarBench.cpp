@@ -2,7 +2,7 @@
 // rendered and shaded first (cold), at pixel scale 1 and 2, and one tick of its 33 ms timer
 // when nothing changes (the running toolbar's standing cost).
 #include "editor/EditorContent.h"
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/ImageCache.h"
 

@@ -1,6 +1,6 @@
 #include "editor/QuickGuide.h"
 
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "ui/Fonts.h"
 #include "ui/OverlayFrame.h"
 #include "ui/Shadows.h"

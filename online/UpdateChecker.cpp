@@ -7,7 +7,7 @@
 #include "online/UpdateFeed.h"
 #include "online/UpdateFeedUrl.h"
 #include "online/VersionCompare.h"
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 
 namespace tarvo::online
 {

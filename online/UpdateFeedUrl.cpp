@@ -1,8 +1,8 @@
 #include "online/UpdateFeedUrl.h"
 
 #include "online/BuildAddresses.h"
-#include "processor/LogWriter.h"
-#include "processor/SettingsStore.h"
+#include "base/LogWriter.h"
+#include "base/SettingsStore.h"
 
 namespace tarvo::online
 {

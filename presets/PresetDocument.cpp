@@ -1,6 +1,6 @@
 #include "presets/PresetDocument.h"
 
-#include "presets/OutsideText.h"
+#include "base/OutsideText.h"
 
 namespace tarvo
 {

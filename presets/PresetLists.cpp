@@ -1,6 +1,6 @@
 #include "presets/PresetLists.h"
 
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 
 namespace tarvo
 {

@@ -1,6 +1,6 @@
 #include "presets/PresetsFolder.h"
 
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 
 namespace tarvo
 {

@@ -3,7 +3,7 @@
 #include "processor/BlockMeters.h"
 #include "processor/BypassCrossfade.h"
 #include "processor/ChannelFix.h"
-#include "processor/LogWriter.h"
+#include "base/LogWriter.h"
 #include "processor/OutputCeiling.h"
 #include "processor/PreparationLog.h"
 #include "processor/Silence.h"

@@ -1,6 +1,6 @@
 #include "processor/PreparationLog.h"
 
-#include "processor/LogWriter.h"
+#include "base/LogWriter.h"
 
 namespace tarvo
 {

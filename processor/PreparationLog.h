@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/SystemInfo.h"
+#include "base/SystemInfo.h"
 
 // The two log lines that every prepareToPlay writes: the audio set-up, then which build of the
 // plug-in the host loaded. Called on the host's preparing thread, never from the audio callback.

@@ -5,7 +5,7 @@
 
 #include "presets/PresetDocument.h"
 #include "presets/PresetExclusions.h"
-#include "processor/LogWriter.h"
+#include "base/LogWriter.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 #include "processor/TarvoProcessor.h"
 
 #include "presets/FactoryPreset.h"
-#include "presets/OutsideText.h"
-#include "processor/LogWriter.h"
+#include "base/OutsideText.h"
+#include "base/LogWriter.h"
 #include "processor/StateIds.h"
 #include "processor/StateMigration.h"
 #include "processor/StateValues.h"

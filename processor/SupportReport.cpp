@@ -1,4 +1,4 @@
-#include "processor/SystemInfo.h"
+#include "base/SystemInfo.h"
 #include "processor/TarvoProcessor.h"
 
 juce::String TarvoProcessor::wrapperName() const { return tarvo::wrapperName (wrapperType); }

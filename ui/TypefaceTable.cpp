@@ -1,6 +1,6 @@
 #include "ui/TypefaceTable.h"
 
-#include "processor/LogWriter.h"
+#include "base/LogWriter.h"
 #include "resources/BinaryData.h"
 #include "ui/Juce8Compat.h"
 

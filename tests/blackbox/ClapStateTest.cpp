@@ -1,6 +1,6 @@
 // The CLAP state is exactly the processor's own state bytes, however the host's streams split
 // them: reads of a few bytes at a time and writes that take only a few bytes per call.
-#include "processor/LogWriter.h"
+#include "base/LogWriter.h"
 #include "tests/support/PluginFixture.h"
 #include "tools/host/ClapHostedPlugin.h"
 

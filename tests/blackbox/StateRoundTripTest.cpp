@@ -1,4 +1,4 @@
-#include "processor/LogWriter.h"
+#include "base/LogWriter.h"
 #include "tests/support/PluginFixture.h"
 
 namespace tarvo::test

@@ -3,7 +3,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "presets/PresetLists.h"
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "presets/PresetLists.h"
 #include "presets/PresetMeta.h"
 #include "presets/PresetsFolder.h"
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 
 #include <iostream>
 

@@ -1,7 +1,7 @@
 // The editor in both built formats, embedded the way a host embeds it (VST3 through JUCE's hosting,
 // CLAP through our own host code's clap.gui calls), opened and closed many times, also while
 // audio blocks are processed.
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "tools/host/HostedPlugin.h"
 
 #include <gtest/gtest.h>

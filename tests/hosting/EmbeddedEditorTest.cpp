@@ -3,7 +3,7 @@
 // IPlugView::attached with the window id; CLAP: gui.set_parent), clicks and keys sent through the
 // X server (XTest), and the results read back from the plug-in.
 #include "editor/TarvoEditor.h"
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "tools/host/ForeignWindow.h"
 #include "tools/host/HostedPlugin.h"
 

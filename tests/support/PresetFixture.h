@@ -2,7 +2,7 @@
 
 #include "presets/PresetExclusions.h"
 #include "presets/PresetsFolder.h"
-#include "processor/LogWriter.h"
+#include "base/LogWriter.h"
 #include "processor/TarvoProcessor.h"
 #include "tests/support/ScopedHome.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 
 #include <JuceHeader.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/LogWriter.h"
+#include "base/LogWriter.h"
 #include "processor/TarvoProcessor.h"
 
 #include <JuceHeader.h>

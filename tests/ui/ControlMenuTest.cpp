@@ -3,7 +3,7 @@
 // goes through the processor's block processing, and the overlay is checked in the rendered
 // content.
 #include "editor/EditorContent.h"
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/StateChunks.h"

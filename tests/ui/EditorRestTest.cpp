@@ -2,7 +2,7 @@
 // VU needle repaints only inside its meter. Paints are counted by a transparent component laid over
 // the whole editor: the window paints it wherever it repaints anything.
 #include "editor/EditorContent.h"
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "tests/support/ui/UiTestSupport.h"
 

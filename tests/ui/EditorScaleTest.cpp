@@ -7,7 +7,7 @@
 #include "editor/NoticePlate.h"
 #include "online/UserManualRequest.h"
 #include "presets/PresetsFolder.h"
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/ui/UiTestSupport.h"

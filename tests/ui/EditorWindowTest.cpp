@@ -2,7 +2,7 @@
 // layout, host and corner resizes, the rack following "dualUnit", "unitLink" and "stereoEdit",
 // and the undo, redo and slot keys sent as real key presses.
 #include "editor/EditorContent.h"
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "tests/support/ui/UiTestSupport.h"
 

@@ -2,7 +2,7 @@
 // control, the picked-out words, a few painted points, stepping by keys and clicks, the SHOW AT
 // START-UP tick in the real settings file, every way it closes, and the editor's first-run offer.
 #include "editor/EditorContent.h"
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/ui/UiTestSupport.h"

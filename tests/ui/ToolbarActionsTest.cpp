@@ -14,7 +14,7 @@
 #include "online/UserManualRequest.h"
 #include "presets/PresetMeta.h"
 #include "presets/PresetsFolder.h"
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "tests/support/FeedSigning.h"
 #include "tests/support/LocalFeedServer.h"

@@ -4,7 +4,7 @@
 // every gesture a host sees opened is closed again, once, and the twin takes no change after it
 // went away. At UI sizes 100, 150 and 200 %.
 #include "editor/EditorContent.h"
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "tests/support/ui/ParameterGestureLog.h"
 #include "tests/support/ui/UiTestSupport.h"

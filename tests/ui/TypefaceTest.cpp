@@ -4,7 +4,7 @@
 #include "tests/support/ui/UiTestSupport.h"
 #include "ui/Fonts.h"
 #include "ui/Juce8Compat.h"
-#include "processor/LogWriter.h"
+#include "base/LogWriter.h"
 #include "ui/TextLine.h"
 #include "ui/TypefaceTable.h"
 

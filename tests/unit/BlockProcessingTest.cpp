@@ -1,4 +1,4 @@
-#include "processor/LogWriter.h"
+#include "base/LogWriter.h"
 #include "processor/OutputCeiling.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/ScopedHome.h"

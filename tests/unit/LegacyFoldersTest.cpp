@@ -1,7 +1,7 @@
-#include "presets/LegacyFolders.h"
+#include "base/LegacyFolders.h"
 #include "presets/PresetsFolder.h"
-#include "processor/LogWriter.h"
-#include "processor/SettingsStore.h"
+#include "base/LogWriter.h"
+#include "base/SettingsStore.h"
 #include "tests/support/ScopedHome.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "processor/LogWriter.h"
+#include "base/LogWriter.h"
 #include "tests/support/ScopedHome.h"
 
 #include <gtest/gtest.h>

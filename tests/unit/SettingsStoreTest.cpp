@@ -1,6 +1,6 @@
 #include "presets/PresetsFolder.h"
-#include "processor/LogWriter.h"
-#include "processor/SettingsStore.h"
+#include "base/LogWriter.h"
+#include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "tests/support/ScopedHome.h"
 

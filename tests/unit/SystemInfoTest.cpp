@@ -1,5 +1,5 @@
 #include "processor/PreparationLog.h"
-#include "processor/SystemInfo.h"
+#include "base/SystemInfo.h"
 #include "processor/TarvoProcessor.h"
 #include "tests/support/ScopedHome.h"
 

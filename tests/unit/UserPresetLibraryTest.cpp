@@ -4,7 +4,7 @@
 #include "presets/PresetMetaCache.h"
 #include "presets/PresetsFolder.h"
 #include "presets/UserPresetLibrary.h"
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "tests/support/ScopedHome.h"
 
 #include <gtest/gtest.h>

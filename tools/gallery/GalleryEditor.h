@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/EditorContent.h"
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 #include "tools/gallery/GalleryPage.h"
 
 #include "editor/EditorContent.h"
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 
 namespace

@@ -6,7 +6,7 @@
 
 #include "editor/EditorContent.h"
 #include "editor/MidiOverlay.h"
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/MenuLook.h"
 

@@ -11,7 +11,7 @@
 #include "editor/QuickGuide.h"
 #include "editor/UpdatePlate.h"
 #include "online/AboutInformation.h"
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/OverlayFrame.h"
 

@@ -3,7 +3,7 @@
 #include "tools/gallery/GalleryPage.h"
 
 #include "editor/EditorContent.h"
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/MenuLook.h"
 #include "ui/TipRow.h"

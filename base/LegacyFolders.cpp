@@ -1,4 +1,4 @@
-#include "presets/LegacyFolders.h"
+#include "base/LegacyFolders.h"
 
 #if ! JUCE_WINDOWS
  #include <sys/stat.h>

@@ -1,6 +1,6 @@
-#include "processor/LogWriter.h"
+#include "base/LogWriter.h"
 
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 
 #include <mutex>
 

@@ -1,8 +1,8 @@
-#include "processor/SettingsStore.h"
+#include "base/SettingsStore.h"
 
-#include "presets/LegacyFolders.h"
-#include "presets/OutsideText.h"
-#include "processor/LogWriter.h"
+#include "base/LegacyFolders.h"
+#include "base/OutsideText.h"
+#include "base/LogWriter.h"
 
 #include <memory>
 #include <mutex>

@@ -1,7 +1,7 @@
-#include "processor/SystemInfo.h"
+#include "base/SystemInfo.h"
 
-#include "processor/LogWriter.h"
-#include "processor/SettingsStore.h"
+#include "base/LogWriter.h"
+#include "base/SettingsStore.h"
 
 #include <cstring>
 

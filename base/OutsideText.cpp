@@ -1,4 +1,4 @@
-#include "presets/OutsideText.h"
+#include "base/OutsideText.h"
 
 #include <algorithm>
 #include <limits>
