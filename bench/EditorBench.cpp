@@ -2,7 +2,7 @@
 // texture cache at UI scale 1 and 2, a whole-window repaint, the live part of a 30 Hz frame, and
 // closing the last editor while an online job is slow to end.
 #include "editor/EditorContent.h"
-#include "editor/OnlineJobs.h"
+#include "editor/OnlineJobHooks.h"
 #include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/ImageCache.h"
@@ -88,7 +88,7 @@ void BM_EditorLiveFrame (benchmark::State& state)
     const auto what = state.range (1);
     juce::RectangleList<int> dirty;
     if (what == 0 || what == 1)
-        dirty.add (editor.getLocalArea (&plate, tarvo::ui::Faceplate::lampArea()));
+        dirty.add (editor.getLocalArea (&plate, tarvo::editor::Faceplate::lampArea()));
     if (what == 0 || what == 2)
     {
         const auto zeroVu = tarvo::ui::vu::needleAngle (0.0f);
@@ -118,7 +118,7 @@ void BM_FaceplateArtwork (benchmark::State& state)
     quietSettings();
     TarvoProcessor processor;
     tarvo::ui::ValueBubble bubble;
-    tarvo::ui::Faceplate plate (processor, bubble, 2, false, 0);
+    tarvo::editor::Faceplate plate (processor, bubble, 2, false, 0);
     const auto scale = (float) state.range (0) / 4.0f;
     juce::Image frame (juce::Image::ARGB, juce::roundToInt (900.0f * scale), juce::roundToInt (293.0f * scale), false);
     int mode = 1;

@@ -22,14 +22,14 @@ tarvo::ui::CardStyle aboutCardStyle (juce::Rectangle<float> card, float scale)
 }
 } // namespace
 
-AboutPlate::AboutPlate (juce::Image backgroundImage, tarvo::ui::AboutInfo info)
-    : background (std::move (backgroundImage)), card (std::make_unique<tarvo::ui::AboutCard> (std::move (info)))
+AboutPlate::AboutPlate (juce::Image backgroundImage, tarvo::editor::AboutInfo info)
+    : background (std::move (backgroundImage)), card (std::make_unique<tarvo::editor::AboutCard> (std::move (info)))
 {
     addAndMakeVisible (*card);
     setWantsKeyboardFocus (true);
 }
 
-AboutPlate& AboutPlate::showOver (juce::Component& parent, tarvo::ui::AboutInfo info)
+AboutPlate& AboutPlate::showOver (juce::Component& parent, tarvo::editor::AboutInfo info)
 {
     auto* plate = new AboutPlate (tarvo::ui::makeBlurredSnapshot (parent), std::move (info));
     tarvo::ui::openOverlay (parent, *plate);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "online/AboutCard.h"
+#include "editor/AboutCard.h"
 
 #include <JuceHeader.h>
 
@@ -12,13 +12,13 @@
 class AboutPlate final : public juce::Component
 {
 public:
-    AboutPlate (juce::Image background, tarvo::ui::AboutInfo info);
+    AboutPlate (juce::Image background, tarvo::editor::AboutInfo info);
 
     // Opens a plate over parent (the editor content) with a snapshot of it; returns the plate,
     // which belongs to no one and deletes itself when dismissed.
-    static AboutPlate& showOver (juce::Component& parent, tarvo::ui::AboutInfo info);
+    static AboutPlate& showOver (juce::Component& parent, tarvo::editor::AboutInfo info);
 
-    tarvo::ui::AboutCard& getCard() noexcept { return *card; }
+    tarvo::editor::AboutCard& getCard() noexcept { return *card; }
 
     // The card's bounds after its scale-to-fit transform, in plate coordinates.
     juce::Rectangle<float> cardBounds() const;
@@ -37,7 +37,7 @@ private:
     float cardScale() const;
 
     juce::Image background;
-    std::unique_ptr<tarvo::ui::AboutCard> card;
+    std::unique_ptr<tarvo::editor::AboutCard> card;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutPlate)
 };

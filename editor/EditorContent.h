@@ -23,7 +23,7 @@
 class TarvoEditor::Content final : public juce::Component
 {
 public:
-    using Faceplate = tarvo::ui::Faceplate;
+    using Faceplate = tarvo::editor::Faceplate;
 
     Content (TarvoEditor&, TarvoProcessor&);
     ~Content() override;

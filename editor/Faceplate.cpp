@@ -6,8 +6,11 @@
 
 #include <cmath>
 
-namespace tarvo::ui
+namespace tarvo::editor
 {
+// The faceplate is drawn from the drawing vocabulary throughout.
+using namespace tarvo::ui;
+
 namespace
 {
 constexpr int panelWidth = 900;
@@ -393,4 +396,4 @@ void Faceplate::timerCallback()
     }
 }
 
-} // namespace tarvo::ui
+} // namespace tarvo::editor

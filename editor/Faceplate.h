@@ -14,21 +14,24 @@
 
 class TarvoProcessor;
 
+namespace tarvo::ui
+{
+class ValueBubble;
+class A1MenuLookAndFeel;
+} // namespace tarvo::ui
+
+namespace tarvo::editor
+{
 // The hardware front panel of one compressor unit, 900 x 293: INPUT / OUTPUT / ATTACK / RELEASE
 // knobs, four latching ratio keys with an ALL key, four meter-mode keys, the VU meter, the lamp
 // switch (BYPASS on unit 1, UNIT 2 ON on unit 2), the era switch and the serial plate that opens
 // the unit menu. A panel is bound for its whole life to one set of parameter ids: the editor
 // builds a new one when the edited stereo side or the unit link changes. Message thread only.
-namespace tarvo::ui
-{
-class ValueBubble;
-class A1MenuLookAndFeel;
-
 class Faceplate : public juce::Component, public tarvo::ui::GatedTimer
 {
 public:
     // stereoEditSide: 0 L / Mid, 1 Both, 2 R / Side. linked: unit 2 follows unit 1's parameters.
-    Faceplate (TarvoProcessor& processor, ValueBubble& bubble, int unit, bool linked, int stereoEditSide);
+    Faceplate (TarvoProcessor& processor, ui::ValueBubble& bubble, int unit, bool linked, int stereoEditSide);
     ~Faceplate() override;
 
     // The quick guide's targets: 1 INPUT, 2 OUTPUT, else the ATTACK / RELEASE / ratio-key block.
@@ -48,7 +51,7 @@ public:
 
     // With Both edited and the stereo split on, carry knob changes and ratio-key clicks over to
     // the R / Side twins.
-    void mirrorKnob (Knob& knob, const char* twinId);
+    void mirrorKnob (ui::Knob& knob, const char* twinId);
     void mirrorRatioKeys();
 
     void mouseDown (const juce::MouseEvent& e) override;
@@ -88,16 +91,16 @@ public:
     int getCachedEra() const { return cachedEra; }
     float getLampLevel() const { return lampLevel; }
     bool isLampOn() const { return lampOn; }
-    Knob& getOutputKnob() { return outputKnob; }
-    Knob& getInputKnob() { return inputKnob; }
-    Knob& getAttackKnob() { return attackKnob; }
-    Knob& getReleaseKnob() { return releaseKnob; }
-    KeyButton& getRatioKey (int index) { return *ratioKeys[(size_t) index]; } // 0 = ratio 1
-    KeyButton& getAllKey() { return allKey; }
-    KeyButton& getMeterKey (int mode) { return *meterKeys[(size_t) mode]; }
-    VuMeter& getMeter() { return meter; }
-    BatToggle& getBypassKey() { return bypassKey; }
-    EraSelector& getEraSelector() { return eraSelector; }
+    ui::Knob& getOutputKnob() { return outputKnob; }
+    ui::Knob& getInputKnob() { return inputKnob; }
+    ui::Knob& getAttackKnob() { return attackKnob; }
+    ui::Knob& getReleaseKnob() { return releaseKnob; }
+    ui::KeyButton& getRatioKey (int index) { return *ratioKeys[(size_t) index]; } // 0 = ratio 1
+    ui::KeyButton& getAllKey() { return allKey; }
+    ui::KeyButton& getMeterKey (int mode) { return *meterKeys[(size_t) mode]; }
+    ui::VuMeter& getMeter() { return meter; }
+    ui::BatToggle& getBypassKey() { return bypassKey; }
+    ui::EraSelector& getEraSelector() { return eraSelector; }
     const juce::Image& getPlateImage() const { return plateImage; }
     const juce::Image& getChannelsImage() const { return channelsImage; }
     const juce::Image& getOverImage() const { return overImage; }
@@ -113,7 +116,7 @@ private:
     bool unlinkedUnit2() const { return unit == 2 && ! linked; }
     bool mirroringActive() const;
 
-    void placeKnob (Knob& knob, int x, int y, int style);
+    void placeKnob (ui::Knob& knob, int x, int y, int style);
     void coupleInputToOutput();
     void makeRatioKeys();
     void makeMeterKeys();
@@ -138,7 +141,7 @@ private:
 
     int displayedSerial = 412;
     std::unique_ptr<juce::ParameterAttachment> unitSerialAttachment;
-    std::unique_ptr<A1MenuLookAndFeel> menuLookAndFeel;
+    std::unique_ptr<ui::A1MenuLookAndFeel> menuLookAndFeel;
     float lampLevel = 0.0f;
     bool lampOn = false;
     TarvoProcessor& processor;
@@ -155,18 +158,18 @@ private:
     juce::Image lampShadowImage, lampGlowImage; // the signal lamp's shadows at lampShadowScale
     float lampShadowScale = 0.0f;
 
-    Knob outputKnob, inputKnob, attackKnob, releaseKnob;
+    ui::Knob outputKnob, inputKnob, attackKnob, releaseKnob;
 
-    std::array<std::unique_ptr<KeyButton>, 4> ratioKeys;
+    std::array<std::unique_ptr<ui::KeyButton>, 4> ratioKeys;
     std::array<std::unique_ptr<juce::ButtonParameterAttachment>, 4> ratioAttachments;
     std::array<juce::RangedAudioParameter*, 4> ratioParams {};
-    KeyButton allKey { false, false };
+    ui::KeyButton allKey { false, false };
     int savedRatioMask = 1;
-    std::array<std::unique_ptr<KeyButton>, 4> meterKeys;
-    VuMeter meter;
-    BatToggle bypassKey;
+    std::array<std::unique_ptr<ui::KeyButton>, 4> meterKeys;
+    ui::VuMeter meter;
+    ui::BatToggle bypassKey;
     std::unique_ptr<juce::ButtonParameterAttachment> unit2OnAttachment;
-    EraSelector eraSelector;
+    ui::EraSelector eraSelector;
     LogoTip logoTip;
 
     bool outputGestureOpen = false;
@@ -175,4 +178,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Faceplate)
 };
-} // namespace tarvo::ui
+} // namespace tarvo::editor

@@ -14,8 +14,11 @@
 
 #include <cmath>
 
-namespace tarvo::ui
+namespace tarvo::editor
 {
+// The faceplate is drawn from the drawing vocabulary throughout.
+using namespace tarvo::ui;
+
 namespace
 {
 using faceplate::circleGlow;
@@ -351,4 +354,4 @@ void Faceplate::renderOverLayer (juce::Graphics& g) const
     paintRackScrews (g);
     paintOverEdges (g);
 }
-} // namespace tarvo::ui
+} // namespace tarvo::editor

@@ -1,7 +1,10 @@
 #include "editor/FaceplateGlows.h"
 
-namespace tarvo::ui::faceplate
+namespace tarvo::editor::faceplate
 {
+// The faceplate is drawn from the drawing vocabulary throughout.
+using namespace tarvo::ui;
+
 namespace
 {
 const juce::Rectangle<float> plateArea { 0.0f, 0.0f, 900.0f, 292.0f };
@@ -39,4 +42,4 @@ void ellipseGlow (juce::Graphics& g, float cx, float cy, float rx, float ry, con
     g.setFillType (fill);
     g.fillRect (plateArea);
 }
-} // namespace tarvo::ui::faceplate
+} // namespace tarvo::editor::faceplate

@@ -11,8 +11,11 @@
 
 #include <cmath>
 
-namespace tarvo::ui
+namespace tarvo::editor
 {
+// The faceplate is drawn from the drawing vocabulary throughout.
+using namespace tarvo::ui;
+
 namespace
 {
 constexpr float ghostAlpha = 0.28f; // a worn engraving's ghost copy, of the legend alpha
@@ -152,4 +155,4 @@ juce::Image Faceplate::renderLegendLayer (float scale) const
     wearThroughDimples (image, scale);
     return image;
 }
-} // namespace tarvo::ui
+} // namespace tarvo::editor

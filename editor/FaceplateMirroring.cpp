@@ -6,8 +6,11 @@
 
 #include "ui/Juce8Compat.h"
 
-namespace tarvo::ui
+namespace tarvo::editor
 {
+// The faceplate is drawn from the drawing vocabulary throughout.
+using namespace tarvo::ui;
+
 using compat::nearlyEqual;
 
 bool Faceplate::mirroringActive() const
@@ -37,4 +40,4 @@ void Faceplate::mirrorRatioKeys()
         twin.endChangeGesture();
     }
 }
-} // namespace tarvo::ui
+} // namespace tarvo::editor

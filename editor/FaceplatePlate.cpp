@@ -19,8 +19,11 @@
 
 #include <cmath>
 
-namespace tarvo::ui
+namespace tarvo::editor
 {
+// The faceplate is drawn from the drawing vocabulary throughout.
+using namespace tarvo::ui;
+
 namespace
 {
 using faceplate::circleGlow;
@@ -509,4 +512,4 @@ void Faceplate::renderPlateLayer (juce::Graphics& g, float scale) const
     paintEraDots (g, skin);
     paintEdges (g);
 }
-} // namespace tarvo::ui
+} // namespace tarvo::editor

@@ -7,8 +7,11 @@
 #include "ui/ScaledMenu.h"
 #include "ui/TipRow.h"
 
-namespace tarvo::ui
+namespace tarvo::editor
 {
+// The faceplate is drawn from the drawing vocabulary throughout.
+using namespace tarvo::ui;
+
 const std::array<Faceplate::UnitPreset, 4> Faceplate::unitPresets { {
     { 1, "MATCHED PAIR", "matched pair: left and right identical, no drift" },
     { 412, "LIGHT DRIFT", "light drift: the 1.0 default unit, a well-kept original" },
@@ -100,4 +103,4 @@ void Faceplate::showUnitMenu()
     showScaledMenu (std::move (menu), *menuLookAndFeel, *this,
                     juce::PopupMenu::Options().withTargetScreenArea (localAreaToGlobal (serialPlateArea())));
 }
-} // namespace tarvo::ui
+} // namespace tarvo::editor

@@ -2,7 +2,7 @@
 
 #include "editor/CacheKeeper.h"
 #include "editor/EditorContent.h"
-#include "editor/OnlineJobs.h"
+#include "editor/OnlineJobHooks.h"
 #include "base/LogWriter.h"
 #include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"

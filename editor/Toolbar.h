@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/TarvoEditor.h"
-#include "online/AboutCard.h"
+#include "editor/AboutCard.h"
 #include "ui/Buttons.h"
 #include "ui/PresetMetaPlate.h"
 #include "ui/ViewGate.h"
@@ -104,7 +104,7 @@ private:
     void paintName (juce::Graphics&);
     void followActiveSlot();
 
-    juce::Component::SafePointer<tarvo::ui::AboutCard> aboutCard;
+    juce::Component::SafePointer<tarvo::editor::AboutCard> aboutCard;
     std::function<void (const juce::String&)> pendingAboutReply;
     juce::uint32 peakUntilMs = 0;
     bool peakLit = false;

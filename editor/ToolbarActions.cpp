@@ -7,7 +7,7 @@
 #include "editor/NoticePlate.h"
 #include "editor/PresetSaveAs.h"
 #include "editor/UpdatePlate.h"
-#include "online/AboutInformation.h"
+#include "editor/AboutInformation.h"
 #include "online/DefaultApplication.h"
 #include "online/UpdateChecker.h"
 #include "online/UserManualLocator.h"
@@ -130,7 +130,7 @@ void TarvoEditor::Toolbar::showAbout()
     if (aboutCard != nullptr)
         return; // an about plate is open
 
-    auto info = tarvo::ui::brand::aboutInfo();
+    auto info = tarvo::editor::brand::aboutInfo();
     const juce::Component::SafePointer<Toolbar> safe (this);
     info.onOpenManual = [safe]
     {

@@ -1,7 +1,7 @@
 // The about card: its rows, its layout, its keys driven with real mouse events on a headless
 // desktop, and a few points of its rendered picture.
-#include "online/AboutCard.h"
-#include "online/AboutInformation.h"
+#include "editor/AboutCard.h"
+#include "editor/AboutInformation.h"
 #include "tests/support/RecordingOpener.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/ui/UiTestSupport.h"
@@ -13,9 +13,9 @@
 
 namespace
 {
-using tarvo::ui::AboutCard;
-using tarvo::ui::AboutInfo;
-using tarvo::ui::AboutUpdate;
+using tarvo::editor::AboutCard;
+using tarvo::editor::AboutInfo;
+using tarvo::editor::AboutUpdate;
 namespace rig = tarvo::test::ui;
 
 const juce::String middleDot = juce::String::fromUTF8 (" \xc2\xb7 ");
@@ -51,7 +51,7 @@ juce::Point<float> centreOf (const juce::Component& key) { return key.getBounds(
 // The about record of a build configured with the maker's real pages (not the placeholders).
 AboutInfo withSite()
 {
-    auto info = tarvo::ui::brand::aboutInfo();
+    auto info = tarvo::editor::brand::aboutInfo();
     info.webUrl = "https://www.halvikdsp.example";
     info.manualUrl = "https://www.halvikdsp.example/tarvo-20/manual";
     return info;
@@ -62,7 +62,7 @@ TEST (AboutCardTest, VersionRowShowsTheBuildOnlyWhenPositive)
     for (const auto& [build, expected] : { std::pair { 0, "1.0.7" }, std::pair { -4, "1.0.7" },
                                           std::pair { 123, "1.0.7 (build 123)" } })
     {
-        auto info = tarvo::ui::brand::aboutInfo();
+        auto info = tarvo::editor::brand::aboutInfo();
         info.build = build;
         const AboutCard card (info);
         EXPECT_EQ (rowValue (card, "Version"), juce::String (expected) + middleDot + "64-bit");
@@ -81,7 +81,7 @@ TEST (AboutCardTest, UpdatesRowFollowsTheCheckerAndOnlyAnUpdateIsHighlighted)
                            Case { AboutUpdate::checkFailed, "Could not check" },
                            Case { AboutUpdate::notSetUp, "Not set up in this build" } })
     {
-        auto info = tarvo::ui::brand::aboutInfo();
+        auto info = tarvo::editor::brand::aboutInfo();
         info.updateProvider = [c] { return AboutUpdate { c.status, c.status == 2 ? "1.1.0" : "" }; };
         const AboutCard card (info);
         ASSERT_EQ (card.getRows().size(), 2u);
@@ -106,7 +106,7 @@ TEST (AboutCardTest, KeysStandInOneLineBelowTheRows)
         }
     }
 
-    AboutCard shortCard (tarvo::ui::brand::aboutInfo());
+    AboutCard shortCard (tarvo::editor::brand::aboutInfo());
     shortCard.setSize (960, 200); // no room to centre the rows: they start at 52
     EXPECT_EQ (shortCard.getCheckKey().getY(), 52 + 2 * 36 + 28);
 
@@ -128,7 +128,7 @@ TEST (AboutCardTest, KeysStandInOneLineBelowTheRows)
 
 TEST (AboutCardTest, CheckKeyRunsOneCheckAtATimeAndShowsItsAnswer)
 {
-    auto info = tarvo::ui::brand::aboutInfo();
+    auto info = tarvo::editor::brand::aboutInfo();
     UpdateRequests requests;
     requests.attachTo (info);
     AboutCard card (info);
@@ -161,7 +161,7 @@ TEST (AboutCardTest, CheckKeyRunsOneCheckAtATimeAndShowsItsAnswer)
 
 TEST (AboutCardTest, LateCompletionAfterTheCardClosedIsHarmless)
 {
-    auto info = tarvo::ui::brand::aboutInfo();
+    auto info = tarvo::editor::brand::aboutInfo();
     UpdateRequests requests;
     requests.attachTo (info);
 
@@ -175,7 +175,7 @@ TEST (AboutCardTest, LateCompletionAfterTheCardClosedIsHarmless)
 
 TEST (AboutCardTest, CheckKeyWithoutAnActionDoesNothing)
 {
-    auto info = tarvo::ui::brand::aboutInfo();
+    auto info = tarvo::editor::brand::aboutInfo();
     info.updateProvider = [] { return AboutUpdate { AboutUpdate::checkFailed, {} }; };
     AboutCard card (info);
     rig::DesktopWindow window (card);
@@ -232,7 +232,7 @@ TEST (AboutCardTest, ManualAndWebKeysOpenTheirTargets)
 
 TEST (AboutCardTest, RendersItsPanelBadgeAndKeys)
 {
-    auto info = tarvo::ui::brand::aboutInfo();
+    auto info = tarvo::editor::brand::aboutInfo();
     UpdateRequests requests;
     requests.attachTo (info);
     AboutCard card (info);
@@ -251,7 +251,7 @@ TEST (AboutCardTest, RendersItsPanelBadgeAndKeys)
         EXPECT_TRUE (rig::pixelNear (image, at (340) + (scale > 1 ? 1 : 0), at (30), juce::Colour (0x1affffff), 3));
 
         // The badge face: the accent gradient, 30 % of the way down, left of the mark.
-        const auto badge = tarvo::ui::brand::badgeSquare ({ 36.0f, 210.0f - 119.0f, 268.0f, 128.0f });
+        const auto badge = tarvo::editor::brand::badgeSquare ({ 36.0f, 210.0f - 119.0f, 268.0f, 128.0f });
         const auto face = juce::Colour (0xffcd5238).interpolatedWith (juce::Colour (0xffa3361f), 0.3f);
         EXPECT_TRUE (rig::pixelNear (image, at (badge.getX() + 0.15f * badge.getWidth()), at (badge.getY() + 0.3f * badge.getHeight()), face, 6));
 

@@ -14,7 +14,7 @@
 #include <set>
 #include <memory>
 
-using tarvo::ui::Faceplate;
+using tarvo::editor::Faceplate;
 using namespace tarvo::test::ui;
 
 namespace

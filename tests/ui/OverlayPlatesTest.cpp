@@ -3,7 +3,7 @@
 #include "editor/AboutPlate.h"
 #include "editor/NoticePlate.h"
 #include "editor/UpdatePlate.h"
-#include "online/AboutInformation.h"
+#include "editor/AboutInformation.h"
 #include "tests/support/RecordingOpener.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/ui/UiTestSupport.h"
@@ -93,7 +93,7 @@ TEST (AboutPlateTest, CardShrinksToFitDownToThirtyPercent)
     };
     for (const auto& c : cases)
     {
-        AboutPlate plate ({}, tarvo::ui::brand::aboutInfo());
+        AboutPlate plate ({}, tarvo::editor::brand::aboutInfo());
         plate.setSize (c.width, c.height);
         const auto card = plate.cardBounds();
         EXPECT_NEAR (card.getX(), c.card.getX(), 0.01f) << c.width << "x" << c.height;
@@ -110,7 +110,7 @@ TEST (AboutPlateTest, PaintsVeilAndCardAndClosesByEscapeOrAClickOutside)
 {
     const tarvo::test::ScopedHome home ("about-plate");
     PlateRig plates (900, 600);
-    juce::Component::SafePointer<AboutPlate> plate (&AboutPlate::showOver (plates.parent, tarvo::ui::brand::aboutInfo()));
+    juce::Component::SafePointer<AboutPlate> plate (&AboutPlate::showOver (plates.parent, tarvo::editor::brand::aboutInfo()));
     ASSERT_TRUE (plates.isOpen (plate));
     EXPECT_EQ (plate->getBounds(), plates.parent.getLocalBounds());
     EXPECT_TRUE (plate->hasKeyboardFocus (true));
@@ -129,7 +129,7 @@ TEST (AboutPlateTest, PaintsVeilAndCardAndClosesByEscapeOrAClickOutside)
     EXPECT_TRUE (plates.window->pressKey (escape));
     EXPECT_TRUE (plates.closedAndDeleted (plate));
 
-    plate = &AboutPlate::showOver (plates.parent, tarvo::ui::brand::aboutInfo());
+    plate = &AboutPlate::showOver (plates.parent, tarvo::editor::brand::aboutInfo());
     plates.window->click ({ 450.0f, 100.0f }); // just above the card (its top is at 109.25)
     EXPECT_TRUE (plates.closedAndDeleted (plate));
 }

@@ -1,5 +1,5 @@
 // The about information record and the update status the about card derives from the checker.
-#include "online/AboutInformation.h"
+#include "editor/AboutInformation.h"
 #include "online/BuildAddresses.h"
 #include "online/UpdateChecker.h"
 #include "online/UpdateFeedUrl.h"
@@ -9,11 +9,11 @@
 
 namespace
 {
-using tarvo::ui::AboutUpdate;
+using tarvo::editor::AboutUpdate;
 
 TEST (AboutInformationTest, RecordHoldsTheProductsFacts)
 {
-    const auto info = tarvo::ui::brand::aboutInfo();
+    const auto info = tarvo::editor::brand::aboutInfo();
     EXPECT_EQ (info.productName, "TARVO-20");
     EXPECT_EQ (info.tagline, "FET LIMITING AMPLIFIER");
     EXPECT_EQ (info.version, "1.0.7");
@@ -30,7 +30,7 @@ TEST (AboutInformationTest, RecordHoldsTheProductsFacts)
     ASSERT_TRUE (info.updateProvider != nullptr);
     auto& checker = tarvo::online::UpdateChecker::getInstance();
     const auto expected = tarvo::online::updateChecksAreSetUp()
-                              ? tarvo::online::aboutUpdateFrom (checker.isUpdateAvailable(), checker.getUpdateInfo().latest,
+                              ? tarvo::editor::aboutUpdateFrom (checker.isUpdateAvailable(), checker.getUpdateInfo().latest,
                                                                 checker.getCheckState())
                               : AboutUpdate { AboutUpdate::notSetUp, {} };
     EXPECT_EQ (info.updateProvider().status, expected.status);
@@ -60,7 +60,7 @@ TEST (AboutInformationTest, UpdateStatusFollowsTheChecker)
     };
     for (const auto& c : cases)
     {
-        const auto update = tarvo::online::aboutUpdateFrom (c.available, "1.1.0", c.checkState);
+        const auto update = tarvo::editor::aboutUpdateFrom (c.available, "1.1.0", c.checkState);
         EXPECT_EQ (update.status, c.status) << "available " << c.available << ", state " << c.checkState;
         EXPECT_EQ (update.latestVersion, c.latest);
     }
@@ -68,7 +68,7 @@ TEST (AboutInformationTest, UpdateStatusFollowsTheChecker)
 
 TEST (AboutInformationTest, BadgeIsACentredSquare)
 {
-    const auto square = tarvo::ui::brand::badgeSquare ({ 36.0f, 91.0f, 268.0f, 128.0f });
+    const auto square = tarvo::editor::brand::badgeSquare ({ 36.0f, 91.0f, 268.0f, 128.0f });
     EXPECT_NEAR (square.getWidth(), 117.76f, 1e-3f);
     EXPECT_NEAR (square.getHeight(), 117.76f, 1e-3f);
     EXPECT_NEAR (square.getCentreX(), 36.0f + 134.0f, 1e-3f);

@@ -2,8 +2,8 @@
 // update states, each card shown over a stand-in of the about plate's dark glass body.
 #include "tools/gallery/GalleryPage.h"
 
-#include "online/AboutCard.h"
-#include "online/AboutInformation.h"
+#include "editor/AboutCard.h"
+#include "editor/AboutInformation.h"
 #include "ui/BrandMarks.h"
 
 using namespace tarvo;
@@ -29,7 +29,7 @@ void paintPlateBody (juce::Graphics& g, int width, int height, juce::Rectangle<f
     g.fillPath (body);
 }
 
-void paintCardPage (juce::Graphics& g, ui::AboutCard& card)
+void paintCardPage (juce::Graphics& g, editor::AboutCard& card)
 {
     const juce::Rectangle<int> bounds (margin, margin, card.getWidth(), card.getHeight());
     paintPlateBody (g, card.getWidth() + 2 * margin, card.getHeight() + 2 * margin, bounds.toFloat());
@@ -41,18 +41,18 @@ struct CheckingInfo
 {
     std::function<void (const juce::String&)> completion;
 
-    ui::AboutInfo make()
+    editor::AboutInfo make()
     {
-        auto info = ui::brand::aboutInfo();
+        auto info = editor::brand::aboutInfo();
         info.onCheckForUpdates = [this] (std::function<void (const juce::String&)> done) { completion = std::move (done); };
         return info;
     }
 };
 
-ui::AboutInfo withStatus (int status, const juce::String& latest = {})
+editor::AboutInfo withStatus (int status, const juce::String& latest = {})
 {
-    auto info = ui::brand::aboutInfo();
-    info.updateProvider = [status, latest] { return ui::AboutUpdate { status, latest }; };
+    auto info = editor::brand::aboutInfo();
+    info.updateProvider = [status, latest] { return editor::AboutUpdate { status, latest }; };
     return info;
 }
 } // namespace
@@ -89,26 +89,26 @@ TARVO_GALLERY_PAGE (about_artwork, "about-artwork", 620, 220)
     const juce::Rectangle<float> badge (10.0f, 10.0f, 268.0f, 128.0f);
     g.setColour (juce::Colour (0x30ffffff));
     g.drawRect (badge, 1.0f);
-    ui::brand::paintBadge (g, badge);
+    editor::brand::paintBadge (g, badge);
     caption (g, "badge 268 x 128", 10.0f, 144.0f);
 
     const juce::Rectangle<float> name (300.0f, 10.0f, 268.0f, 52.0f);
     g.drawRect (name, 1.0f);
-    ui::brand::paintProductName (g, name);
+    editor::brand::paintProductName (g, name);
     caption (g, "product name 268 x 52", 300.0f, 66.0f);
 
     const juce::Rectangle<float> small (300.0f, 100.0f, 64.0f, 64.0f);
-    ui::brand::paintBadge (g, small);
-    ui::brand::paintProductName (g, { 380.0f, 110.0f, 120.0f, 24.0f });
-    ui::brand::paintMakerLogo (g, { 380.0f, 150.0f, 0.0f, 22.0f });
+    editor::brand::paintBadge (g, small);
+    editor::brand::paintProductName (g, { 380.0f, 110.0f, 120.0f, 24.0f });
+    editor::brand::paintMakerLogo (g, { 380.0f, 150.0f, 0.0f, 22.0f });
     caption (g, "small sizes", 300.0f, 190.0f);
 }
 
 TARVO_GALLERY_PAGE (about_card_not_checked, "about-card-not-checked", cardWidth + 2 * margin, cardHeight + 2 * margin)
 {
-    auto info = withStatus (ui::AboutUpdate::notChecked);
+    auto info = withStatus (editor::AboutUpdate::notChecked);
     info.webUrl = "https://www.halvikdsp.example"; // as a build with the maker's site: the web key shows
-    ui::AboutCard card (info);
+    editor::AboutCard card (info);
     paintCardPage (g, card);
 }
 
@@ -116,39 +116,39 @@ TARVO_GALLERY_PAGE (about_card_not_checked, "about-card-not-checked", cardWidth 
 // row says checks are not set up and there is no web key.
 TARVO_GALLERY_PAGE (about_card_this_build, "about-card-this-build", cardWidth + 2 * margin, cardHeight + 2 * margin)
 {
-    ui::AboutCard card (ui::brand::aboutInfo());
+    editor::AboutCard card (editor::brand::aboutInfo());
     paintCardPage (g, card);
 }
 
 TARVO_GALLERY_PAGE (about_card_checking, "about-card-checking", cardWidth + 2 * margin, cardHeight + 2 * margin)
 {
     CheckingInfo checking;
-    ui::AboutCard card (checking.make());
+    editor::AboutCard card (checking.make());
     card.checkForUpdates();
     paintCardPage (g, card);
 }
 
 TARVO_GALLERY_PAGE (about_card_update_available, "about-card-update-available", cardWidth + 2 * margin, cardHeight + 2 * margin)
 {
-    auto info = withStatus (ui::AboutUpdate::updateAvailable, "1.1.0");
+    auto info = withStatus (editor::AboutUpdate::updateAvailable, "1.1.0");
     info.build = 123;
-    ui::AboutCard card (info);
+    editor::AboutCard card (info);
     paintCardPage (g, card);
 }
 
 TARVO_GALLERY_PAGE (about_card_up_to_date, "about-card-up-to-date", cardWidth + 2 * margin, cardHeight + 2 * margin)
 {
-    ui::AboutCard card (withStatus (ui::AboutUpdate::upToDate));
+    editor::AboutCard card (withStatus (editor::AboutUpdate::upToDate));
     paintCardPage (g, card);
 }
 
 TARVO_GALLERY_PAGE (about_card_plain, "about-card-without-artwork", cardWidth + 2 * margin, cardHeight + 2 * margin)
 {
-    auto info = withStatus (ui::AboutUpdate::checkFailed);
+    auto info = withStatus (editor::AboutUpdate::checkFailed);
     info.paintBadge = nullptr;
     info.paintProductName = nullptr;
     info.paintMakerLogo = nullptr;
-    ui::AboutCard card (info);
+    editor::AboutCard card (info);
     paintCardPage (g, card);
 }
 
@@ -168,7 +168,7 @@ TARVO_GALLERY_PAGE (about_card_keys, "about-card-keys", 560, 150)
     {
         for (const auto* keyAccent : { &accent, static_cast<const juce::Colour*> (nullptr) })
         {
-            ui::AboutCard::Key key (keyAccent != nullptr ? "CHECK" : "MANUAL", {}, keyAccent);
+            editor::AboutCard::Key key (keyAccent != nullptr ? "CHECK" : "MANUAL", {}, keyAccent);
             key.setEnabled (state.enabled);
             key.setBounds (0, 0, 110, 36);
             const auto y = keyAccent != nullptr ? 10.0f : 60.0f;

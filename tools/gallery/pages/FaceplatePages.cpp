@@ -27,7 +27,7 @@ void paintFaceplate (juce::Graphics& g, int unit, int era, bool switchOn = true)
     if (unit == 2)
         processor.setPlainValue ("unit2On", switchOn ? 1.0f : 0.0f);
 
-    tarvo::ui::Faceplate plate (processor, bubble, unit, false, 0);
+    tarvo::editor::Faceplate plate (processor, bubble, unit, false, 0);
     plate.setDualUnitMode (unit == 2 ? 1 : 0);
     if (unit == 1)
         plate.getBypassKey().setToggleState (switchOn, juce::sendNotificationSync);

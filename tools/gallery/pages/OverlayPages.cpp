@@ -10,7 +10,7 @@
 #include "editor/NoticePlate.h"
 #include "editor/QuickGuide.h"
 #include "editor/UpdatePlate.h"
-#include "online/AboutInformation.h"
+#include "editor/AboutInformation.h"
 #include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/OverlayFrame.h"
@@ -59,7 +59,7 @@ void paintGuidePage (juce::Graphics& g, int step, bool ticked)
 void paintAboutPage (juce::Graphics& g, int width, int height)
 {
     Editor e;
-    AboutPlate plate (tarvo::ui::makeBlurredSnapshot (e.content()), tarvo::ui::brand::aboutInfo());
+    AboutPlate plate (tarvo::ui::makeBlurredSnapshot (e.content()), tarvo::editor::brand::aboutInfo());
     tarvo::gallery::paintComponent (g, plate, { 0, 0, width, height });
 }
 } // namespace

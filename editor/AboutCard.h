@@ -1,10 +1,10 @@
 #pragma once
 
-#include "online/AboutInfo.h"
+#include "editor/AboutInfo.h"
 
 #include <vector>
 
-namespace tarvo::ui
+namespace tarvo::editor
 {
 // The content of the about box, laid out for 960 x 420: the product's badge, name and tagline on
 // the left; on the right the version and update rows, the CHECK FOR UPDATES, MANUAL and web-site
@@ -70,4 +70,4 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE (AboutCard)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutCard)
 };
-} // namespace tarvo::ui
+} // namespace tarvo::editor

@@ -1,4 +1,4 @@
-#include "online/AboutCard.h"
+#include "editor/AboutCard.h"
 
 #include "online/BuildAddresses.h"
 #include "online/DefaultApplication.h"
@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace tarvo::ui
+namespace tarvo::editor
 {
 namespace
 {
@@ -96,7 +96,7 @@ void AboutCard::Key::paintButton (juce::Graphics& g, bool highlighted, bool down
 
     juce::Path outline;
     outline.addRoundedRectangle (1.0f, 1.0f, juce::jmax (0.0f, w - 2), juce::jmax (0.0f, h - 2), 6.0f);
-    dropShadow (g, outline, juce::Colours::black.withAlpha (0.45f * m), 0, 2, 6);
+    ui::dropShadow (g, outline, juce::Colours::black.withAlpha (0.45f * m), 0, 2, 6);
 
     juce::Colour rim, ink;
     if (accent == nullptr)
@@ -113,10 +113,10 @@ void AboutCard::Key::paintButton (juce::Graphics& g, bool highlighted, bool down
         g.setGradientFill (juce::ColourGradient::vertical (withScaledAlpha (top, m), 1.0f,
                                                            withScaledAlpha (accentBottom (top), m), h - 1));
         rim = juce::Colours::black.withAlpha (0.35f * m);
-        ink = brightness (top) > 0.55f ? juce::Colour (darkKeyInk) : colours::cream;
+        ink = brightness (top) > 0.55f ? juce::Colour (darkKeyInk) : ui::colours::cream;
     }
     g.fillPath (outline);
-    innerShadow (g, outline, juce::Colours::white.withAlpha (0.25f * m), 0, 1, 0);
+    ui::innerShadow (g, outline, juce::Colours::white.withAlpha (0.25f * m), 0, 1, 0);
 
     g.setColour (rim);
     g.drawRoundedRectangle (1.5f, 1.5f, juce::jmax (0.0f, w - 3), juce::jmax (0.0f, h - 3), 6.0f, 1.0f);
@@ -146,7 +146,7 @@ AboutCard::AboutCard (AboutInfo aboutInfo)
     refresh();
 }
 
-juce::Font AboutCard::keyFont() { return font (1, 14.0f, 0.12f); }
+juce::Font AboutCard::keyFont() { return ui::font (1, 14.0f, 0.12f); }
 
 void AboutCard::refresh()
 {
@@ -285,13 +285,13 @@ void AboutCard::paintLeftPanel (juce::Graphics& g)
     }
     else
     {
-        g.setColour (colours::cream);
-        g.setFont (font (2, 40.0f, 0.02f));
+        g.setColour (ui::colours::cream);
+        g.setFont (ui::font (2, 40.0f, 0.02f));
         g.drawText (info.productName, juce::Rectangle<float> (36.0f, t, 268.0f, 52.0f), juce::Justification::centred, false);
     }
 
     g.setColour (juce::Colour (labelInk));
-    g.setFont (font (1, 15.0f, 0.3f));
+    g.setFont (ui::font (1, 15.0f, 0.3f));
     g.drawText (info.tagline, juce::Rectangle<float> (12.0f, t + 64, 316.0f, 20.0f), juce::Justification::centred, false);
 }
 
@@ -299,8 +299,8 @@ void AboutCard::paintRows (juce::Graphics& g)
 {
     const auto c = static_cast<float> (juce::jmax (0, getWidth() - columnX - columnRightMargin));
     const auto labelWidth = 0.34f * c;
-    const auto labelFont = font (0, 15.0f, 0.06f);
-    const auto valueFont = font (0, 16.0f, 0.04f);
+    const auto labelFont = ui::font (0, 15.0f, 0.06f);
+    const auto valueFont = ui::font (0, 16.0f, 0.04f);
 
     auto y = static_cast<float> (rowsTop());
     for (const auto& row : rows)
@@ -344,7 +344,7 @@ void AboutCard::paintFooter (juce::Graphics& g)
         logoSpace = logoWidth;
     }
 
-    g.setFont (font (0, 13.0f, 0.04f));
+    g.setFont (ui::font (0, 13.0f, 0.04f));
     const juce::String lines[] = { juce::String::fromUTF8 (creditsLine), info.trademark, otherTrademarks };
     const juce::uint32 inks[] = { labelInk, footnoteInk, footnoteInk };
     const auto width = juce::jmax (0.0f, c - logoSpace - 20);
@@ -355,4 +355,4 @@ void AboutCard::paintFooter (juce::Graphics& g)
                     juce::Justification::centredLeft, true);
     }
 }
-} // namespace tarvo::ui
+} // namespace tarvo::editor

@@ -1,4 +1,4 @@
-#include "editor/OnlineJobs.h"
+#include "editor/OnlineJobHooks.h"
 
 #include "online/OnlineJobs.h"
 #include "online/UpdateChecker.h"

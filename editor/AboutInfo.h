@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace tarvo::ui
+namespace tarvo::editor
 {
 // The update status that the about card shows.
 struct AboutUpdate
@@ -46,4 +46,4 @@ struct AboutInfo
     // thread, at any later time.
     std::function<void (std::function<void (const juce::String&)>)> onCheckForUpdates;
 };
-} // namespace tarvo::ui
+} // namespace tarvo::editor

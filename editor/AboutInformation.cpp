@@ -1,4 +1,4 @@
-#include "online/AboutInformation.h"
+#include "editor/AboutInformation.h"
 
 #include "online/BuildAddresses.h"
 #include "online/UpdateChecker.h"
@@ -10,7 +10,7 @@
 #include "ui/Palette.h"
 #include "ui/Shadows.h"
 
-namespace tarvo::ui::brand
+namespace tarvo::editor::brand
 {
 namespace
 {
@@ -48,22 +48,22 @@ void paintBadge (juce::Graphics& g, juce::Rectangle<float> area)
     juce::Path outline;
     outline.addRoundedRectangle (square, 5 * u);
 
-    dropShadow (g, outline, juce::Colours::black.withAlpha ((juce::uint8) 140), 0, 3 * u, 6 * u);
+    ui::dropShadow (g, outline, juce::Colours::black.withAlpha ((juce::uint8) 140), 0, 3 * u, 6 * u);
 
     g.setColour (juce::Colour (badgeBase));
     g.fillPath (outline, juce::AffineTransform::translation (0, 2 * u));
 
     fillVertical (g, outline, square, juce::Colour (badgeTop), juce::Colour (badgeBottom));
-    innerShadow (g, outline, juce::Colours::white.withAlpha ((juce::uint8) 64), 0, u, 0);
+    ui::innerShadow (g, outline, juce::Colours::white.withAlpha ((juce::uint8) 64), 0, u, 0);
 
-    g.setColour (colours::cream);
-    g.fillPath (hourglassPath (juce::Rectangle<float> (9.375f * u, 15 * u).withCentre (square.getCentre())));
+    g.setColour (ui::colours::cream);
+    g.fillPath (ui::hourglassPath (juce::Rectangle<float> (9.375f * u, 15 * u).withCentre (square.getCentre())));
 }
 
 void paintProductName (juce::Graphics& g, juce::Rectangle<float> area)
 {
     const auto h = area.getHeight();
-    const auto typeface = font (2, h, 0.01f);
+    const auto typeface = ui::font (2, h, 0.01f);
     const juce::String name (productName);
     const auto first = name.substring (0, 1);
     const auto rest = name.substring (2); // the hourglass stands in for the second letter
@@ -84,15 +84,15 @@ void paintProductName (juce::Graphics& g, juce::Rectangle<float> area)
                     juce::Justification::centredLeft, false);
     };
     drawLetters (0.04f * h, juce::Colours::black.withAlpha ((juce::uint8) 89));
-    drawLetters (0, colours::cream);
+    drawLetters (0, ui::colours::cream);
 
-    fillVertical (g, hourglassPath (mark), mark, juce::Colour (nameMarkTop), juce::Colour (badgeBottom));
+    fillVertical (g, ui::hourglassPath (mark), mark, juce::Colour (nameMarkTop), juce::Colour (badgeBottom));
 }
 
 void paintMakerLogo (juce::Graphics& g, juce::Rectangle<float> area)
 {
     g.setColour (juce::Colour (logoInk));
-    g.fillPath (placePath (logoMark(), logoDesignHeight, area.getX(), area.getY(), area.getHeight()));
+    g.fillPath (ui::brand::placePath (ui::brand::logoMark(), ui::brand::logoDesignHeight, area.getX(), area.getY(), area.getHeight()));
 }
 
 AboutInfo aboutInfo()
@@ -114,31 +114,31 @@ AboutInfo aboutInfo()
     info.updateProvider = []
     {
         if (! online::updateChecksAreSetUp())
-            return ui::AboutUpdate { ui::AboutUpdate::notSetUp, {} };
+            return AboutUpdate { AboutUpdate::notSetUp, {} };
         auto& checker = online::UpdateChecker::getInstance();
-        return online::aboutUpdateFrom (checker.isUpdateAvailable(), checker.getUpdateInfo().latest,
+        return editor::aboutUpdateFrom (checker.isUpdateAvailable(), checker.getUpdateInfo().latest,
                                         checker.getCheckState());
     };
     return info;
 }
-} // namespace tarvo::ui::brand
+} // namespace tarvo::editor::brand
 
-namespace tarvo::online
+namespace tarvo::editor
 {
-ui::AboutUpdate aboutUpdateFrom (bool updateAvailable, const juce::String& latestVersion, int checkState)
+AboutUpdate aboutUpdateFrom (bool updateAvailable, const juce::String& latestVersion, int checkState)
 {
-    ui::AboutUpdate update;
+    AboutUpdate update;
     if (updateAvailable)
     {
-        update.status = ui::AboutUpdate::updateAvailable;
+        update.status = AboutUpdate::updateAvailable;
         update.latestVersion = latestVersion;
     }
     else if (checkState == 1 || checkState == 2)
-        update.status = ui::AboutUpdate::upToDate;
+        update.status = AboutUpdate::upToDate;
     else if (checkState == 3)
-        update.status = ui::AboutUpdate::checkFailed;
+        update.status = AboutUpdate::checkFailed;
     else if (checkState == 4)
-        update.status = ui::AboutUpdate::notSetUp;
+        update.status = AboutUpdate::notSetUp;
     return update;
 }
-} // namespace tarvo::online
+} // namespace tarvo::editor
