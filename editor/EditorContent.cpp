@@ -28,6 +28,7 @@ TarvoEditor::Content::Content (TarvoEditor& ownerEditor, TarvoProcessor& p)
     : editor (ownerEditor),
       processor (p),
       unit1 (nullptr),
+      browser (p),
       eraAttachment (parameter (p, "era"), [this] (float) { refreshEraArtwork(); }, nullptr),
       era2Attachment (parameter (p, "era2"), [this] (float) { refreshEraArtwork(); }, nullptr),
       dualUnitAttachment (parameter (p, "dualUnit"), [this] (float v) { dualUnitRequested (juce::roundToInt (v)); }, nullptr),

@@ -95,7 +95,7 @@ private:
     tarvo::editor::AdvancedDrawer advanced { processor, bubble };
     tarvo::editor::Grain rackGrain;
     tarvo::ui::A1MenuLookAndFeel menuLookAndFeel;
-    tarvo::ui::PresetBrowser browser { processor };
+    tarvo::ui::PresetBrowser browser;
     tarvo::ui::Dismisser dismisser;
     tarvo::editor::RackViewport viewport;
     tarvo::editor::CornerResizer resizer { editor };

@@ -39,7 +39,8 @@ Faceplate::Faceplate (TarvoProcessor& p, ValueBubble& bubble, int unitNumber, bo
       inputKnob (param (knobId ("input", "input2", "sideInput", "side2Input")), &p.undoManager, 42.0f),
       attackKnob (param (knobId ("attack", "attack2", "sideAttack", "side2Attack")), &p.undoManager, 21.0f),
       releaseKnob (param (knobId ("release", "release2", "sideRelease", "side2Release")), &p.undoManager, 21.0f),
-      meter (p),
+      meterSource (p),
+      meter (meterSource),
       eraSelector (param (unitNumber == 1 ? "era" : "era2"), &p.undoManager)
 {
     setSize (panelWidth, panelHeight);

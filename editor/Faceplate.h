@@ -3,6 +3,7 @@
 #include <JuceHeader.h>
 
 #include "editor/KnobTwins.h"
+#include "editor/ProcessorMeterSource.h"
 #include "ui/Buttons.h"
 #include "ui/EraSelector.h"
 #include "ui/Knob.h"
@@ -166,6 +167,7 @@ private:
     ui::KeyButton allKey { false, false };
     int savedRatioMask = 1;
     std::array<std::unique_ptr<ui::KeyButton>, 4> meterKeys;
+    ProcessorMeterSource meterSource;
     ui::VuMeter meter;
     ui::BatToggle bypassKey;
     std::unique_ptr<juce::ButtonParameterAttachment> unit2OnAttachment;

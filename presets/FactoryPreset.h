@@ -31,6 +31,9 @@ struct FactoryPreset
 // number minus one. Built once on the first call (safe from any thread), never changed after.
 const std::vector<FactoryPreset>& factoryPresets();
 
+// The number of factory presets: the first user preset's combined preset index.
+inline int numFactoryPresets() { return static_cast<int> (factoryPresets().size()); }
+
 // Builds one record: buttons, then values, then automatic headroom off and unit 2's side-chain
 // filter set to unit 1's; the summary, tags and description are derived from the result.
 FactoryPreset makeFactoryPreset (const char* category, const char* name,

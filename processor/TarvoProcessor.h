@@ -3,6 +3,7 @@
 #include <JuceHeader.h>
 
 #include "engine/Engine.h"
+#include "presets/PresetLibrary.h"
 #include "presets/PresetMeta.h"
 #include "processor/CheckedStateRestore.h"
 #include "processor/MessageThreadCall.h"
@@ -26,7 +27,8 @@ class TarvoProcessor : public juce::AudioProcessor,
                        private juce::Timer,
                        private juce::AsyncUpdater,
                        private juce::AudioProcessorListener,
-                       public tarvo::CheckedStateRestore
+                       public tarvo::CheckedStateRestore,
+                       public tarvo::PresetLibrary
 {
 public:
     TarvoProcessor();
@@ -89,29 +91,29 @@ public:
     // an imported file from elsewhere, a deleted preset). Changes of the current preset, the list
     // or a preset's metadata are announced through presetChangeBroadcaster.
     static int numFactoryPresets();
-    bool isUserPresetIndex (int index) const;
-    void rescanUserPresets();
+    bool isUserPresetIndex (int index) const override;
+    void rescanUserPresets() override;
     bool saveUserPreset (const juce::String& name);
     bool saveUserPresetWithMeta (const juce::String& name, const tarvo::PresetMeta& meta);
     bool savePresetFile (const juce::File& file);
     bool loadPresetFile (const juce::File& file);
-    bool loadPreset (int index); // false (nothing changed) for a user preset that cannot be read
-    void loadDefaultPreset();
+    bool loadPreset (int index) override; // false (nothing changed) for a user preset that cannot be read
+    void loadDefaultPreset() override;
     void setCurrentPreset (int index, const juce::String& name);
-    bool setUserPresetMeta (int index, const tarvo::PresetMeta& meta);
+    bool setUserPresetMeta (int index, const tarvo::PresetMeta& meta) override;
     // To the desktop's trash only; false (the file untouched) when it cannot go there, so that the
     // user is asked before deleteUserPresetForGood removes it for good.
-    bool deleteUserPreset (int index);
-    bool deleteUserPresetForGood (int index);
+    bool deleteUserPreset (int index) override;
+    bool deleteUserPresetForGood (int index) override;
     // The star and the recent-list entry move with the preset to its new name.
-    bool renameUserPreset (int index, const juce::String& newName);
+    bool renameUserPreset (int index, const juce::String& newName) override;
     // Type "SLOT", every parameter that presets carry at its default plain value.
     juce::ValueTree defaultPresetTree() const;
     // Writes every parameter the tree names (plain values) as one undo step.
     void applyPresetTree (const juce::ValueTree& tree);
 
     // A copy of the user preset list, safe on any thread (getCurrentPreset likewise).
-    juce::Array<juce::File> getUserPresets() const;
+    juce::Array<juce::File> getUserPresets() const override;
 
     // The serial number of the unit this instance models (2020 is shown and modelled as 1967).
     int currentUnitSerial() const;
@@ -161,12 +163,8 @@ public:
     // Unit 2's gain reduction for its meter, positive dB, as the audio thread last published it.
     float unit2GainReductionDb() const { return engine.gainReduction2MeterDb.load (std::memory_order_relaxed); }
 
-    struct CurrentPreset
-    {
-        int index = -1; // combined preset index, -1 = none
-        juce::String name;
-    };
-    CurrentPreset getCurrentPreset() const;
+    using CurrentPreset = tarvo::CurrentPreset;
+    CurrentPreset getCurrentPreset() const override;
 
     // Members in construction order. The settings members are written by the editor and the state
     // restore and read by the audio thread.

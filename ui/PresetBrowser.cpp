@@ -5,7 +5,6 @@
 #include "presets/FactoryPreset.h"
 #include "presets/PresetMetaCache.h"
 #include "presets/UserPresetLibrary.h"
-#include "processor/TarvoProcessor.h"
 #include "ui/Fonts.h"
 
 namespace tarvo::ui
@@ -40,7 +39,7 @@ juce::Rectangle<int> placement (juce::Rectangle<int> anchor, juce::Component* pa
 }
 } // namespace
 
-PresetBrowser::PresetBrowser (TarvoProcessor& p) : processor (p)
+PresetBrowser::PresetBrowser (PresetLibrary& library) : presetLibrary (library)
 {
     setWantsKeyboardFocus (true);
 
@@ -79,14 +78,14 @@ void PresetBrowser::clearSearch()
 
 void PresetBrowser::showBelow (juce::Rectangle<int> anchor)
 {
-    processor.rescanUserPresets();
-    keepPresetMetaOnlyFor (processor.getUserPresets());
+    presetLibrary.rescanUserPresets();
+    keepPresetMetaOnlyFor (presetLibrary.getUserPresets());
     loadFavorites();
     scrollOffset = 0;
     clearSearch();
 
-    const int current = processor.getCurrentPreset().index;
-    const int numFactory = TarvoProcessor::numFactoryPresets();
+    const int current = presetLibrary.getCurrentPreset().index;
+    const int numFactory = numFactoryPresets();
     if (current >= 0 && current < numFactory)
         selectedCategory = canonicalCategory (factoryPresets()[(size_t) current].category);
     else if (current >= numFactory)
@@ -177,7 +176,7 @@ void PresetBrowser::mouseDown (const juce::MouseEvent& e)
 
     if (loadDefaultArea (getWidth()).contains (p))
     {
-        processor.loadDefaultPreset();
+        presetLibrary.loadDefaultPreset();
         dismiss();
         return;
     }
@@ -208,13 +207,13 @@ void PresetBrowser::mouseDown (const juce::MouseEvent& e)
 // preset stays.
 void PresetBrowser::load (int index)
 {
-    if (processor.loadPreset (index))
+    if (presetLibrary.loadPreset (index))
     {
         dismiss();
         return;
     }
-    const auto files = processor.getUserPresets();
-    const auto position = index - TarvoProcessor::numFactoryPresets();
+    const auto files = presetLibrary.getUserPresets();
+    const auto position = index - numFactoryPresets();
     if (position >= 0 && position < files.size())
         showNotice ("Load preset", presetNotLoadedMessage (files[position]));
     repaint();
@@ -259,7 +258,7 @@ bool PresetBrowser::keyPressed (const juce::KeyPress& key)
         if (scrollOffset + hoverRow < (int) entries.size())
         {
             const int index = entries[(size_t) (scrollOffset + hoverRow)].index;
-            if (processor.isUserPresetIndex (index))
+            if (presetLibrary.isUserPresetIndex (index))
                 confirmDelete (index);
         }
         return true;
@@ -280,10 +279,10 @@ juce::String PresetBrowser::getTooltip()
             const juce::String dot = juce::String::fromUTF8 (" \xc2\xb7 ");
             juce::String text = description.isNotEmpty() ? description + "\n" : juce::String();
             text << (tags.isEmpty() ? juce::String ("No tags") : "TAGS" + dot + tags.joinIntoString (dot));
-            text << (processor.isUserPresetIndex (index) ? "   (right-click: edit, rename, delete)"
+            text << (presetLibrary.isUserPresetIndex (index) ? "   (right-click: edit, rename, delete)"
                                                          : "   (right-click: hide)");
-            const auto files = processor.getUserPresets();
-            const auto position = index - TarvoProcessor::numFactoryPresets();
+            const auto files = presetLibrary.getUserPresets();
+            const auto position = index - numFactoryPresets();
             if (position >= 0 && position < files.size() && ! isReadablePresetFile (files[position]))
                 text = "This file cannot be read as a TARVO-20 preset   (right-click: rename, delete)";
             return text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presets/PresetLibrary.h"
 #include "presets/PresetMeta.h"
 #include "ui/MenuLook.h"
 
@@ -8,8 +9,6 @@
 #include <functional>
 #include <optional>
 #include <vector>
-
-class TarvoProcessor;
 
 namespace tarvo::ui
 {
@@ -39,7 +38,7 @@ public:
         int index = -1;
     };
 
-    explicit PresetBrowser (TarvoProcessor&);
+    explicit PresetBrowser (PresetLibrary&);
     ~PresetBrowser() override;
 
     // Opens under anchor (the preset name's bounds in the parent's coordinates); dismiss closes.
@@ -131,7 +130,7 @@ private:
 
     A1MenuLookAndFeel menuLookAndFeel;
     bool hoverLoadDefault = false;
-    TarvoProcessor& processor;
+    PresetLibrary& presetLibrary;
     juce::TextEditor searchBox;
     juce::String selectedCategory { "Vocal" };
     juce::StringArray favorites;

@@ -5,7 +5,6 @@
 #include "presets/PresetLists.h"
 #include "presets/PresetMeta.h"
 #include "presets/UserPresetLibrary.h"
-#include "processor/TarvoProcessor.h"
 #include "ui/PresetMetaPlate.h"
 #include "ui/ScaledMenu.h"
 
@@ -27,8 +26,8 @@ std::unique_ptr<juce::AlertWindow> makeAlert (const juce::String& title, const j
 
 juce::String PresetBrowser::userPresetName (int index) const
 {
-    const auto files = processor.getUserPresets();
-    const auto position = index - TarvoProcessor::numFactoryPresets();
+    const auto files = presetLibrary.getUserPresets();
+    const auto position = index - numFactoryPresets();
     return position >= 0 && position < files.size() ? presetDisplayName (files[position]) : juce::String();
 }
 
@@ -39,7 +38,7 @@ void PresetBrowser::showRowMenu (const Entry& entry)
     juce::Component::SafePointer<PresetBrowser> safe (this);
     const int index = entry.index;
 
-    if (processor.isUserPresetIndex (index))
+    if (presetLibrary.isUserPresetIndex (index))
     {
         menu.addItem ("Edit category / tags...", [safe, index] { if (safe != nullptr) safe->editMeta (index); });
         menu.addItem ("Rename...", [safe, index] { if (safe != nullptr) safe->rename (index); });
@@ -121,14 +120,14 @@ void PresetBrowser::applyRename (int index, const juce::String& oldName, const j
     const auto wanted = withoutControlCharacters (typed).trim();
     if (wanted == oldName)
         return; // nothing to do
-    const auto file = processor.getUserPresets()[index - TarvoProcessor::numFactoryPresets()];
+    const auto file = presetLibrary.getUserPresets()[index - numFactoryPresets()];
     const auto target = userPresetFileFor (file.getParentDirectory(), wanted);
     if (target != juce::File() && target.exists() && presetDisplayName (target) != oldName)
     {
         showNotice ("Rename preset", "A preset named " + quoted (presetDisplayName (target)) + " already exists.");
         return;
     }
-    if (! processor.renameUserPreset (index, wanted))
+    if (! presetLibrary.renameUserPreset (index, wanted))
     {
         showNotice ("Rename preset", target == juce::File() ? "That name cannot be a preset name."
                                                             : "Could not rename " + quoted (oldName) + ".");
@@ -164,7 +163,7 @@ void PresetBrowser::applyDelete (int index, const juce::String& name)
         showNotice ("Delete preset", "Could not delete " + quoted (name) + ": it is no longer there.");
         return;
     }
-    if (processor.deleteUserPreset (index))
+    if (presetLibrary.deleteUserPreset (index))
     {
         repaint();
         return;
@@ -185,7 +184,7 @@ void PresetBrowser::offerDeleteForGood (int index, const juce::String& name)
         {
             if (safe == nullptr)
                 return;
-            if (safe->userPresetName (index) != name || ! safe->processor.deleteUserPresetForGood (index))
+            if (safe->userPresetName (index) != name || ! safe->presetLibrary.deleteUserPresetForGood (index))
                 safe->showNotice ("Delete preset", "Could not delete " + quoted (name) + ".");
             safe->repaint();
         });
@@ -194,8 +193,8 @@ void PresetBrowser::offerDeleteForGood (int index, const juce::String& name)
 
 void PresetBrowser::editMeta (int index)
 {
-    const auto files = processor.getUserPresets();
-    const auto position = index - TarvoProcessor::numFactoryPresets();
+    const auto files = presetLibrary.getUserPresets();
+    const auto position = index - numFactoryPresets();
     const auto file = position >= 0 && position < files.size() ? files[position] : juce::File();
     const auto meta = readPresetMeta (file);
     const PresetMetaPlate::Values values { file == juce::File() ? juce::String() : presetDisplayName (file),
@@ -209,7 +208,7 @@ void PresetBrowser::editMeta (int index)
             return;
         // Written only while the index still names the preset being edited.
         if (name.isEmpty() || safe->userPresetName (index) != name
-            || ! safe->processor.setUserPresetMeta (index, PresetMeta { edited.category, edited.tags, edited.description }))
+            || ! safe->presetLibrary.setUserPresetMeta (index, PresetMeta { edited.category, edited.tags, edited.description }))
             safe->showNotice ("Edit preset", "Could not save the details of " + quoted (name) + ".");
         safe->repaint();
     });

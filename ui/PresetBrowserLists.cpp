@@ -5,7 +5,6 @@
 #include "presets/PresetLists.h"
 #include "presets/PresetMetaCache.h"
 #include "presets/UserPresetLibrary.h"
-#include "processor/TarvoProcessor.h"
 
 namespace tarvo::ui
 {
@@ -84,8 +83,8 @@ bool PresetBrowser::Library::isHiddenFactory (int index) const
 PresetBrowser::Library PresetBrowser::library() const
 {
     Library lib;
-    lib.numFactory = TarvoProcessor::numFactoryPresets();
-    lib.userFiles = processor.getUserPresets();
+    lib.numFactory = numFactoryPresets();
+    lib.userFiles = presetLibrary.getUserPresets();
     lib.userMeta.reserve ((size_t) lib.userFiles.size());
     for (const auto& file : lib.userFiles)
     {
@@ -183,8 +182,8 @@ std::vector<PresetBrowser::Entry> PresetBrowser::visibleEntries() const { return
 
 std::optional<PresetMeta> PresetBrowser::userMetaFor (int index) const
 {
-    const auto files = processor.getUserPresets();
-    const auto position = index - TarvoProcessor::numFactoryPresets();
+    const auto files = presetLibrary.getUserPresets();
+    const auto position = index - numFactoryPresets();
     if (position < 0 || position >= files.size())
         return std::nullopt;
     return cachedPresetMeta (files[position]);
@@ -192,7 +191,7 @@ std::optional<PresetMeta> PresetBrowser::userMetaFor (int index) const
 
 juce::String PresetBrowser::descriptionFor (int index) const
 {
-    if (index >= 0 && index < TarvoProcessor::numFactoryPresets())
+    if (index >= 0 && index < numFactoryPresets())
         return factoryAt (index).description;
     const auto meta = userMetaFor (index);
     return meta ? meta->description : juce::String();
@@ -200,7 +199,7 @@ juce::String PresetBrowser::descriptionFor (int index) const
 
 juce::StringArray PresetBrowser::tagsFor (int index) const
 {
-    if (index >= 0 && index < TarvoProcessor::numFactoryPresets())
+    if (index >= 0 && index < numFactoryPresets())
         return factoryAt (index).tags;
     const auto meta = userMetaFor (index);
     return meta ? meta->tags : juce::StringArray();

@@ -3,7 +3,6 @@
 #include "ui/PresetBrowserLibrary.h"
 
 #include "presets/FactoryPreset.h"
-#include "processor/TarvoProcessor.h"
 #include "ui/Fonts.h"
 #include "ui/SystemSymbols.h"
 #include "ui/TextLine.h"
@@ -40,7 +39,7 @@ void PresetBrowser::paint (juce::Graphics& g)
     const auto w = (float) getWidth(), h = (float) getHeight();
     const auto lib = library();
     const auto entries = visibleIn (lib);
-    const int current = processor.getCurrentPreset().index;
+    const int current = presetLibrary.getCurrentPreset().index;
 
     paintBackdrop (g);
     paintMenuBackground (g, box (0, 0, w, h));
@@ -160,7 +159,7 @@ bool PresetBrowser::paintBubble (juce::Graphics& g, const Library& lib, const st
         return false;
     hovered = entries[(size_t) (scrollOffset + hoverRow)].index;
 
-    const auto text = hovered >= 0 && hovered < TarvoProcessor::numFactoryPresets() ? factoryPresets()[(size_t) hovered].summary
+    const auto text = hovered >= 0 && hovered < numFactoryPresets() ? factoryPresets()[(size_t) hovered].summary
                       : lib.isUnreadable (hovered)                                 ? juce::String ("Unreadable file")
                                                                                     : juce::String ("User preset");
     const auto f = font (1, 11.0f, 0.06f);

@@ -1,6 +1,5 @@
 #include "ui/VuMeter.h"
 
-#include "processor/TarvoProcessor.h"
 #include "ui/ImageCache.h"
 #include "ui/PixelAlignedImage.h"
 #include "ui/VuDial.h"
@@ -103,7 +102,7 @@ void swing (float& x, float& v, float target)
 }
 } // namespace
 
-VuMeter::VuMeter (TarvoProcessor& p) : processor (p)
+VuMeter::VuMeter (const MeterSource& meterSource) : source (meterSource)
 {
     setSize (width, height);
     needlePos = vu::needleAngle (meterDb());
@@ -127,15 +126,14 @@ void VuMeter::setEra (int newEra)
 
 int VuMeter::meterMode() const
 {
-    return (unit == 2 ? processor.meterMode2 : processor.meterMode).load (std::memory_order_relaxed);
+    return source.meterMode (unit);
 }
 
 float VuMeter::peakDegrees() const { return vu::needleAngle (-grPeakDb); }
 
 float VuMeter::gainReductionDb() const
 {
-    return unit == 2 ? processor.unit2GainReductionDb()
-                     : processor.grDb.load (std::memory_order_relaxed);
+    return source.gainReductionDb (unit);
 }
 
 float VuMeter::meterDb() const
@@ -146,17 +144,16 @@ float VuMeter::meterDb() const
     if (mode == modeGainReduction)
         return -juce::jmin (gainReductionDb(), maxGainReductionDb);
 
-    const auto rms = processor.rmsLevel.load (std::memory_order_relaxed);
+    const auto rms = source.outputRms();
     const auto level = rms > 0.0f ? juce::jmax (20.0f * std::log10 (rms), silenceDb) : silenceDb;
-    const auto calibration = (size_t) juce::jlimit (0, (int) kVuCalibrationDb.size() - 1,
-                                                    processor.vuCalibration.load (std::memory_order_relaxed));
-    const auto reference = processor.headroomReferenceDb (unit) + kVuCalibrationDb[calibration];
+    const auto calibration = (size_t) juce::jlimit (0, (int) kVuCalibrationDb.size() - 1, source.vuCalibration());
+    const auto reference = source.headroomReferenceDb (unit) + kVuCalibrationDb[calibration];
     return level - reference - (mode == modeOutputLow ? 8.0f : 4.0f) + 4.0f;
 }
 
 bool VuMeter::lit() const
 {
-    return (! isOn || isOn()) && ! processor.bypassActive.load (std::memory_order_relaxed);
+    return (! isOn || isOn()) && ! source.hostBypassed();
 }
 
 void VuMeter::timerCallback()
@@ -168,7 +165,7 @@ void VuMeter::timerCallback()
     swing (x, v, target);
 
     const auto isLit = lit();
-    if (isLit && processor.rmsLevel.load (std::memory_order_relaxed) > jitterFloorRms)
+    if (isLit && source.outputRms() > jitterFloorRms)
         x = juce::jlimit (vu::leftStop, vu::rightStop, x + (random.nextFloat() - 0.5f) * 0.45f);
 
     const auto gr = juce::jmin (gainReductionDb(), maxGainReductionDb);

@@ -2,18 +2,17 @@
 
 #include <JuceHeader.h>
 
+#include "ui/MeterSource.h"
 #include "ui/ViewGate.h"
 
 #include <functional>
 #include <utility>
 #include <vector>
 
-class TarvoProcessor;
-
 // The moving-coil meter of one unit's faceplate (216 x 196): gain reduction or output level in VU,
 // a needle with inertia, a backlit paper dial whose lamp dims when the unit's lamp switch is off or
-// the plug-in is bypassed, a glass front and a bezel. Reads the processor's meter atomics on a
-// 33 ms timer; message thread only.
+// the plug-in is bypassed, a glass front and a bezel. Reads its meter source on a 33 ms timer;
+// message thread only.
 //
 // A frame blits layers cached at the device pixel scale, the dial below the needles and the glows,
 // the lamp's light and the glass above them, and fills only flat tints live. A moving needle
@@ -23,7 +22,7 @@ namespace tarvo::ui
 class VuMeter : public juce::Component, public juce::SettableTooltipClient, public tarvo::ui::GatedTimer
 {
 public:
-    explicit VuMeter (TarvoProcessor& processor);
+    explicit VuMeter (const MeterSource& source);
     ~VuMeter() override;
 
     // Whether the unit's lamp switch is on; empty counts as on. Set by the owner.
@@ -71,7 +70,7 @@ private:
     const juce::Image& lampLayer (int glowAlpha);
     void paintGlowsLive (juce::Graphics& g, int glowAlpha) const;
 
-    TarvoProcessor& processor;
+    const MeterSource& source;
     int era = 1;
     float needlePos = 0.0f;      // degrees, -44 (left stop) .. +44 (right stop)
     float needleVelocity = 0.0f; // degrees per half tick

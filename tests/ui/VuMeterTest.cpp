@@ -3,6 +3,7 @@
 // The meter's timer is stopped and its ticks are run by hand, so nothing depends on timing.
 #include "tests/support/ui/UiTestSupport.h"
 
+#include "editor/ProcessorMeterSource.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/VuDial.h"
 #include "ui/VuMeter.h"
@@ -22,7 +23,7 @@ class VuMeterTest : public testing::Test
 protected:
     std::unique_ptr<VuMeter> makeMeter()
     {
-        auto meter = std::make_unique<VuMeter> (processor);
+        auto meter = std::make_unique<VuMeter> (meterSource);
         meter->stopTimer();
         return meter;
     }
@@ -34,6 +35,7 @@ protected:
     }
 
     TarvoProcessor processor;
+    tarvo::editor::ProcessorMeterSource meterSource { processor };
 };
 
 TEST_F (VuMeterTest, NeedleAngleIsLinearInAmplitudeBetweenTheStops)

@@ -2,6 +2,7 @@
 // with the lamp off and under heavy compression, and the two cached layers on their own.
 #include "tools/gallery/GalleryPage.h"
 
+#include "editor/ProcessorMeterSource.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/VuMeter.h"
 #include "ui/VuMeterLayers.h"
@@ -31,7 +32,8 @@ void paintMeter (juce::Graphics& g, TarvoProcessor& processor, const MeterState&
     processor.rmsLevel = state.rms;
     processor.bypassActive = state.bypassed;
 
-    ui::VuMeter meter (processor);
+    const editor::ProcessorMeterSource source (processor);
+    ui::VuMeter meter (source);
     meter.stopTimer();
     meter.setEra (state.era);
     const auto lampOn = state.lampOn;
