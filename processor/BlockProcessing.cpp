@@ -1,12 +1,14 @@
 #include "processor/TarvoProcessor.h"
 
 #include "processor/BlockMeters.h"
+#include "processor/BlockPieces.h"
 #include "processor/BypassCrossfade.h"
 #include "processor/ChannelFix.h"
 #include "base/LogWriter.h"
 #include "processor/OutputCeiling.h"
 #include "processor/PreparationLog.h"
 #include "processor/Silence.h"
+#include "processor/UnusableSamples.h"
 
 void TarvoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
@@ -42,6 +44,45 @@ void TarvoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSample
 
     // The only file output on the audio road, through the log writer's lock.
     tarvo::logPreparation (*this, sampleRate, maximumExpectedSamplesPerBlock);
+}
+
+// The host's two entry points for a block: processed, or bypassed by the host (then the dry signal,
+// delayed by the engine's latency). A switch between them runs the bypass cross-fade first.
+void TarvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    tarvo::zeroUnusableSamples (buffer);
+
+    if (bypassMix > 0.0f && bypassArmed)
+    {
+        tarvo::forEachPiece (buffer, transitionPieceLength(),
+                             [&] (juce::AudioBuffer<float>& piece) { renderBypassTransition (piece, midi, 0.0f); });
+        return;
+    }
+
+    bypassMix = 0.0f;
+    bypassArmed = true;
+    tarvo::forEachPiece (buffer, renderPieceLength(), [&] (juce::AudioBuffer<float>& piece) { renderBlock (piece, midi); });
+}
+
+void TarvoProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    tarvo::zeroUnusableSamples (buffer);
+
+    if (bypassMix < 1.0f && bypassArmed)
+    {
+        tarvo::forEachPiece (buffer, transitionPieceLength(),
+                             [&] (juce::AudioBuffer<float>& piece) { renderBypassTransition (piece, midi, 1.0f); });
+        bypassActive.store (true);
+        return;
+    }
+
+    bypassMix = 1.0f;
+    bypassArmed = true;
+    bypassActive.store (true);
+    midi.clear(); // no MIDI learn while fully bypassed; the engine stays as it was
+    tarvo::fixUnfedChannels (buffer, getMainBusNumInputChannels(), getMainBusNumOutputChannels(),
+                             getTotalNumOutputChannels());
+    processDryDelay (buffer, true);
 }
 
 // Longest piece renderBlock takes at once: the side-chain copy holds the prepared block size, so a

@@ -1,52 +1,13 @@
 #include "processor/TarvoProcessor.h"
 
-#include "processor/BlockPieces.h"
 #include "processor/BypassCrossfade.h"
-#include "processor/ChannelFix.h"
-#include "processor/UnusableSamples.h"
 
 #include <algorithm>
 
 // The host's bypass arrives as processBlockBypassed. A bypassed instance plays its input delayed by
 // the engine's latency (from the bypass ring), and the switch in either direction is a 20 ms
-// raised-cosine cross-fade between the two time-aligned signals. Audio thread.
-
-void TarvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    tarvo::zeroUnusableSamples (buffer);
-
-    if (bypassMix > 0.0f && bypassArmed)
-    {
-        tarvo::forEachPiece (buffer, transitionPieceLength(),
-                             [&] (juce::AudioBuffer<float>& piece) { renderBypassTransition (piece, midi, 0.0f); });
-        return;
-    }
-
-    bypassMix = 0.0f;
-    bypassArmed = true;
-    tarvo::forEachPiece (buffer, renderPieceLength(), [&] (juce::AudioBuffer<float>& piece) { renderBlock (piece, midi); });
-}
-
-void TarvoProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    tarvo::zeroUnusableSamples (buffer);
-
-    if (bypassMix < 1.0f && bypassArmed)
-    {
-        tarvo::forEachPiece (buffer, transitionPieceLength(),
-                             [&] (juce::AudioBuffer<float>& piece) { renderBypassTransition (piece, midi, 1.0f); });
-        bypassActive.store (true);
-        return;
-    }
-
-    bypassMix = 1.0f;
-    bypassArmed = true;
-    bypassActive.store (true);
-    midi.clear(); // no MIDI learn while fully bypassed; the engine stays as it was
-    tarvo::fixUnfedChannels (buffer, getMainBusNumInputChannels(), getMainBusNumOutputChannels(),
-                             getTotalNumOutputChannels());
-    processDryDelay (buffer, true);
-}
+// raised-cosine cross-fade between the two time-aligned signals (the block's entry points in
+// BlockProcessing.cpp start and end it). Audio thread.
 
 // The engine's latency as a delay the ring can give: 0..ring length - 1.
 int TarvoProcessor::bypassDelaySamples() const
