@@ -21,7 +21,7 @@
 #include "engine/SwitchFade.h"
 #include "engine/UnitModel.h"
 
-#include <JuceHeader.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
 #include <atomic>

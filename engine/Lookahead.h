@@ -7,7 +7,7 @@
 
 #include "engine/Vec4.h"
 
-#include <JuceHeader.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cstdint>
 #include <vector>

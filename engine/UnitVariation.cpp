@@ -1,6 +1,6 @@
 #include "engine/UnitVariation.h"
 
-#include <JuceHeader.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,5 @@
 #include "processor/TarvoProcessor.h"
 
-#include "editor/TarvoEditor.h"
 #include "processor/ApproxEqual.h"
 #include "processor/PreparationLog.h"
 
@@ -41,8 +40,6 @@ TarvoProcessor::~TarvoProcessor()
 }
 
 const juce::String TarvoProcessor::getName() const { return "TARVO-20"; }
-
-juce::AudioProcessorEditor* TarvoProcessor::createEditor() { return new TarvoEditor (*this); }
 
 bool TarvoProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
