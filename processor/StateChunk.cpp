@@ -3,6 +3,7 @@
 // shared with the message thread is an atomic or is touched under stateLock.
 #include "processor/TarvoProcessor.h"
 
+#include "parameters/ParameterIds.h"
 #include "presets/FactoryPreset.h"
 #include "base/OutsideText.h"
 #include "base/LogWriter.h"
@@ -367,8 +368,8 @@ bool TarvoProcessor::restoreState (const void* data, int sizeInBytes)
             parameter.setValueNotifyingHost (normalised);
     });
 
-    unit2Seeded.store (rawParameters.unitLink->load() <= 0.5f);
-    lastDualUnit.store (juce::roundToInt (rawParameters.dualUnit->load()));
+    unit2Seeded.store (rawParameters.of<tarvo::paramIds::unitLink>()->load() <= 0.5f);
+    lastDualUnit.store (juce::roundToInt (rawParameters.of<tarvo::paramIds::dualUnit>()->load()));
 
     // The restored values become the undo history's starting point.
     if (juce::MessageManager::existsAndIsCurrentThread())
