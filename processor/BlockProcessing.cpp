@@ -8,6 +8,7 @@
 #include "processor/OutputCeiling.h"
 #include "processor/PreparationLog.h"
 #include "processor/Silence.h"
+#include "processor/SilenceSleep.h"
 #include "processor/UnusableSamples.h"
 
 void TarvoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
@@ -38,9 +39,7 @@ void TarvoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSample
     if (sidechainCopy.getNumSamples() != sidechainLength)
         sidechainCopy.setSize (2, sidechainLength);
 
-    restRunSamples = 0;
-    silentRunSamples = 0;
-    sleeping = false;
+    silenceSleep.reset();
 
     // The only file output on the audio road, through the log writer's lock.
     tarvo::logPreparation (*this, sampleRate, maximumExpectedSamplesPerBlock);
@@ -113,7 +112,7 @@ void TarvoProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
 
     const bool inputSilent = tarvo::isSilent (buffer, outChannels)
                           && (sidechain == nullptr || tarvo::isSilent (*sidechain, sidechainChannels));
-    const bool wishesToSleep = updateSleepWish (inputSilent, n);
+    const bool wishesToSleep = silenceSleep.updateWish (engine, inputSilent, n, getSampleRate());
 
     engine.update (makeEngineSettings(), isNonRealtime());
     // Overwritten every block rather than handed over once per change: a latency that changed and
@@ -122,14 +121,18 @@ void TarvoProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     if (engine.latencySamples != reportedLatency.load (std::memory_order_relaxed))
         wakeTimer();
 
-    if (sleeping && skipBlockWhileAsleep (n))
+    if (silenceSleep.isSleeping() && silenceSleep.skipBlockWhileAsleep (engine, n))
+    {
+        grDb.store (0.0f);
+        rmsLevel.store (0.0f);
         return;
+    }
 
     grDb.store (engine.process (buffer, outChannels, sidechain));
     if (inputSilent)
         engine.flushAllTinyStates();
 
-    settleSleep (wishesToSleep, tarvo::isSilent (buffer, outChannels), n);
+    silenceSleep.settle (engine, wishesToSleep, tarvo::isSilent (buffer, outChannels), n);
 
     const auto levels = tarvo::measureLevels (buffer, outChannels);
     rmsLevel.store (levels.rms);

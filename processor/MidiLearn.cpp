@@ -38,61 +38,73 @@ juce::String rangedParameterIdAt (const juce::AudioProcessor& processor, int ind
 }
 } // namespace
 
-void TarvoProcessor::startMidiLearn (const juce::String& parameterId)
+namespace tarvo
 {
-    if (const auto index = tarvo::parameterIndexOf (*this, parameterId); index >= 0)
+MidiLearn::MidiLearn (const juce::AudioProcessor& owner) : processor (owner)
+{
+    for (auto& target : ccTarget)
+        target.store (-1);
+}
+
+void MidiLearn::startLearn (const juce::String& parameterId)
+{
+    if (const auto index = parameterIndexOf (processor, parameterId); index >= 0)
         learnTarget.store (index);
 }
 
-juce::String TarvoProcessor::getMidiLearnParameterId() const
+juce::String MidiLearn::learnParameterId() const
 {
-    return rangedParameterIdAt (*this, learnTarget.load());
+    return rangedParameterIdAt (processor, learnTarget.load());
 }
 
-int TarvoProcessor::findMidiCc (const juce::String& parameterId) const
+int MidiLearn::findController (const juce::String& parameterId) const
 {
     for (int n = 0; n < numControllers; ++n)
-        if (const auto id = rangedParameterIdAt (*this, ccTarget[n].load()); id.isNotEmpty() && id == parameterId)
+        if (const auto id = rangedParameterIdAt (processor, ccTarget[n].load()); id.isNotEmpty() && id == parameterId)
             return n;
     return -1;
 }
 
-void TarvoProcessor::clearMidiMapping (const juce::String& parameterId)
+bool MidiLearn::clearMapping (const juce::String& parameterId)
 {
-    if (const auto n = findMidiCc (parameterId); n >= 0)
-    {
-        ccTarget[n].store (-1);
-        midiMapChangeBroadcaster.sendChangeMessage();
-    }
+    const auto n = findController (parameterId);
+    if (n < 0)
+        return false;
+    ccTarget[n].store (-1);
+    return true;
 }
 
-void TarvoProcessor::clearMidiMappings()
+void MidiLearn::clearMappings()
 {
     for (auto& target : ccTarget)
         target.store (-1);
-    midiMapChangeBroadcaster.sendChangeMessage();
 }
 
-void TarvoProcessor::applyMidiTemplate (int firstCc)
+void MidiLearn::applyTemplate (int firstCc)
 {
-    for (auto& target : ccTarget)
-        target.store (-1);
+    clearMappings();
     for (int k = 0; k < 8; ++k)
-        ccTarget[juce::jlimit (0, numControllers - 1, firstCc + k)].store (tarvo::parameterIndexOf (*this, templateParameters[k]));
-    midiMapChangeBroadcaster.sendChangeMessage();
+        ccTarget[juce::jlimit (0, numControllers - 1, firstCc + k)].store (parameterIndexOf (processor, templateParameters[k]));
 }
 
-std::vector<tarvo::MidiMapping> TarvoProcessor::getMidiMappings() const
+std::vector<MidiMapping> MidiLearn::mappings() const
 {
-    std::vector<tarvo::MidiMapping> mappings;
+    std::vector<MidiMapping> list;
     for (int n = 0; n < numControllers; ++n)
-        if (auto id = rangedParameterIdAt (*this, ccTarget[n].load()); id.isNotEmpty())
-            mappings.push_back ({ n, std::move (id) });
-    return mappings;
+        if (auto id = rangedParameterIdAt (processor, ccTarget[n].load()); id.isNotEmpty())
+            list.push_back ({ n, std::move (id) });
+    return list;
 }
 
-void TarvoProcessor::captureMidiControllers (const juce::MidiBuffer& midi) noexcept
+void MidiLearn::setController (int controller, int parameterIndex) noexcept
 {
+    if (controller >= 0 && controller < numControllers)
+        ccTarget[controller].store (parameterIndex);
+}
+
+bool MidiLearn::capture (const juce::MidiBuffer& midi) noexcept
+{
+    bool valueWaits = false;
     for (const auto event : midi)
     {
         if (! isControllerMessage (event.data, event.numBytes))
@@ -115,17 +127,16 @@ void TarvoProcessor::captureMidiControllers (const juce::MidiBuffer& midi) noexc
         {
             ccValue[controller].store (static_cast<float> (event.data[2]) / 127.0f);
             ccPending[controller].store (true);
-            wakeTimer(); // sets a flag; the first request after an idle spell writes an eventfd
+            valueWaits = true;
         }
     }
+    return valueWaits;
 }
 
-// Only the latest value of each controller since the previous tick is applied. The writes open no
-// undo step of their own.
-void TarvoProcessor::applyMidiCcValues()
+// Only the latest value of each controller since the previous tick is applied.
+bool MidiLearn::applyPendingValues()
 {
-    const juce::ScopedValueSetter<bool> quietGestures (applyingState, true);
-    const auto& list = getParameters();
+    const auto& list = processor.getParameters();
 
     for (int n = 0; n < numControllers; ++n)
     {
@@ -137,7 +148,7 @@ void TarvoProcessor::applyMidiCcValues()
             continue;
 
         const auto value = ccValue[n].load(); // normalised: sweeps the whole range, skew included
-        if (tarvo::approxEqual (parameter->getValue(), value))
+        if (approxEqual (parameter->getValue(), value))
             continue;
 
         parameter->beginChangeGesture();
@@ -145,6 +156,57 @@ void TarvoProcessor::applyMidiCcValues()
         parameter->endChangeGesture();
     }
 
-    if (mapChanged.exchange (false))
+    return mapChanged.exchange (false);
+}
+
+bool MidiLearn::hasPendingWork() const noexcept
+{
+    if (mapChanged.load())
+        return true;
+    for (const auto& pending : ccPending)
+        if (pending.load())
+            return true;
+    return false;
+}
+} // namespace tarvo
+
+// The processor's MIDI-learn operations: the part above, and the change message for the editor.
+void TarvoProcessor::startMidiLearn (const juce::String& parameterId) { midiLearn.startLearn (parameterId); }
+
+juce::String TarvoProcessor::getMidiLearnParameterId() const { return midiLearn.learnParameterId(); }
+
+int TarvoProcessor::findMidiCc (const juce::String& parameterId) const { return midiLearn.findController (parameterId); }
+
+void TarvoProcessor::clearMidiMapping (const juce::String& parameterId)
+{
+    if (midiLearn.clearMapping (parameterId))
+        midiMapChangeBroadcaster.sendChangeMessage();
+}
+
+void TarvoProcessor::clearMidiMappings()
+{
+    midiLearn.clearMappings();
+    midiMapChangeBroadcaster.sendChangeMessage();
+}
+
+void TarvoProcessor::applyMidiTemplate (int firstCc)
+{
+    midiLearn.applyTemplate (firstCc);
+    midiMapChangeBroadcaster.sendChangeMessage();
+}
+
+std::vector<tarvo::MidiMapping> TarvoProcessor::getMidiMappings() const { return midiLearn.mappings(); }
+
+void TarvoProcessor::captureMidiControllers (const juce::MidiBuffer& midi) noexcept
+{
+    if (midiLearn.capture (midi))
+        wakeTimer(); // sets a flag; the first request after an idle spell writes an eventfd
+}
+
+// The controller writes open no undo step of their own.
+void TarvoProcessor::applyMidiCcValues()
+{
+    const juce::ScopedValueSetter<bool> quietGestures (applyingState, true);
+    if (midiLearn.applyPendingValues())
         midiMapChangeBroadcaster.sendChangeMessage();
 }

@@ -327,7 +327,7 @@ bool TarvoProcessor::restoreState (const void* data, int sizeInBytes)
 
     const auto midiMap = readMidiMap (tree.getChildWithName (ids::MIDI), *this);
     for (size_t n = 0; n < midiMap.size(); ++n)
-        ccTarget[n].store (midiMap[n]);
+        midiLearn.setController (static_cast<int> (n), midiMap[n]);
     tree.removeChild (tree.getChildWithName (ids::MIDI), nullptr);
     midiMapChangeBroadcaster.sendChangeMessage();
 

@@ -20,8 +20,6 @@ TarvoProcessor::TarvoProcessor()
       rawParameters (tarvo::takeParameterHandles (parameters)),
       parameterDefaults (tarvo::takeParameterDefaults (parameters))
 {
-    for (auto& target : ccTarget)
-        target.store (-1);
     initialDocument = parameters.state.createCopy();
 
     rescanUserPresets();
@@ -132,13 +130,8 @@ void TarvoProcessor::audioProcessorParameterChanged (juce::AudioProcessor*, int,
 bool TarvoProcessor::timerHasWork() const
 {
     const auto latency = pendingLatency.load (std::memory_order_relaxed);
-    if (parametersChanged.load() || (latency >= 0 && latency != reportedLatency.load()) || mapChanged.load()
-        || isAutoSetMeasuring() || levelMatchDeadlineMs.load() > 0.0)
-        return true;
-    for (const auto& pending : ccPending)
-        if (pending.load())
-            return true;
-    return false;
+    return parametersChanged.load() || (latency >= 0 && latency != reportedLatency.load()) || midiLearn.hasPendingWork()
+        || isAutoSetMeasuring() || levelMatchDeadlineMs.load() > 0.0;
 }
 
 // Work that arrives between the check and the release wakes the timer again through its own

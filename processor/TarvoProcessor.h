@@ -10,6 +10,7 @@
 #include "processor/MessageThreadWake.h"
 #include "processor/MidiLearn.h"
 #include "processor/ParameterHandles.h"
+#include "processor/SilenceSleep.h"
 
 #include <atomic>
 #include <vector>
@@ -192,12 +193,7 @@ public:
     std::atomic<int> voicing { 5 };
 
 private:
-    static constexpr int numControllers = 128;
-    std::atomic<int> ccTarget[numControllers] {};    // parameter index per MIDI controller, -1 = none
-    std::atomic<float> ccValue[numControllers] {};   // controller value / 127
-    std::atomic<bool> ccPending[numControllers] {};
-    std::atomic<int> learnTarget { -1 };
-    std::atomic<bool> mapChanged { false };
+    tarvo::MidiLearn midiLearn { *this }; // the 128-entry controller map (MidiLearn.h)
 
 public:
     std::atomic<float> uiScale { 1.0f };
@@ -222,9 +218,7 @@ private:
     float bypassStep = 1.0f; // per sample
     bool bypassArmed = false;
 
-    juce::int64 silentRunSamples = 0; // current run of exactly silent input
-    juce::int64 restRunSamples = 0;   // current run of exactly silent output
-    bool sleeping = false;            // silent blocks skip the engine
+    tarvo::SilenceSleep silenceSleep;
 
     // The side chain of the block, copied before the main channels are fixed up: with mono in and
     // stereo out, the host shares one buffer channel between output 1 and the side chain's first
@@ -281,9 +275,6 @@ private:
     int transitionPieceLength() const;
     int renderPieceLength() const;
     int copySidechain (const juce::AudioBuffer<float>&);
-    bool updateSleepWish (bool inputSilent, int numSamples);
-    bool skipBlockWhileAsleep (int numSamples);
-    void settleSleep (bool wishedToSleep, bool outputSilent, int numSamples);
     void raisePeakHold (float peak);
 
     // Preset bookkeeping; every access holds stateLock (through lockPresetState) for its own length only.

@@ -8,8 +8,8 @@
 struct TarvoProcessorTestAccess
 {
     static tarvo::Engine& engine (TarvoProcessor& p) { return p.engine; }
-    static bool sleeping (const TarvoProcessor& p) { return p.sleeping; }
-    static juce::int64 silentRunSamples (const TarvoProcessor& p) { return p.silentRunSamples; }
+    static bool sleeping (const TarvoProcessor& p) { return p.silenceSleep.isSleeping(); }
+    static juce::int64 silentRunSamples (const TarvoProcessor& p) { return p.silenceSleep.silentInputSamples(); }
     static float bypassMix (const TarvoProcessor& p) { return p.bypassMix; }
     static int pendingLatency (const TarvoProcessor& p) { return p.pendingLatency.load(); }
     static void timerTick (TarvoProcessor& p) { p.timerCallback(); }
@@ -26,12 +26,12 @@ struct TarvoProcessorTestAccess
         return p.slotTrees[slot];
     }
 
-    static void startLearn (TarvoProcessor& p, int parameterIndex) { p.learnTarget.store (parameterIndex); }
-    static int learnTarget (const TarvoProcessor& p) { return p.learnTarget.load(); }
-    static int ccTarget (const TarvoProcessor& p, int cc) { return p.ccTarget[cc].load(); }
-    static float ccValue (const TarvoProcessor& p, int cc) { return p.ccValue[cc].load(); }
-    static bool ccPending (const TarvoProcessor& p, int cc) { return p.ccPending[cc].load(); }
-    static bool mapChanged (const TarvoProcessor& p) { return p.mapChanged.load(); }
+    static void startLearn (TarvoProcessor& p, int parameterIndex) { p.midiLearn.learnTarget.store (parameterIndex); }
+    static int learnTarget (const TarvoProcessor& p) { return p.midiLearn.learnTarget.load(); }
+    static int ccTarget (const TarvoProcessor& p, int cc) { return p.midiLearn.ccTarget[cc].load(); }
+    static float ccValue (const TarvoProcessor& p, int cc) { return p.midiLearn.ccValue[cc].load(); }
+    static bool ccPending (const TarvoProcessor& p, int cc) { return p.midiLearn.ccPending[cc].load(); }
+    static bool mapChanged (const TarvoProcessor& p) { return p.midiLearn.mapChanged.load(); }
 };
 
 namespace tarvo::test
