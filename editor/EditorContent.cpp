@@ -1,5 +1,6 @@
 #include "editor/EditorContent.h"
 
+#include "parameters/ParameterIds.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/ImageCache.h"
 #include "ui/OverlayFrame.h"
@@ -7,6 +8,8 @@
 
 namespace
 {
+namespace ids = tarvo::paramIds;
+
 constexpr auto background = 0xff0a0a0b;
 
 juce::RangedAudioParameter& parameter (TarvoProcessor& p, const char* id)
@@ -28,11 +31,11 @@ TarvoEditor::Content::Content (TarvoEditor& ownerEditor, TarvoProcessor& p)
     : editor (ownerEditor),
       processor (p),
       unit1 (nullptr),
-      eraAttachment (parameter (p, "era"), [this] (float) { refreshEraArtwork(); }, nullptr),
-      era2Attachment (parameter (p, "era2"), [this] (float) { refreshEraArtwork(); }, nullptr),
-      dualUnitAttachment (parameter (p, "dualUnit"), [this] (float v) { dualUnitRequested (juce::roundToInt (v)); }, nullptr),
-      unitLinkAttachment (parameter (p, "unitLink"), [this] (float v) { rebuildUnit2 (v > 0.5f); }, nullptr),
-      stereoEditAttachment (parameter (p, "stereoEdit"), [this] (float v) { setStereoEditSide (juce::roundToInt (v)); }, nullptr)
+      eraAttachment (parameter (p, ids::era), [this] (float) { refreshEraArtwork(); }, nullptr),
+      era2Attachment (parameter (p, ids::era2), [this] (float) { refreshEraArtwork(); }, nullptr),
+      dualUnitAttachment (parameter (p, ids::dualUnit), [this] (float v) { dualUnitRequested (juce::roundToInt (v)); }, nullptr),
+      unitLinkAttachment (parameter (p, ids::unitLink), [this] (float v) { rebuildUnit2 (v > 0.5f); }, nullptr),
+      stereoEditAttachment (parameter (p, ids::stereoEdit), [this] (float v) { setStereoEditSide (juce::roundToInt (v)); }, nullptr)
 {
     // Menus, notices and plates opened from inside the content open in it, at the UI scale.
     tarvo::ui::markOverlayLayer (*this);
@@ -41,7 +44,7 @@ TarvoEditor::Content::Content (TarvoEditor& ownerEditor, TarvoProcessor& p)
     addChildComponent (dualUnitSettle);
     dualUnitSettle.onSettled = [this] { dualUnitChanged (requestedDualUnit); };
 
-    unit1 = makeFaceplate (1, true, plainInt ("stereoEdit"));
+    unit1 = makeFaceplate (1, true, plainInt (ids::stereoEdit));
     rack.addAndMakeVisible (*unit1);
     rack.addAndMakeVisible (strip);
     // The ADVANCED key: remembered with the host state, the drawer shown or hidden, the window resized.
@@ -97,7 +100,7 @@ TarvoEditor::Content::Content (TarvoEditor& ownerEditor, TarvoProcessor& p)
 
     listenToAll (*this, *this);
 
-    dualUnitMode = plainInt ("dualUnit");
+    dualUnitMode = plainInt (ids::dualUnit);
     if (dualUnitMode != 0)
         addUnit2FromLink();
     layoutRack();
@@ -150,8 +153,8 @@ void TarvoEditor::Content::refreshEraArtwork()
 {
     strip.repaint();
     advanced.repaint();
-    const int era = plainInt ("era");
-    tarvo::ui::keepCachedEras ({ era, unit2 != nullptr ? plainInt ("era2") : era });
+    const int era = plainInt (ids::era);
+    tarvo::ui::keepCachedEras ({ era, unit2 != nullptr ? plainInt (ids::era2) : era });
 }
 
 void TarvoEditor::Content::layoutRack()
@@ -194,7 +197,7 @@ void TarvoEditor::Content::setStereoEditSide (int side)
     if (side != 1)
         processor.syncStereoEdit();
     if (unit2 != nullptr && unit2->getStereoEditSide() != side)
-        rebuildUnit2 (plainInt ("unitLink") != 0);
+        rebuildUnit2 (plainInt (ids::unitLink) != 0);
     if (unit1->getStereoEditSide() == side)
         return;
 
@@ -220,13 +223,13 @@ void TarvoEditor::Content::rebuildUnit2 (bool linked)
     layoutRack();
 }
 
-void TarvoEditor::Content::addUnit2FromLink() { addUnit2 (plainInt ("unitLink") != 0); }
+void TarvoEditor::Content::addUnit2FromLink() { addUnit2 (plainInt (ids::unitLink) != 0); }
 
 void TarvoEditor::Content::addUnit2 (bool linked)
 {
     if (unit2 != nullptr)
         rack.removeChildComponent (unit2.get());
-    unit2 = makeFaceplate (2, linked, plainInt ("stereoEdit"));
+    unit2 = makeFaceplate (2, linked, plainInt (ids::stereoEdit));
     unit2->setDualUnitMode (dualUnitMode);
     placeInRack (*unit2);
 }

@@ -1,5 +1,6 @@
 #include "editor/Faceplate.h"
 
+#include "parameters/ParameterIds.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/MenuLook.h"
 #include "ui/ValueBubble.h"
@@ -10,6 +11,8 @@ namespace tarvo::ui
 {
 namespace
 {
+namespace ids = paramIds;
+
 constexpr int panelWidth = 900;
 constexpr int panelHeight = 293;
 constexpr int lampTimerMs = 33;
@@ -32,12 +35,12 @@ Faceplate::Faceplate (TarvoProcessor& p, ValueBubble& bubble, int unitNumber, bo
       unit (unitNumber),
       stereoEditSide (editSide),
       linked (isLinked),
-      outputKnob (param (knobId ("output", "output2", "sideOutput", "side2Output")), &p.undoManager, 42.0f),
-      inputKnob (param (knobId ("input", "input2", "sideInput", "side2Input")), &p.undoManager, 42.0f),
-      attackKnob (param (knobId ("attack", "attack2", "sideAttack", "side2Attack")), &p.undoManager, 21.0f),
-      releaseKnob (param (knobId ("release", "release2", "sideRelease", "side2Release")), &p.undoManager, 21.0f),
+      outputKnob (param (knobId (ids::output, ids::output2, ids::sideOutput, ids::side2Output)), &p.undoManager, 42.0f),
+      inputKnob (param (knobId (ids::input, ids::input2, ids::sideInput, ids::side2Input)), &p.undoManager, 42.0f),
+      attackKnob (param (knobId (ids::attack, ids::attack2, ids::sideAttack, ids::side2Attack)), &p.undoManager, 21.0f),
+      releaseKnob (param (knobId (ids::release, ids::release2, ids::sideRelease, ids::side2Release)), &p.undoManager, 21.0f),
       meter (p),
-      eraSelector (param (unitNumber == 1 ? "era" : "era2"), &p.undoManager)
+      eraSelector (param (unitNumber == 1 ? ids::era : ids::era2), &p.undoManager)
 {
     setSize (panelWidth, panelHeight);
 
@@ -52,7 +55,7 @@ Faceplate::Faceplate (TarvoProcessor& p, ValueBubble& bubble, int unitNumber, bo
     releaseKnob.fineFactor = 10.0f;
 
     auto& attack = attackKnob.getParameter();
-    attackKnob.setDetent (param ("colorOnly"), "OFF", 1.0f / 7.0f, attack.convertFrom0to1 (0.0f),
+    attackKnob.setDetent (param (ids::colorOnly), "OFF", 1.0f / 7.0f, attack.convertFrom0to1 (0.0f),
                           attack.convertFrom0to1 (1.0f), &p.undoManager);
 
     coupleInputToOutput();
@@ -60,11 +63,11 @@ Faceplate::Faceplate (TarvoProcessor& p, ValueBubble& bubble, int unitNumber, bo
     if (stereoEditSide == 1)
     {
         const auto twin = [this] (const char* unit1Id, const char* unit2Id) { return unlinkedUnit2() ? unit2Id : unit1Id; };
-        mirrorKnob (inputKnob, twin ("sideInput", "side2Input"));
-        mirrorKnob (outputKnob, twin ("sideOutput", "side2Output"));
-        mirrorKnob (attackKnob, twin ("sideAttack", "side2Attack"));
-        mirrorKnob (releaseKnob, twin ("sideRelease", "side2Release"));
-        knobTwins.closeWhenChanged (param ("stereoSplit"));
+        mirrorKnob (inputKnob, twin (ids::sideInput, ids::side2Input));
+        mirrorKnob (outputKnob, twin (ids::sideOutput, ids::side2Output));
+        mirrorKnob (attackKnob, twin (ids::sideAttack, ids::side2Attack));
+        mirrorKnob (releaseKnob, twin (ids::sideRelease, ids::side2Release));
+        knobTwins.closeWhenChanged (param (ids::stereoSplit));
     }
 
     outputKnob.setTooltip (juce::String::fromUTF8 ("OUTPUT · make-up gain"));
@@ -105,9 +108,9 @@ Faceplate::Faceplate (TarvoProcessor& p, ValueBubble& bubble, int unitNumber, bo
     if (unit == 2)
     {
         bypassKey.setTooltip (juce::String::fromUTF8 ("UNIT 2 ON · switch the second unit in or out"));
-        unit2OnAttachment = std::make_unique<juce::ButtonParameterAttachment> (param ("unit2On"), bypassKey,
+        unit2OnAttachment = std::make_unique<juce::ButtonParameterAttachment> (param (ids::unit2On), bypassKey,
                                                                                &p.undoManager);
-        bypassKey.getProperties().set ("paramId", "unit2On");
+        bypassKey.getProperties().set ("paramId", ids::unit2On);
         bypassKey.onStateChange = [this] { repaint(); };
     }
 
@@ -196,10 +199,10 @@ void Faceplate::coupleInputToOutput()
 
 void Faceplate::makeRatioKeys()
 {
-    static const char* const ids[4][4] = { { "ratio1", "ratio2", "ratio3", "ratio4" },
-                                           { "unit2Ratio1", "unit2Ratio2", "unit2Ratio3", "unit2Ratio4" },
-                                           { "sideRatio1", "sideRatio2", "sideRatio3", "sideRatio4" },
-                                           { "side2Ratio1", "side2Ratio2", "side2Ratio3", "side2Ratio4" } };
+    static const char* const buttonIds[4][4] = { { ids::ratio1, ids::ratio2, ids::ratio3, ids::ratio4 },
+                                           { ids::unit2Ratio1, ids::unit2Ratio2, ids::unit2Ratio3, ids::unit2Ratio4 },
+                                           { ids::sideRatio1, ids::sideRatio2, ids::sideRatio3, ids::sideRatio4 },
+                                           { ids::side2Ratio1, ids::side2Ratio2, ids::side2Ratio3, ids::side2Ratio4 } };
     const auto row = (stereoEditSide == 2 ? 2 : 0) + (unlinkedUnit2() ? 1 : 0);
 
     for (size_t k = 0; k < 4; ++k)
@@ -215,7 +218,7 @@ void Faceplate::makeRatioKeys()
         key->addMouseListener (this, false);
         addAndMakeVisible (*key);
 
-        const juce::String id (ids[row][k]);
+        const juce::String id (buttonIds[row][k]);
         auto& parameter = param (id);
         ratioAttachments[k] = std::make_unique<juce::ButtonParameterAttachment> (parameter, *key, &processor.undoManager);
         ratioParams[k] = &parameter;
@@ -244,7 +247,7 @@ void Faceplate::makeMeterKeys()
 void Faceplate::bindUnitSerial()
 {
     unitSerialAttachment = std::make_unique<juce::ParameterAttachment> (
-        param ("unitSerial"), [this] (float) { refreshDisplayedSerial(); }, nullptr);
+        param (ids::unitSerial), [this] (float) { refreshDisplayedSerial(); }, nullptr);
     unitSerialAttachment->sendInitialUpdate();
 }
 
@@ -379,8 +382,8 @@ void Faceplate::mouseUp (const juce::MouseEvent& e)
 //==============================================================================
 void Faceplate::timerCallback()
 {
-    const auto on = bypassKey.getToggleState() && ! processor.hostBypassed.load();
-    const auto rms = processor.outputRms.load();
+    const auto on = bypassKey.getToggleState() && ! processor.bypassActive.load();
+    const auto rms = processor.rmsLevel.load();
     const auto db = rms > 0.0f ? std::max (-100.0f, 20.0f * std::log10 (rms)) : -100.0f;
     const auto target = on ? juce::jlimit (0.0f, 1.0f, (db - lampFloorDb) / lampSpanDb) : 0.0f;
     const auto next = lampLevel + (target - lampLevel) * lampApproach;

@@ -2,6 +2,7 @@
 // twins: knobs as the same relative change, ratio keys as a copy of the four key states.
 #include "editor/Faceplate.h"
 
+#include "parameters/ParameterIds.h"
 #include "processor/TarvoProcessor.h"
 
 #include "ui/Juce8Compat.h"
@@ -12,7 +13,7 @@ using compat::nearlyEqual;
 
 bool Faceplate::mirroringActive() const
 {
-    return stereoEditSide == 1 && param ("stereoSplit").getValue() > 0.5f;
+    return stereoEditSide == 1 && param (paramIds::stereoSplit).getValue() > 0.5f;
 }
 
 void Faceplate::mirrorKnob (Knob& knob, const char* twinId)

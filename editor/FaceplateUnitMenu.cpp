@@ -1,6 +1,7 @@
 // The unit menu on the serial plate: four characterised units and a random one.
 #include "editor/Faceplate.h"
 
+#include "parameters/ParameterIds.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/Juce8Compat.h"
 #include "ui/MenuLook.h"
@@ -52,7 +53,7 @@ void Faceplate::randomUnitSerial()
 void Faceplate::setUnit (int serial)
 {
     processor.unitChosen.exchange (true);
-    auto& parameter = param ("unitSerial");
+    auto& parameter = param (paramIds::unitSerial);
     parameter.beginChangeGesture();
     parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) serial));
     parameter.endChangeGesture();

@@ -1,5 +1,6 @@
 #include "editor/PanelQueries.h"
 
+#include "parameters/ParameterIds.h"
 #include "processor/TarvoProcessor.h"
 
 namespace tarvo::editor
@@ -15,14 +16,14 @@ float paramValue (TarvoProcessor& processor, const char* paramId)
 
 int panelEra (TarvoProcessor& processor)
 {
-    const bool dualUnit = juce::roundToInt (paramValue (processor, "dualUnit")) != 0;
-    return juce::roundToInt (paramValue (processor, dualUnit ? "era2" : "era"));
+    const bool dualUnit = juce::roundToInt (paramValue (processor, paramIds::dualUnit)) != 0;
+    return juce::roundToInt (paramValue (processor, dualUnit ? paramIds::era2 : paramIds::era));
 }
 
 DualUnitState dualUnitState (TarvoProcessor& processor)
 {
-    const int mode = juce::roundToInt (paramValue (processor, "dualUnit"));
-    const bool linkOn = paramValue (processor, "unitLink") > 0.5f;
+    const int mode = juce::roundToInt (paramValue (processor, paramIds::dualUnit));
+    const bool linkOn = paramValue (processor, paramIds::unitLink) > 0.5f;
     DualUnitState s;
     s.on = mode != 0;
     s.parallel = mode == 2;

@@ -1,5 +1,6 @@
 #include "editor/StereoModeLabel.h"
 
+#include "parameters/ParameterIds.h"
 #include "ui/EraSkins.h"
 #include "ui/Fonts.h"
 #include "ui/Juce8Compat.h"
@@ -11,7 +12,7 @@ namespace tarvo::editor
 StereoModeLabel::StereoModeLabel()
 {
     setTooltip (juce::String::fromUTF8 ("STEREO \xc2\xb7 L/R: left and right, M/S: mid and side. Click to switch"));
-    getProperties().set ("paramId", "stereoMode");
+    getProperties().set ("paramId", paramIds::stereoMode);
 }
 
 void StereoModeLabel::mouseDown (const juce::MouseEvent& e)

@@ -2,6 +2,7 @@
 
 #include "editor/PanelPainting.h"
 #include "editor/PanelQueries.h"
+#include "parameters/ParameterIds.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/HardwareDetails.h"
 #include "ui/Juce8Compat.h"
@@ -28,24 +29,24 @@ Strip::Strip (TarvoProcessor& p, ui::ValueBubble& b) : Panel (p, b, 332.0f)
 {
     captions = stripCaptions();
 
-    lamp ("autoGain", 80.3f, 29.0f, utf8 ("AUTO GAIN \xc2\xb7 keeps loudness matched while you tweak"));
-    lamp ("colorOnly", 147.5f, 29.0f, utf8 ("COLOR \xc2\xb7 no compression, circuit colour only"));
+    lamp (paramIds::autoGain, 80.3f, 29.0f, utf8 ("AUTO GAIN \xc2\xb7 keeps loudness matched while you tweak"));
+    lamp (paramIds::colorOnly, 147.5f, 29.0f, utf8 ("COLOR \xc2\xb7 no compression, circuit colour only"));
     learnLamp = lamp (nullptr, 215.1f, 29.0f,
                       utf8 ("LEARN \xc2\xb7 listens to your track, sets INPUT, then matches the level to bypass "
                             "(about 6 s); click again to cancel"));
     addAndMakeVisible (modeLabel);
-    segmented ("stereoEdit", 287.5f, 25.5f, { "LEFT", "=", "RIGHT" }, { 36.0f, 24.0f, 38.9f },
+    segmented (paramIds::stereoEdit, 287.5f, 25.5f, { "LEFT", "=", "RIGHT" }, { 36.0f, 24.0f, 38.9f },
                utf8 ("STEREO SIDE \xc2\xb7 LEFT / MID or RIGHT / SIDE: the panel shows and sets only that side; = "
                      "makes the other side the same as the active one and links them"));
     sideSelector = selectors.back().get();
-    segmented ("dualUnit", 457.6f, 25.5f, { "OFF", "SER", "PAR" }, { 29.6f, 29.9f, 30.1f },
+    segmented (paramIds::dualUnit, 457.6f, 25.5f, { "OFF", "SER", "PAR" }, { 29.6f, 29.9f, 30.1f },
                utf8 ("DUAL UNIT \xc2\xb7 SER / PAR add a second unit under the first (series or parallel)"));
     unitLinkKey.setBounds (566, 25, 59, 26);
     unitLinkKey.setTooltip (utf8 ("UNIT LINK \xc2\xb7 on: both units share INPUT, OUTPUT, ATTACK, RELEASE and RATIO. "
                                   "Off: unit 2 has its own (starting from unit 1's settings)"));
     addAndMakeVisible (unitLinkKey);
-    mixKnob = &knob ("mix", 672.6f, 36.0f, { "0", "100" }, utf8 ("MIX \xc2\xb7 dry / compressed blend"));
-    sideMixKnob = &knob ("sideMix", 672.6f, 36.0f, { "0", "100" },
+    mixKnob = &knob (paramIds::mix, 672.6f, 36.0f, { "0", "100" }, utf8 ("MIX \xc2\xb7 dry / compressed blend"));
+    sideMixKnob = &knob (paramIds::sideMix, 672.6f, 36.0f, { "0", "100" },
                          utf8 ("MIX \xc2\xb7 dry / compressed blend (right / side)"));
 
     learnLamp->onClick = [this] { toggleLearn(); };
@@ -58,24 +59,24 @@ Strip::Strip (TarvoProcessor& p, ui::ValueBubble& b) : Panel (p, b, 332.0f)
             processor.mergeStereoSplit (oldIndex);
     };
 
-    stereoModeAttachment = std::make_unique<juce::ParameterAttachment> (parameter ("stereoMode"),
+    stereoModeAttachment = std::make_unique<juce::ParameterAttachment> (parameter (paramIds::stereoMode),
                                                                         [this] (float) { updateStereoLabels(); });
-    stereoEditAttachment = std::make_unique<juce::ParameterAttachment> (parameter ("stereoEdit"),
+    stereoEditAttachment = std::make_unique<juce::ParameterAttachment> (parameter (paramIds::stereoEdit),
                                                                         [this] (float) { updateStereoLabels(); });
-    unitLinkAttachment = std::make_unique<juce::ButtonParameterAttachment> (parameter ("unitLink"), unitLinkKey,
+    unitLinkAttachment = std::make_unique<juce::ButtonParameterAttachment> (parameter (paramIds::unitLink), unitLinkKey,
                                                                             &processor.undoManager);
-    unitLinkKey.getProperties().set ("paramId", "unitLink");
-    dualUnitAttachment = std::make_unique<juce::ParameterAttachment> (parameter ("dualUnit"),
+    unitLinkKey.getProperties().set ("paramId", paramIds::unitLink);
+    dualUnitAttachment = std::make_unique<juce::ParameterAttachment> (parameter (paramIds::dualUnit),
                                                                       [this] (float) { updateUnitLinkEnabled(); });
     updateUnitLinkEnabled();
 
     scales.pop_back(); // one scale for MIX and its right/side twin
-    twins.couple (*mixKnob, parameter ("sideMix"), [this] {
-        return juce::roundToInt (paramValue (processor, "stereoEdit")) == stereoBoth
-               && paramValue (processor, "stereoSplit") > 0.5f;
+    twins.couple (*mixKnob, parameter (paramIds::sideMix), [this] {
+        return juce::roundToInt (paramValue (processor, paramIds::stereoEdit)) == stereoBoth
+               && paramValue (processor, paramIds::stereoSplit) > 0.5f;
     }, KnobTwins::Follow::sameChange);
-    twins.closeWhenChanged (parameter ("stereoSplit"));
-    twins.closeWhenChanged (parameter ("stereoEdit"));
+    twins.closeWhenChanged (parameter (paramIds::stereoSplit));
+    twins.closeWhenChanged (parameter (paramIds::stereoEdit));
     updateStereoLabels();
 
     advancedKey.setButtonText (utf8 (advancedClosedText));
@@ -123,8 +124,8 @@ void Strip::timerCallback()
 
 void Strip::updateStereoLabels()
 {
-    const int mode = juce::roundToInt (paramValue (processor, "stereoMode"));
-    const int side = juce::roundToInt (paramValue (processor, "stereoEdit"));
+    const int mode = juce::roundToInt (paramValue (processor, paramIds::stereoMode));
+    const int side = juce::roundToInt (paramValue (processor, paramIds::stereoEdit));
     if (sideSelector != nullptr)
     {
         sideSelector->labels = mode == stereoModeMidSide ? juce::StringArray { "MID", "=", "SIDE" }
@@ -150,7 +151,7 @@ void Strip::updateUnitLinkEnabled()
 
 void Strip::setStereoMode (float plainValue)
 {
-    auto& p = parameter ("stereoMode");
+    auto& p = parameter (paramIds::stereoMode);
     p.beginChangeGesture();
     p.setValueNotifyingHost (p.convertTo0to1 (p.getNormalisableRange().snapToLegalValue (plainValue)));
     p.endChangeGesture();
@@ -170,8 +171,8 @@ void Strip::showStereoModeMenu()
             return;
         auto& p = safe->processor;
         // L/R keeps a split or a single edited side as Dual Mono; Link would merge them.
-        const bool split = paramValue (p, "stereoSplit") > 0.5f
-                           || juce::roundToInt (paramValue (p, "stereoEdit")) != stereoBoth;
+        const bool split = paramValue (p, paramIds::stereoSplit) > 0.5f
+                           || juce::roundToInt (paramValue (p, paramIds::stereoEdit)) != stereoBoth;
         safe->setStereoMode (split ? 1.0f : 0.0f);
     };
     menu.addItem (std::move (leftRight));
@@ -220,7 +221,7 @@ void Strip::paintOverChildren (juce::Graphics& g)
 {
     if (sideSelector == nullptr)
         return;
-    const int side = juce::roundToInt (paramValue (processor, "stereoEdit"));
+    const int side = juce::roundToInt (paramValue (processor, paramIds::stereoEdit));
     if (side == stereoBoth)
         return;
     // An amber lamp over the edited side's segment.

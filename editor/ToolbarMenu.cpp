@@ -7,6 +7,7 @@
 #include "editor/MenuItems.h"
 #include "online/DefaultApplication.h"
 #include "online/UpdateChecker.h"
+#include "parameters/ParameterIds.h"
 #include "presets/PresetsFolder.h"
 #include "processor/LogWriter.h"
 #include "processor/SettingsStore.h"
@@ -192,10 +193,10 @@ juce::PopupMenu TarvoEditor::Toolbar::buildMenu()
          "LEVEL-MATCH \xc2\xb7 A/B/C/D slots switch at matched loudness, so you compare sound, not level");
     add (row ("Output Safety", onOff (processor.outputSafety.load()), [] (Toolbar& t) { flip (t.getProcessor().outputSafety); }),
          "OUTPUT SAFETY \xc2\xb7 soft ceiling at 0 dBFS (linear up to -1 dBFS); off = untouched audio");
-    add (makeSubMenuItem ("Oversampling", choiceMenu (safe, processor, "os", { "1x", "2x", "4x" }, {})),
+    add (makeSubMenuItem ("Oversampling", choiceMenu (safe, processor, tarvo::paramIds::os, { "1x", "2x", "4x" }, {})),
          "OVERSAMPLING \xc2\xb7 2x is the default; 4x is cleaner at high drive, 1x saves CPU");
     add (makeSubMenuItem ("Tolerance",
-                          choiceMenu (safe, processor, "tolerance", { "Off", "Light", "Vintage" },
+                          choiceMenu (safe, processor, tarvo::paramIds::tolerance, { "Off", "Light", "Vintage" },
                                       { utf8 ("OFF \xc2\xb7 a perfect unit: left and right identical, parts exactly on value"),
                                         utf8 ("LIGHT \xc2\xb7 a well-kept original: small left / right differences in tone and gain (default)"),
                                         utf8 ("VINTAGE \xc2\xb7 an old, worn unit: bigger part drift, the two sides sound a little different") })),

@@ -1,5 +1,6 @@
 #include "presets/FactoryPresetTags.h"
 
+#include "parameters/ParameterIds.h"
 #include "presets/PresetValueLists.h"
 
 #include <cmath>
@@ -8,6 +9,8 @@ namespace tarvo
 {
 namespace
 {
+namespace ids = paramIds;
+
 // What a record's entries say about the sound, with every unnamed parameter at its default.
 struct PresetTraits
 {
@@ -32,7 +35,7 @@ PresetTraits readTraits (const std::vector<ParamValue>& entries)
     const auto isOn = [&value] (const char* id, float fallback) { return value (id, fallback) > 0.5f; };
 
     PresetTraits traits;
-    const char* const buttons[] { "ratio1", "ratio2", "ratio3", "ratio4" };
+    const char* const buttons[] { ids::ratio1, ids::ratio2, ids::ratio3, ids::ratio4 };
     for (int button = 1; button <= 4; ++button)
     {
         if (isOn (buttons[button - 1], button == 1 ? 1.0f : 0.0f))
@@ -43,18 +46,19 @@ PresetTraits readTraits (const std::vector<ParamValue>& entries)
     }
 
     // Nearest integer with ties to even (the default floating-point rounding mode).
-    traits.era = juce::jlimit (0, 3, (int) std::nearbyint (value ("era", 1.0f)));
-    traits.attackMicros = value ("attack", 250.0f);
-    traits.inputDb = value ("input", 28.0f);
-    traits.colorOnly = isOn ("colorOnly", 0.0f);
-    traits.fetDrive = value ("fetDrive", 30.0f);
-    traits.xfmrDrive = value ("xfmrDrive", 30.0f);
+    traits.era = juce::jlimit (0, 3, (int) std::nearbyint (value (ids::era, 1.0f)));
+    traits.attackMicros = value (ids::attack, 250.0f);
+    traits.inputDb = value (ids::input, 28.0f);
+    traits.colorOnly = isOn (ids::colorOnly, 0.0f);
+    traits.fetDrive = value (ids::fetDrive, 30.0f);
+    traits.xfmrDrive = value (ids::xfmrDrive, 30.0f);
     // Any dry signal in the output: mix below full, the nuke layer, or the dry level off "Off".
-    traits.parallel = value ("mix", 100.0f) < 99.0f || value ("nukeBlend", 0.0f) > 0.0f || value ("dryGain", -48.0f) > -48.0f;
-    traits.dualUnit = isOn ("dualUnit", 0.0f);
-    traits.stereoSplit = isOn ("stereoSplit", 0.0f);
-    traits.stereoMode = juce::roundToInt (value ("stereoMode", 0.0f));
-    traits.lookahead = value ("catch", 0.0f) > 0.0f;
+    traits.parallel = value (ids::mix, 100.0f) < 99.0f || value (ids::nukeBlend, 0.0f) > 0.0f
+                     || value (ids::dryGain, -48.0f) > -48.0f;
+    traits.dualUnit = isOn (ids::dualUnit, 0.0f);
+    traits.stereoSplit = isOn (ids::stereoSplit, 0.0f);
+    traits.stereoMode = juce::roundToInt (value (ids::stereoMode, 0.0f));
+    traits.lookahead = value (ids::catchTime, 0.0f) > 0.0f;
     return traits;
 }
 

@@ -1,5 +1,6 @@
 #include "presets/FactoryPreset.h"
 
+#include "parameters/ParameterIds.h"
 #include "presets/FactoryPresetTable.h"
 #include "presets/FactoryPresetTags.h"
 #include "presets/PresetValueLists.h"
@@ -26,13 +27,13 @@ FactoryPreset makeFactoryPreset (const char* category, const char* name,
     auto entries = concatPresetValues (std::move (buttons), values);
 
     // Factory presets are balanced by hand, so automatic headroom stays off for all of them.
-    entries.push_back ({ "headroomAuto", 0.0f });
+    entries.push_back ({ paramIds::headroomAuto, 0.0f });
 
     // Unit 2's side-chain filter follows unit 1's unless a record sets it itself.
-    if (findLastEntry (entries, "scHpf2") == nullptr)
+    if (findLastEntry (entries, paramIds::scHpf2) == nullptr)
     {
-        const auto* scHpf = findLastEntry (entries, "scHpf");
-        entries.push_back ({ "scHpf2", scHpf != nullptr ? scHpf->value : 0.0f });
+        const auto* scHpf = findLastEntry (entries, paramIds::scHpf);
+        entries.push_back ({ paramIds::scHpf2, scHpf != nullptr ? scHpf->value : 0.0f });
     }
 
     FactoryPreset preset { category, juce::String (juce::CharPointer_UTF8 (name)), std::move (entries), {}, {}, {} };

@@ -1,11 +1,12 @@
 #include "presets/PresetExclusions.h"
 
+#include "parameters/ParameterTable.h"
+
 namespace tarvo
 {
 bool isExcludedFromPresets (const juce::String& parameterId)
 {
-    static const juce::StringArray excluded { "os", "osRender", "tracking", "scExt", "scListen",
-                                              "scale", "delta", "tolerance", "unitSerial", "stereoEdit" };
-    return excluded.contains (parameterId); // exact, case-sensitive
+    const auto row = findParameter (parameterId.toStdString()); // exact, case-sensitive
+    return row < numParameters && ! parameterTable[row].inPresets;
 }
 } // namespace tarvo

@@ -1,5 +1,7 @@
 #include "presets/PresetValueLists.h"
 
+#include "parameters/ParameterIds.h"
+
 #include <cmath>
 
 namespace tarvo
@@ -8,9 +10,9 @@ namespace
 {
 using ButtonIds = const char* const[4];
 
-constexpr ButtonIds mainButtonIds { "ratio1", "ratio2", "ratio3", "ratio4" };
-constexpr ButtonIds unit2ButtonIds { "unit2Ratio1", "unit2Ratio2", "unit2Ratio3", "unit2Ratio4" };
-constexpr ButtonIds sideButtonIds { "sideRatio1", "sideRatio2", "sideRatio3", "sideRatio4" };
+constexpr ButtonIds mainButtonIds { paramIds::ratio1, paramIds::ratio2, paramIds::ratio3, paramIds::ratio4 };
+constexpr ButtonIds unit2ButtonIds { paramIds::unit2Ratio1, paramIds::unit2Ratio2, paramIds::unit2Ratio3, paramIds::unit2Ratio4 };
+constexpr ButtonIds sideButtonIds { paramIds::sideRatio1, paramIds::sideRatio2, paramIds::sideRatio3, paramIds::sideRatio4 };
 
 std::vector<ParamValue> buttonSet (const ButtonIds& ids, bool allLit, int lit)
 {

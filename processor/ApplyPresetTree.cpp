@@ -2,6 +2,7 @@
 // preset and host programs all go through applyPresetTree.
 #include "processor/TarvoProcessor.h"
 
+#include "parameters/ParameterIds.h"
 #include "processor/ApproxEqual.h"
 
 #include <cmath>
@@ -49,8 +50,8 @@ void TarvoProcessor::applyPresetTree (const juce::ValueTree& tree)
         parameter->endChangeGesture();
     }
 
-    unit2Seeded.store (rawParameters.unitLink->load() <= 0.5f);
-    lastDualUnit.store (juce::roundToInt (rawParameters.dualUnit->load()));
+    unit2Seeded.store (rawParameters.of<tarvo::paramIds::unitLink>()->load() <= 0.5f);
+    lastDualUnit.store (juce::roundToInt (rawParameters.of<tarvo::paramIds::dualUnit>()->load()));
 
     applyingState = false;
     beginUndoStep(); // everything written above is one undo step

@@ -5,12 +5,15 @@
 #include "processor/TarvoProcessor.h"
 
 #include "engine/EraTable.h"
+#include "parameters/ParameterIds.h"
 
 #include <cmath>
 #include <iterator>
 
 namespace
 {
+namespace ids = tarvo::paramIds;
+
 constexpr float silentInputDb = -80.0f;  // a quieter measurement is taken as no signal: nothing is set
 constexpr float inputMinDb = 0.0f, inputMaxDb = 48.0f;
 constexpr float inputCentreDb = 24.0f;   // the engine's input gain is input - 24 dB (+ the era's offset)
@@ -18,7 +21,7 @@ constexpr float outputLimitDb = 24.0f;
 constexpr float movedTolerance = 1.0e-4f; // a cancel leaves a level that moved no more than this
 constexpr int dualUnitSerial = 1;
 
-const char* const savedLevelIds[] = { "input", "output", "output2" }; // the order of autoSetSaved
+const char* const savedLevelIds[] = { ids::input, ids::output, ids::output2 }; // the order of autoSetSaved
 
 int eraIndex (float plainEra) { return tarvo::clampEra (juce::roundToInt (plainEra)); }
 } // namespace
@@ -46,10 +49,10 @@ bool TarvoProcessor::isAutoSetMeasuring() const { return engine.isMeasuring(); }
 // Any thread: reads the value handles only.
 float TarvoProcessor::headroomReferenceDb (int unit) const
 {
-    if (rawParameters.headroomAuto->load() <= 0.5f)
-        return rawParameters.headroom->load();
+    if (rawParameters.of<ids::headroomAuto>()->load() <= 0.5f)
+        return rawParameters.of<ids::headroom>()->load();
 
-    const auto* era = unit == 2 ? rawParameters.era2 : rawParameters.era;
+    const auto* era = unit == 2 ? rawParameters.of<ids::era2>() : rawParameters.of<ids::era>();
     return tarvo::kEraDefaultHeadroomDb[eraIndex (era->load())];
 }
 
@@ -64,13 +67,13 @@ bool TarvoProcessor::applyAutoHeadroomResult()
     if (! (levelDb >= silentInputDb)) // silence (or no number): the set ends here
         return false;
 
-    const auto era = eraIndex (plainValueOf ("era"));
+    const auto era = eraIndex (plainValueOf (ids::era));
     const auto eraInputOffsetDb = tarvo::kEraTable[era][0];
     const auto input = juce::jlimit (inputMinDb, inputMaxDb,
                                      headroomReferenceDb (1) + inputCentreDb - levelDb - eraInputOffsetDb);
-    setPlainValue ("input", input);
+    setPlainValue (ids::input, input);
 
-    if (plainValueOf ("delta") < 0.5f && plainValueOf ("scListen") < 0.5f)
+    if (plainValueOf (ids::delta) < 0.5f && plainValueOf (ids::scListen) < 0.5f)
         engine.requestAutoGainMeasurement();
     return true;
 }
@@ -83,16 +86,16 @@ bool TarvoProcessor::applyAutoGainResult()
     if (! engine.takeAutoGainResult (offsetDb))
         return false;
 
-    const auto dualUnit = juce::roundToInt (plainValueOf ("dualUnit"));
-    const bool unlinked = dualUnit != 0 && plainValueOf ("unitLink") < 0.5f;
+    const auto dualUnit = juce::roundToInt (plainValueOf (ids::dualUnit));
+    const bool unlinked = dualUnit != 0 && plainValueOf (ids::unitLink) < 0.5f;
 
     const auto move = [this, offsetDb] (const char* id)
     {
         setPlainValue (id, juce::jlimit (-outputLimitDb, outputLimitDb, plainValueOf (id) + offsetDb));
     };
     if (! (unlinked && dualUnit == dualUnitSerial))
-        move ("output");
+        move (ids::output);
     if (unlinked)
-        move ("output2");
+        move (ids::output2);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "processor/MidiLearn.h"
 
+#include "parameters/ParameterIds.h"
 #include "processor/ApproxEqual.h"
 #include "processor/TarvoProcessor.h"
 
@@ -17,8 +18,11 @@ int parameterIndexOf (const juce::AudioProcessor& processor, const juce::String&
 
 namespace
 {
+namespace ids = tarvo::paramIds;
+
 // The eight main controls that a template puts on consecutive controllers.
-constexpr const char* templateParameters[] = { "input", "output", "attack", "release", "mix", "era", "fetDrive", "xfmrDrive" };
+constexpr const char* templateParameters[] = { ids::input, ids::output, ids::attack,   ids::release,
+                                               ids::mix,   ids::era,    ids::fetDrive, ids::xfmrDrive };
 
 constexpr bool isControllerMessage (const juce::uint8* bytes, int numBytes) noexcept
 {

@@ -5,28 +5,24 @@ namespace tarvo
 ParameterHandles takeParameterHandles (juce::AudioProcessorValueTreeState& parameters)
 {
     ParameterHandles handles;
-    forEachParameter (
-        [&parameters] (const char* id, std::atomic<float>*& handle)
-        {
-            handle = parameters.getRawParameterValue (id);
-            jassert (handle != nullptr);
-        },
-        handles);
+    for (std::size_t i = 0; i < numParameters; ++i)
+    {
+        handles[i] = parameters.getRawParameterValue (parameterTable[i].id);
+        jassert (handles[i] != nullptr);
+    }
     return handles;
 }
 
 ParameterValues takeParameterDefaults (juce::AudioProcessorValueTreeState& parameters)
 {
     ParameterValues defaults;
-    forEachParameter (
-        [&parameters] (const char* id, float& plainDefault)
-        {
-            if (auto* parameter = parameters.getParameter (id))
-                plainDefault = parameter->convertFrom0to1 (parameter->getDefaultValue());
-            else
-                jassertfalse;
-        },
-        defaults);
+    for (std::size_t i = 0; i < numParameters; ++i)
+    {
+        if (auto* parameter = parameters.getParameter (parameterTable[i].id))
+            defaults[i] = parameter->convertFrom0to1 (parameter->getDefaultValue());
+        else
+            jassertfalse;
+    }
     return defaults;
 }
 } // namespace tarvo

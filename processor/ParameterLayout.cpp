@@ -1,5 +1,7 @@
 #include "processor/TarvoProcessor.h"
 
+#include "parameters/ParameterTable.h"
+
 #include <cmath>
 #include <memory>
 
@@ -10,9 +12,6 @@ namespace
 using Range = juce::NormalisableRange<float>;
 using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
 using TextFunction = std::function<juce::String (float)>;
-
-// Filled when the library loads; only the two era choice lists read it.
-const juce::StringArray eraNames { "Rev A", "Rev D/LN", "Rev F", "AE" };
 
 constexpr int parameterVersion = 1;
 constexpr float offTravel = 0.02f; // bottom 2 % of an off-or-log knob's travel reads Off
@@ -166,6 +165,19 @@ void addParameter (Layout& layout, OwnerCell<Parameter> cell, std::unique_ptr<Pa
     layout.add (std::move (parameter));
 }
 
+juce::ParameterID parameterId (const ParameterSpec& spec) { return { spec.id, parameterVersion }; }
+
+Range makeRange (const ParameterRange& range)
+{
+    switch (range.shape)
+    {
+        case RangeShape::slowToFast: return invertedLogRange (range.start, range.end);
+        case RangeShape::offThenLog: return offOrLogRange (range.firstOn, range.end);
+        case RangeShape::linear: break;
+    }
+    return Range (range.start, range.end, range.interval, range.skew);
+}
+
 juce::AudioParameterFloatAttributes withText (TextFunction toText, const juce::String& label)
 {
     return juce::AudioParameterFloatAttributes()
@@ -181,11 +193,31 @@ juce::AudioParameterFloatAttributes scaleTimeText (Range range, const juce::Stri
         .withValueFromStringFunction ([range, unit] (const juce::String& s) { return timeFromText (range, unit, s); });
 }
 
+juce::AudioParameterFloatAttributes realAttributes (ValueText text, const Range& range)
+{
+    switch (text)
+    {
+        case ValueText::decibels: return withText (dbText, "dB");
+        case ValueText::percent: return withText (percentText, "%");
+        case ValueText::dbfs: return withText (dbfsText, "dBFS");
+        case ValueText::hertzOrOff: return withText (hpfText, "Hz");
+        case ValueText::dryGain: return withText (dryText, "dB").withValueFromStringFunction (dryFromText);
+        case ValueText::catchTime: return withText (catchText, "ms");
+        case ValueText::attackTime: return scaleTimeText (range, "us");
+        case ValueText::releaseTime: return scaleTimeText (range, "ms");
+        case ValueText::standard:
+        case ValueText::unitSerial: break;
+    }
+    return {};
+}
+
 // Reads numbers with the attributes' own reader (JUCE's leading-number reading when there is none);
 // a parameter that shows "Off" at its lowest value also reads "Off" back.
-void floatParam (Layout& layout, const juce::String& id, const juce::String& name, Range range, float defaultValue,
-                 const juce::AudioParameterFloatAttributes& attributes = {})
+void addReal (Layout& layout, const ParameterSpec& spec)
 {
+    const auto range = makeRange (spec.range);
+    const auto attributes = realAttributes (spec.text, range);
+
     auto read = attributes.getValueFromStringFunction();
     if (read == nullptr)
         read = [] (const juce::String& s) { return s.getFloatValue(); };
@@ -205,18 +237,13 @@ void floatParam (Layout& layout, const juce::String& id, const juce::String& nam
     };
 
     addParameter (layout, cell,
-                  std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, parameterVersion }, name, range,
-                                                               defaultValue,
-                                                               attributes.withValueFromStringFunction (reader)));
-}
-
-void percentParam (Layout& layout, const juce::String& id, const juce::String& name, float defaultValue)
-{
-    floatParam (layout, id, name, Range (0.0f, 100.0f, 0.1f), defaultValue, withText (percentText, "%"));
+                  std::make_unique<juce::AudioParameterFloat> (parameterId (spec), spec.name, range, spec.defaultValue,
+                                                               attributes.withValueFromStringFunction (reader)
+                                                                   .withAutomatable (spec.automatable)));
 }
 
 // JUCE's own on/off words and numbers; anything else keeps the switch as it is.
-void boolParam (Layout& layout, const juce::String& id, const juce::String& name, bool defaultValue)
+void addToggle (Layout& layout, const ParameterSpec& spec)
 {
     auto cell = makeOwnerCell<juce::AudioParameterBool>();
     auto reader = [cell] (const juce::String& text)
@@ -234,166 +261,70 @@ void boolParam (Layout& layout, const juce::String& id, const juce::String& name
     };
 
     addParameter (layout, cell,
-                  std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, parameterVersion }, name, defaultValue,
+                  std::make_unique<juce::AudioParameterBool> (parameterId (spec), spec.name, spec.defaultValue > 0.5f,
                                                               juce::AudioParameterBoolAttributes()
-                                                                  .withValueFromStringFunction (reader)));
+                                                                  .withValueFromStringFunction (reader)
+                                                                  .withAutomatable (spec.automatable)));
 }
 
-juce::AudioParameterChoiceAttributes keepingUnknownChoices (const OwnerCell<juce::AudioParameterChoice>& cell,
-                                                            const juce::StringArray& choices)
+// A text that is none of the choices keeps the choice as it is.
+void addChoice (Layout& layout, const ParameterSpec& spec)
 {
-    return juce::AudioParameterChoiceAttributes().withValueFromStringFunction (
-        [cell, choices] (const juce::String& text)
-        {
-            const auto index = choices.indexOf (text);
-            return index >= 0 ? index : (*cell)->getIndex();
-        });
-}
+    juce::StringArray choices;
+    for (int i = 0; i < spec.choices.size; ++i)
+        choices.add (spec.choices.texts[i]);
 
-void choiceParam (Layout& layout, const juce::String& id, const juce::String& name, const juce::StringArray& choices,
-                  int defaultIndex)
-{
     auto cell = makeOwnerCell<juce::AudioParameterChoice>();
+    auto reader = [cell, choices] (const juce::String& text)
+    {
+        const auto index = choices.indexOf (text);
+        return index >= 0 ? index : (*cell)->getIndex();
+    };
+
     addParameter (layout, cell,
-                  std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, parameterVersion }, name, choices,
-                                                                defaultIndex, keepingUnknownChoices (cell, choices)));
+                  std::make_unique<juce::AudioParameterChoice> (parameterId (spec), spec.name, choices,
+                                                                juce::roundToInt (spec.defaultValue),
+                                                                juce::AudioParameterChoiceAttributes()
+                                                                    .withValueFromStringFunction (reader)
+                                                                    .withAutomatable (spec.automatable)));
 }
 
-// "scale" is the one parameter hosts are not offered for automation.
-void addScale (Layout& layout)
+void addInteger (Layout& layout, const ParameterSpec& spec)
 {
-    const juce::StringArray choices { "Classic", "Modern" };
-    auto cell = makeOwnerCell<juce::AudioParameterChoice>();
-    addParameter (layout, cell,
-                  std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "scale", parameterVersion }, "Scale",
-                                                                choices, 0,
-                                                                keepingUnknownChoices (cell, choices)
-                                                                    .withAutomatable (false)));
-}
-
-void addUnitSerial (Layout& layout)
-{
+    jassert (spec.text == ValueText::unitSerial || spec.text == ValueText::standard);
     auto cell = makeOwnerCell<juce::AudioParameterInt>();
     auto reader = [cell] (const juce::String& text)
     {
         return startsWithNumber (text) ? text.getIntValue() : (*cell)->get();
     };
+
+    auto attributes = juce::AudioParameterIntAttributes()
+                          .withValueFromStringFunction (reader)
+                          .withAutomatable (spec.automatable);
+    if (spec.text == ValueText::unitSerial)
+        attributes = attributes.withStringFromValueFunction ([] (int v, int) { return serialText (v); });
+
     addParameter (layout, cell,
-                  std::make_unique<juce::AudioParameterInt> (juce::ParameterID { "unitSerial", parameterVersion },
-                                                             "Unit Serial", 1, 9999, 412,
-                                                             juce::AudioParameterIntAttributes()
-                                                                 .withStringFromValueFunction ([] (int v, int)
-                                                                                               { return serialText (v); })
-                                                                 .withValueFromStringFunction (reader)));
-}
-
-//==============================================================================
-// Families of parameters that share ranges and texts.
-
-Range inputRange() { return Range (0.0f, 48.0f, 0.01f); }
-Range outputRange() { return Range (-24.0f, 24.0f, 0.01f); }
-Range attackRange() { return invertedLogRange (20.0f, 800.0f); }
-Range releaseRange() { return invertedLogRange (50.0f, 1100.0f); }
-
-void inputParam (Layout& layout, const juce::String& id, const juce::String& name)
-{
-    floatParam (layout, id, name, inputRange(), 28.0f, withText (dbText, "dB"));
-}
-
-void outputParam (Layout& layout, const juce::String& id, const juce::String& name, float defaultValue)
-{
-    floatParam (layout, id, name, outputRange(), defaultValue, withText (dbText, "dB"));
-}
-
-void attackParam (Layout& layout, const juce::String& id, const juce::String& name)
-{
-    floatParam (layout, id, name, attackRange(), 250.0f, scaleTimeText (attackRange(), "us"));
-}
-
-void releaseParam (Layout& layout, const juce::String& id, const juce::String& name)
-{
-    floatParam (layout, id, name, releaseRange(), 300.0f, scaleTimeText (releaseRange(), "ms"));
-}
-
-// Four ratio buttons; only the first is pressed by default.
-void ratioParams (Layout& layout, const juce::String& idStem, const juce::String& namePrefix,
-                  const juce::String& nameSuffix)
-{
-    for (int i = 1; i <= 4; ++i)
-        boolParam (layout, idStem + juce::String (i), namePrefix + juce::String (i) + nameSuffix, i == 1);
-}
-
-void scHpfParam (Layout& layout, const juce::String& id, const juce::String& name)
-{
-    floatParam (layout, id, name, offOrLogRange (20.0f, 500.0f), 0.0f, withText (hpfText, "Hz"));
+                  std::make_unique<juce::AudioParameterInt> (parameterId (spec), spec.name,
+                                                             juce::roundToInt (spec.range.start),
+                                                             juce::roundToInt (spec.range.end),
+                                                             juce::roundToInt (spec.defaultValue), attributes));
 }
 } // namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     Layout layout;
-
-    inputParam (layout, "input", "Input");
-    outputParam (layout, "output", "Output", 12.6f);
-    attackParam (layout, "attack", "Attack");
-    releaseParam (layout, "release", "Release");
-    ratioParams (layout, "ratio", "Ratio ", {});
-    choiceParam (layout, "era", "Era", eraNames, 1);
-    choiceParam (layout, "dualUnit", "Dual Unit", { "Off", "Serial", "Parallel" }, 0);
-    choiceParam (layout, "era2", "Era 2", eraNames, 2);
-    percentParam (layout, "unitBlend", "Unit Blend", 50.0f);
-    percentParam (layout, "fetDrive", "FET Drive", 30.0f);
-    percentParam (layout, "xfmrDrive", "Transformer", 30.0f);
-    floatParam (layout, "headroom", "Headroom", Range (-24.0f, 0.0f, 0.1f), -18.0f, withText (dbfsText, "dBFS"));
-    scHpfParam (layout, "scHpf", "SC HPF");
-    choiceParam (layout, "scHpfSlope", "SC HPF Slope", { "6 dB/oct", "12 dB/oct", "24 dB/oct" }, 1);
-    floatParam (layout, "scTilt", "SC Tilt", Range (-6.0f, 6.0f, 0.01f), 0.0f, withText (dbText, "dB"));
-    boolParam (layout, "scExt", "Ext SC", false);
-    boolParam (layout, "scListen", "SC Listen", false);
-    choiceParam (layout, "stereoMode", "Stereo", { "Link", "Dual Mono", "M-S" }, 0);
-    percentParam (layout, "link", "Link %", 100.0f);
-    percentParam (layout, "nukeBlend", "Nuke", 0.0f);
-    percentParam (layout, "mix", "Mix", 100.0f);
-    floatParam (layout, "dryGain", "Dry", Range (-48.0f, 6.0f, 0.01f, 2.0f), -48.0f,
-                withText (dryText, "dB").withValueFromStringFunction (dryFromText));
-    boolParam (layout, "delta", "Delta", false);
-    boolParam (layout, "autoGain", "Auto Gain", false);
-    boolParam (layout, "colorOnly", "Color", false);
-    boolParam (layout, "noise", "Noise", false);
-    floatParam (layout, "catch", "Catch", offOrLogRange (0.1f, 2.0f), 0.0f, withText (catchText, "ms"));
-    choiceParam (layout, "os", "Oversampling", { "1x", "2x", "4x" }, 1);
-    choiceParam (layout, "osRender", "Render OS", { "Same", "2x", "4x", "8x" }, 0);
-    boolParam (layout, "tracking", "Tracking", false);
-    addScale (layout);
-    boolParam (layout, "unitLink", "Unit Link", true);
-
-    inputParam (layout, "input2", "Input 2");
-    outputParam (layout, "output2", "Output 2", 0.0f);
-    attackParam (layout, "attack2", "Attack 2");
-    releaseParam (layout, "release2", "Release 2");
-    ratioParams (layout, "unit2Ratio", "Unit 2 Ratio ", {});
-    boolParam (layout, "unit2On", "Unit 2 On", true);
-    boolParam (layout, "headroomAuto", "Headroom Auto", true);
-    choiceParam (layout, "tolerance", "Tolerance", { "Off", "Light", "Vintage" }, 1);
-    addUnitSerial (layout);
-    percentParam (layout, "punch", "Punch", 0.0f);
-    scHpfParam (layout, "scHpf2", "SC HPF 2");
-
-    inputParam (layout, "sideInput", "Input R/S");
-    outputParam (layout, "sideOutput", "Output R/S", 12.6f);
-    attackParam (layout, "sideAttack", "Attack R/S");
-    releaseParam (layout, "sideRelease", "Release R/S");
-    ratioParams (layout, "sideRatio", "Ratio ", " R/S");
-    percentParam (layout, "sideMix", "Mix R/S", 100.0f);
-    choiceParam (layout, "stereoEdit", "Stereo Edit", { "L / Mid", "Both", "R / Side" }, 1);
-    boolParam (layout, "stereoSplit", "Stereo Split", false);
-
-    inputParam (layout, "side2Input", "Input 2 R/S");
-    outputParam (layout, "side2Output", "Output 2 R/S", 0.0f);
-    attackParam (layout, "side2Attack", "Attack 2 R/S");
-    releaseParam (layout, "side2Release", "Release 2 R/S");
-    ratioParams (layout, "side2Ratio", "Unit 2 Ratio ", " R/S");
-
+    for (const auto& spec : parameterTable)
+    {
+        switch (spec.kind)
+        {
+            case ParameterKind::real: addReal (layout, spec); break;
+            case ParameterKind::toggle: addToggle (layout, spec); break;
+            case ParameterKind::choice: addChoice (layout, spec); break;
+            case ParameterKind::integer: addInteger (layout, spec); break;
+        }
+    }
     return layout;
 }
 } // namespace tarvo

@@ -4,8 +4,12 @@
 
 #include "processor/TarvoProcessor.h"
 
+#include "parameters/ParameterIds.h"
+
 namespace
 {
+namespace ids = tarvo::paramIds;
+
 // Choice indices of the parameters the links read.
 constexpr int dualUnitOff = 0;
 constexpr int dualUnitSerial = 1;
@@ -24,23 +28,23 @@ struct SeedRow
 };
 
 constexpr SeedRow unit2Seeds[] = {
-    { "input2", "input", "output" },
-    { "output2", "output", nullptr },
-    { "attack2", "attack", nullptr },
-    { "scHpf2", "scHpf", nullptr },
-    { "release2", "release", nullptr },
-    { "unit2Ratio1", "ratio1", nullptr },
-    { "unit2Ratio2", "ratio2", nullptr },
-    { "unit2Ratio3", "ratio3", nullptr },
-    { "unit2Ratio4", "ratio4", nullptr },
-    { "side2Input", "sideInput", "sideOutput" },
-    { "side2Output", "sideOutput", nullptr },
-    { "side2Attack", "sideAttack", nullptr },
-    { "side2Release", "sideRelease", nullptr },
-    { "side2Ratio1", "sideRatio1", nullptr },
-    { "side2Ratio2", "sideRatio2", nullptr },
-    { "side2Ratio3", "sideRatio3", nullptr },
-    { "side2Ratio4", "sideRatio4", nullptr },
+    { ids::input2, ids::input, ids::output },
+    { ids::output2, ids::output, nullptr },
+    { ids::attack2, ids::attack, nullptr },
+    { ids::scHpf2, ids::scHpf, nullptr },
+    { ids::release2, ids::release, nullptr },
+    { ids::unit2Ratio1, ids::ratio1, nullptr },
+    { ids::unit2Ratio2, ids::ratio2, nullptr },
+    { ids::unit2Ratio3, ids::ratio3, nullptr },
+    { ids::unit2Ratio4, ids::ratio4, nullptr },
+    { ids::side2Input, ids::sideInput, ids::sideOutput },
+    { ids::side2Output, ids::sideOutput, nullptr },
+    { ids::side2Attack, ids::sideAttack, nullptr },
+    { ids::side2Release, ids::sideRelease, nullptr },
+    { ids::side2Ratio1, ids::sideRatio1, nullptr },
+    { ids::side2Ratio2, ids::sideRatio2, nullptr },
+    { ids::side2Ratio3, ids::sideRatio3, nullptr },
+    { ids::side2Ratio4, ids::sideRatio4, nullptr },
 };
 
 // Main parameter (left or mid channel once split) and its R/S twin (right or side channel). Both
@@ -52,23 +56,23 @@ struct StereoPair
 };
 
 constexpr StereoPair stereoPairs[] = {
-    { "input", "sideInput" },
-    { "output", "sideOutput" },
-    { "attack", "sideAttack" },
-    { "release", "sideRelease" },
-    { "ratio1", "sideRatio1" },
-    { "ratio2", "sideRatio2" },
-    { "ratio3", "sideRatio3" },
-    { "ratio4", "sideRatio4" },
-    { "mix", "sideMix" },
-    { "input2", "side2Input" },
-    { "output2", "side2Output" },
-    { "attack2", "side2Attack" },
-    { "release2", "side2Release" },
-    { "unit2Ratio1", "side2Ratio1" },
-    { "unit2Ratio2", "side2Ratio2" },
-    { "unit2Ratio3", "side2Ratio3" },
-    { "unit2Ratio4", "side2Ratio4" },
+    { ids::input, ids::sideInput },
+    { ids::output, ids::sideOutput },
+    { ids::attack, ids::sideAttack },
+    { ids::release, ids::sideRelease },
+    { ids::ratio1, ids::sideRatio1 },
+    { ids::ratio2, ids::sideRatio2 },
+    { ids::ratio3, ids::sideRatio3 },
+    { ids::ratio4, ids::sideRatio4 },
+    { ids::mix, ids::sideMix },
+    { ids::input2, ids::side2Input },
+    { ids::output2, ids::side2Output },
+    { ids::attack2, ids::side2Attack },
+    { ids::release2, ids::side2Release },
+    { ids::unit2Ratio1, ids::side2Ratio1 },
+    { ids::unit2Ratio2, ids::side2Ratio2 },
+    { ids::unit2Ratio3, ids::side2Ratio3 },
+    { ids::unit2Ratio4, ids::side2Ratio4 },
 };
 
 bool onMessageThread()
@@ -96,12 +100,12 @@ void TarvoProcessor::updateUnitLinkTracking()
     if (! onMessageThread())
         return;
 
-    const auto dualUnit = juce::roundToInt (plainValueOf ("dualUnit"));
-    if (lastDualUnit == dualUnitOff && dualUnit != dualUnitOff && plainValueOf ("unitLink") > 0.5f)
-        writeWholeGesture (*parameters.getParameter ("unitLink"), 0.0f);
+    const auto dualUnit = juce::roundToInt (plainValueOf (ids::dualUnit));
+    if (lastDualUnit == dualUnitOff && dualUnit != dualUnitOff && plainValueOf (ids::unitLink) > 0.5f)
+        writeWholeGesture (*parameters.getParameter (ids::unitLink), 0.0f);
     lastDualUnit = dualUnit;
 
-    if (plainValueOf ("unitLink") > 0.5f)
+    if (plainValueOf (ids::unitLink) > 0.5f)
     {
         unit2Seeded.exchange (false);
         return;
@@ -117,7 +121,7 @@ void TarvoProcessor::updateUnitLinkTracking()
 // Each row is its own gesture and so its own undo step, like a user's edit.
 void TarvoProcessor::seedUnit2FromUnit1()
 {
-    const auto serial = juce::roundToInt (plainValueOf ("dualUnit")) == dualUnitSerial;
+    const auto serial = juce::roundToInt (plainValueOf (ids::dualUnit)) == dualUnitSerial;
     for (const auto& row : unit2Seeds)
     {
         auto value = plainValueOf (row.source);
@@ -135,16 +139,16 @@ void TarvoProcessor::syncStereoEdit()
     if (! onMessageThread())
         return;
 
-    if (juce::roundToInt (plainValueOf ("stereoEdit")) == stereoEditBoth || plainValueOf ("stereoSplit") > 0.5f)
+    if (juce::roundToInt (plainValueOf (ids::stereoEdit)) == stereoEditBoth || plainValueOf (ids::stereoSplit) > 0.5f)
         return;
 
-    if (juce::roundToInt (plainValueOf ("stereoMode")) == stereoModeLink)
-        writeWholeGesture (*parameters.getParameter ("stereoMode"), (float) stereoModeDualMono);
+    if (juce::roundToInt (plainValueOf (ids::stereoMode)) == stereoModeLink)
+        writeWholeGesture (*parameters.getParameter (ids::stereoMode), (float) stereoModeDualMono);
 
     for (const auto& pair : stereoPairs)
         copyPlainValue (pair.twin, pair.main);
 
-    writeWholeGesture (*parameters.getParameter ("stereoSplit"), 1.0f);
+    writeWholeGesture (*parameters.getParameter (ids::stereoSplit), 1.0f);
 }
 
 // Back to Both from the editor: the side that was being edited becomes the setting of both sides.
@@ -163,9 +167,9 @@ void TarvoProcessor::mergeStereoSplit (int keptSide)
             for (const auto& pair : stereoPairs)
                 copyPlainValue (pair.main, pair.twin);
 
-        setPlainValue ("stereoSplit", 0.0f);
-        if (juce::roundToInt (plainValueOf ("stereoMode")) == stereoModeDualMono)
-            setPlainValue ("stereoMode", (float) stereoModeLink);
+        setPlainValue (ids::stereoSplit, 0.0f);
+        if (juce::roundToInt (plainValueOf (ids::stereoMode)) == stereoModeDualMono)
+            setPlainValue (ids::stereoMode, (float) stereoModeLink);
     }
     beginUndoStep();
 }

@@ -1,5 +1,6 @@
 #include "processor/StateMigration.h"
 
+#include "parameters/ParameterIds.h"
 #include "processor/StateIds.h"
 #include "processor/StateValues.h"
 
@@ -31,7 +32,7 @@ void appendParam (juce::ValueTree& tree, const juce::String& id, const juce::var
 
 void renumberUnitSerial (juce::ValueTree& tree)
 {
-    auto unitSerial = findParam (tree, "unitSerial");
+    auto unitSerial = findParam (tree, paramIds::unitSerial);
     const auto value = readStoredFloat (unitSerial[ids::value]);
     if (value.has_value() && juce::roundToInt (*value) == retiredSerial)
         unitSerial.setProperty (ids::value, replacementSerial, nullptr);
@@ -46,17 +47,17 @@ void renumberInstanceSerial (juce::ValueTree& tree)
 // Before version 3 both units shared one side-chain high-pass.
 void addUnit2SideChainFilter (juce::ValueTree& tree)
 {
-    if (findParam (tree, "scHpf2").isValid())
+    if (findParam (tree, paramIds::scHpf2).isValid())
         return;
-    const auto unit1 = findParam (tree, "scHpf")[ids::value];
-    appendParam (tree, "scHpf2", readStoredNumber (unit1).has_value() ? unit1 : juce::var (0.0)); // 0 = off
+    const auto unit1 = findParam (tree, paramIds::scHpf)[ids::value];
+    appendParam (tree, paramIds::scHpf2, readStoredNumber (unit1).has_value() ? unit1 : juce::var (0.0)); // 0 = off
 }
 
 // Before version 2 there was no automatic headroom: those sessions keep it off.
 void addAutomaticHeadroom (juce::ValueTree& tree)
 {
-    if (! findParam (tree, "headroomAuto").isValid())
-        appendParam (tree, "headroomAuto", 0.0);
+    if (! findParam (tree, paramIds::headroomAuto).isValid())
+        appendParam (tree, paramIds::headroomAuto, 0.0);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "processor/SystemInfo.h"
 
+#include "parameters/ParameterIds.h"
 #include "processor/LogWriter.h"
 #include "processor/SettingsStore.h"
 
@@ -123,8 +124,8 @@ InstanceDescription describeInstance (const juce::AudioProcessor& processor)
     d.inputChannels = channelsOf (processor.getBus (true, 0));
     d.outputChannels = channelsOf (processor.getBus (false, 0));
     d.sidechainOn = channelsOf (processor.getBus (true, 1)) > 0;
-    d.oversampling = plainParameterValue (processor, "os");
-    d.tolerance = plainParameterValue (processor, "tolerance");
+    d.oversampling = plainParameterValue (processor, paramIds::os);
+    d.tolerance = plainParameterValue (processor, paramIds::tolerance);
     return d;
 }
 

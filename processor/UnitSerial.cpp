@@ -2,6 +2,7 @@
 // new instances.
 #include "processor/TarvoProcessor.h"
 
+#include "parameters/ParameterIds.h"
 #include "presets/PresetsFolder.h"
 
 namespace
@@ -15,7 +16,7 @@ constexpr const char* randomSerialText = "random";
 
 int TarvoProcessor::currentUnitSerial() const
 {
-    const auto serial = unitChosen.load() ? juce::roundToInt (rawParameters.unitSerial->load())
+    const auto serial = unitChosen.load() ? juce::roundToInt (rawParameters.of<tarvo::paramIds::unitSerial>()->load())
                                           : instanceSerial.load();
     return serial == retiredSerial ? retiredSerialReplacement : serial;
 }
