@@ -386,8 +386,8 @@ void Faceplate::mouseUp (const juce::MouseEvent& e)
 //==============================================================================
 void Faceplate::timerCallback()
 {
-    const auto on = bypassKey.getToggleState() && ! processor.hostBypassed.load();
-    const auto rms = processor.outputRms.load();
+    const auto on = bypassKey.getToggleState() && ! processor.bypassActive.load();
+    const auto rms = processor.rmsLevel.load();
     const auto db = rms > 0.0f ? std::max (-100.0f, 20.0f * std::log10 (rms)) : -100.0f;
     const auto target = on ? juce::jlimit (0.0f, 1.0f, (db - lampFloorDb) / lampSpanDb) : 0.0f;
     const auto next = lampLevel + (target - lampLevel) * lampApproach;

@@ -227,7 +227,7 @@ void Faceplate::paint (juce::Graphics& g)
 
     g.setOpacity (1.0f); // images are drawn at the alpha of the current colour
     drawPixelAligned (g, plateImage, getLocalBounds().toFloat());
-    if (bypassKey.getToggleState() && ! processor.hostBypassed.load())
+    if (bypassKey.getToggleState() && ! processor.bypassActive.load())
         paintKeyGlows (g);
     if (channelsImage.isValid())
     {

@@ -2,6 +2,8 @@
 
 #include <JuceHeader.h>
 
+#include "processor/SessionSettings.h"
+
 #include <memory>
 
 class TarvoProcessor;
@@ -50,8 +52,8 @@ public:
     static constexpr int contentWidth = 900;
     static constexpr int toolbarHeight = 39;
     static constexpr int minimumContentHeight = 79;
-    static constexpr float minimumScale = 0.75f;
-    static constexpr float maximumScale = 2.0f;
+    static constexpr float minimumScale = tarvo::SessionSettings::smallestUiScale;
+    static constexpr float maximumScale = tarvo::SessionSettings::largestUiScale;
 
 private:
     void scheduleFirstRunGuide();

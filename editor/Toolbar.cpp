@@ -164,7 +164,7 @@ void TarvoEditor::Toolbar::save()
 void TarvoEditor::Toolbar::timerCallback()
 {
     const auto now = juce::Time::getMillisecondCounter();
-    if (processor.outputPeak.exchange (0.0f) > 1.0f)
+    if (processor.peakHold.exchange (0.0f) > 1.0f)
         peakUntilMs = now + (juce::uint32) peakHoldMs;
 
     // Wrap-safe "now is before peakUntilMs".

@@ -22,7 +22,6 @@ namespace ids = tarvo::stateIds;
 constexpr int currentStateVersion = 3;
 constexpr int slotCount = 4;
 constexpr float maxSlotTrimDb = 12.0f; // the level match never trims a slot further either way
-constexpr float minUiScale = 0.75f, maxUiScale = 2.0f;
 
 juce::ValueTree findParam (const juce::ValueTree& tree, const juce::String& id)
 {
@@ -239,21 +238,9 @@ void TarvoProcessor::getStateInformation (juce::MemoryBlock& destData)
     writeParameterValues (tree, restored, *this);
 
     tree.setProperty (ids::stateVersion, currentStateVersion, nullptr);
-    tree.setProperty (ids::vuCalibration, vuCalibration.load(), nullptr);
-    tree.setProperty (ids::meterMode, meterMode.load(), nullptr);
-    tree.setProperty (ids::meterMode2, meterMode2.load(), nullptr);
-    tree.setProperty (ids::levelMatchAB, levelMatchAB.load(), nullptr);
-    tree.setProperty (ids::outputSafety, outputSafety.load(), nullptr);
-    tree.setProperty (ids::instanceSerial, instanceSerial.load(), nullptr);
-    tree.setProperty (ids::unitChosen, unitChosen.load(), nullptr);
-    tree.setProperty (ids::tooltips, tooltips.load(), nullptr);
-    tree.setProperty (ids::voicing, voicing.load(), nullptr);
-
-    replaceChild (tree, ids::MIDI, makeMidiElement (getMidiMappings()));
-
-    tree.setProperty (ids::uiScale, static_cast<double> (uiScale.load()), nullptr);
-    tree.setProperty (ids::advancedOpen, advancedOpen.load(), nullptr);
+    SessionSettings::writeTo (tree);
     tree.setProperty (ids::presetName, getCurrentPreset().name, nullptr);
+    replaceChild (tree, ids::MIDI, makeMidiElement (getMidiMappings()));
 
     // The active slot takes the live settings, so the written slot always matches the PARAMs.
     juce::ValueTree slots (ids::SLOTS);
@@ -314,26 +301,13 @@ bool TarvoProcessor::restoreState (const void* data, int sizeInBytes)
     dropUnreadableParameterValues (tree);
     tarvo::migrateStateTree (tree, version.value_or (1));
 
-    vuCalibration.store (juce::jlimit (0, 4, tarvo::readStoredInt (tree[ids::vuCalibration]).value_or (0)));
-    meterMode.store (juce::jlimit (0, 3, tarvo::readStoredInt (tree[ids::meterMode]).value_or (0)));
-    meterMode2.store (juce::jlimit (0, 3, tarvo::readStoredInt (tree[ids::meterMode2]).value_or (0)));
-    levelMatchAB.store (tarvo::readStoredBool (tree[ids::levelMatchAB]).value_or (false));
-    outputSafety.store (tarvo::readStoredBool (tree[ids::outputSafety]).value_or (false));
-    if (const auto serial = tarvo::readStoredInt (tree[ids::instanceSerial]))
-        instanceSerial.store (*serial);
-    unitChosen.store (tarvo::readStoredBool (tree[ids::unitChosen]).value_or (true));
-    tooltips.store (tarvo::readStoredBool (tree[ids::tooltips]).value_or (true));
-    voicing.store (juce::jlimit (1, 5, tarvo::readStoredInt (tree[ids::voicing]).value_or (1)));
+    SessionSettings::readFrom (tree);
 
     const auto midiMap = readMidiMap (tree.getChildWithName (ids::MIDI), *this);
     for (size_t n = 0; n < midiMap.size(); ++n)
         midiLearn.setController (static_cast<int> (n), midiMap[n]);
     tree.removeChild (tree.getChildWithName (ids::MIDI), nullptr);
     midiMapChangeBroadcaster.sendChangeMessage();
-
-    const auto scale = tarvo::readStoredFloat (tree[ids::uiScale]).value_or (1.0f);
-    uiScale.store (juce::jlimit (minUiScale, maxUiScale, scale));
-    advancedOpen.store (tarvo::readStoredBool (tree[ids::advancedOpen]).value_or (false));
 
     const auto presetName = tree.hasProperty (ids::presetName) ? tree[ids::presetName].toString() : juce::String ("Default");
     tree.removeProperty (ids::presetName, nullptr);

@@ -102,7 +102,7 @@ bool TarvoProcessor::setPlainValue (const juce::String& id, float plainValue)
 
 void TarvoProcessor::setVuCalibration (int index)
 {
-    vuCalibration.store (juce::jlimit (0, 4, index));
+    vuCalibration.storeClamped (index);
 }
 
 // A tick that finds a host's restore pending or under way, or a save, is skipped: the next one

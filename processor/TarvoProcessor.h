@@ -10,6 +10,7 @@
 #include "processor/MessageThreadWake.h"
 #include "processor/MidiLearn.h"
 #include "processor/ParameterHandles.h"
+#include "processor/SessionSettings.h"
 #include "processor/SilenceSleep.h"
 
 #include <atomic>
@@ -23,12 +24,14 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 // The plug-in's audio processor: one per plug-in instance, created by the format wrapper through
 // createPluginFilter. Audio thread: prepareToPlay / processBlock / processBlockBypassed; the host's
 // state and parameter calls on any thread; everything else runs on the message thread. Values
-// shared between the threads are atomics.
+// shared between the threads are atomics. The settings kept with the session that are no
+// parameters (vuCalibration, meterMode, uiScale ...) are members through tarvo::SessionSettings.
 class TarvoProcessor : public juce::AudioProcessor,
                        private juce::Timer,
                        private juce::AsyncUpdater,
                        private juce::AudioProcessorListener,
                        public tarvo::CheckedStateRestore,
+                       public tarvo::SessionSettings,
                        public tarvo::PresetLibrary
 {
 public:
@@ -180,33 +183,16 @@ public:
     juce::UndoManager undoManager { 1, 100 }; // any size per action, keeps the last 100 transactions
     bool applyingState = false; // set while the processor writes many parameters: their gesture ends open no undo step
     juce::AudioProcessorValueTreeState parameters;
-    std::atomic<int> vuCalibration { 0 };
-    std::atomic<int> meterMode { 0 };
-    std::atomic<int> meterMode2 { 0 };
     float autoSetSaved[3] {}; // input, output, output2 before an automatic level set
-    std::atomic<bool> levelMatchAB { false };
-    std::atomic<bool> tooltips { true };
-    std::atomic<bool> outputSafety { false };
     std::atomic<float> peakHold { 0.0f }; // linear; the editor takes it with an exchange against 0
-    std::atomic<int> instanceSerial { 412 };
-    std::atomic<bool> unitChosen { false };
-    std::atomic<int> voicing { 5 };
 
 private:
     tarvo::MidiLearn midiLearn { *this }; // the 128-entry controller map (MidiLearn.h)
 
 public:
-    std::atomic<float> uiScale { 1.0f };
-    std::atomic<bool> advancedOpen { false };
-    std::atomic<float> rmsLevel { 0.0f }; // linear
-    std::atomic<float> grDb { 0.0f };     // unit-1 gain reduction, positive dB
-    std::atomic<bool> bypassActive { false };
-
-    // The same three values under the names the editor reads them by: the held output peak (taken
-    // with an exchange against 0), the last block's output RMS, and whether the host bypasses us.
-    std::atomic<float>& outputPeak { peakHold };
-    std::atomic<float>& outputRms { rmsLevel };
-    std::atomic<bool>& hostBypassed { bypassActive };
+    std::atomic<float> rmsLevel { 0.0f };      // the last block's output RMS, linear
+    std::atomic<float> grDb { 0.0f };          // unit-1 gain reduction, positive dB
+    std::atomic<bool> bypassActive { false }; // the host bypasses us
 
 private:
     std::atomic<int> pendingLatency { -1 }; // samples, the audio thread's latest latency (every block) for the timer; -1 = none yet

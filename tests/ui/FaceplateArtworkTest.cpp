@@ -151,7 +151,7 @@ TEST_F (FaceplateArtworkTest, KeyGlowsAndTheLampFollowThePanelSwitchAndTheHostBy
     const juce::Point<int> beside (757, 85); // right of meter key 0's slot, inside its glow
     const juce::Point<int> lens (818, 42);   // in the lamp's lens, off its hourglass
 
-    processor.outputRms.store (0.5f);
+    processor.rmsLevel.store (0.5f);
     for (int tick = 0; tick < 60; ++tick)
         plate->timerCallback();
     ASSERT_TRUE (plate->isLampOn());
@@ -171,11 +171,11 @@ TEST_F (FaceplateArtworkTest, KeyGlowsAndTheLampFollowThePanelSwitchAndTheHostBy
 
     // The host's bypass darkens both as the panel switch does.
     plate->getBypassKey().setToggleState (true, juce::sendNotification);
-    processor.hostBypassed.store (true);
+    processor.bypassActive.store (true);
     for (int tick = 0; tick < 60; ++tick)
         plate->timerCallback();
     const auto hostBypassed = renderComponent (*plate);
-    processor.hostBypassed.store (false);
+    processor.bypassActive.store (false);
     EXPECT_TRUE (pixelNear (hostBypassed, beside.x, beside.y, glowOff, 1));
     EXPECT_TRUE (pixelNear (hostBypassed, lens.x, lens.y, switchedOff.getPixelAt (lens.x, lens.y), 1));
 }
@@ -207,7 +207,7 @@ TEST_F (FaceplateArtworkTest, LayersAreRenderedOncePerEraScaleAndPanelIdentity)
     EXPECT_TRUE (samePixelData (tarvo::ui::imageCache()[tarvo::ui::cacheKey (1, 1.0f, "plate/412") + "/plate"], first));
 
     // Live changes repaint over the same layers.
-    processor.outputRms.store (0.5f);
+    processor.rmsLevel.store (0.5f);
     for (int tick = 0; tick < 20; ++tick)
         plate->timerCallback();
     processor.setPlainValue ("ratio3", 1.0f);

@@ -452,7 +452,7 @@ TEST_F (FaceplateTest, SignalLampFollowsTheOutputAndGoesDarkWhenSwitchedOff)
 {
     auto& p = open (1);
     p.stopTimer(); // ticks are driven by hand
-    processor.outputRms = juce::Decibels::decibelsToGain (-21.0f); // target (-21 + 36) / 30 = 0.5
+    processor.rmsLevel = juce::Decibels::decibelsToGain (-21.0f); // target (-21 + 36) / 30 = 0.5
     p.timerCallback();
     EXPECT_NEAR (p.getLampLevel(), 0.06f, 1e-4f);
     EXPECT_TRUE (p.isLampOn());
@@ -481,9 +481,9 @@ TEST_F (FaceplateTest, SignalLampFollowsTheOutputAndGoesDarkWhenSwitchedOff)
     for (int i = 0; i < 200; ++i)
         p.timerCallback();
     ASSERT_GT (p.getLampLevel(), 0.4f);
-    processor.hostBypassed = true;
+    processor.bypassActive = true;
     settlesDark();
-    processor.hostBypassed = false;
+    processor.bypassActive = false;
 }
 
 TEST_F (FaceplateTest, GuideAreasCoverTheControlsTheGuidePointsAt)

@@ -487,13 +487,13 @@ TEST_F (ToolbarTest, SlotKeysSelectSlotsAndFollowTheProcessor)
 TEST_F (ToolbarTest, PeakLampLightsAboveFullScale)
 {
     auto& bar = toolbar();
-    processor->outputPeak = 1.0f;
+    processor->peakHold = 1.0f;
     bar.timerCallback();
     EXPECT_FALSE (bar.isPeakLit()) << "exactly 0 dBFS is not a peak";
-    EXPECT_EQ (processor->outputPeak.load(), 0.0f) << "taken";
+    EXPECT_EQ (processor->peakHold.load(), 0.0f) << "taken";
     EXPECT_TRUE (pixelNear (renderComponent (bar), 727, 19, juce::Colour (0xff421a16), 10));
 
-    processor->outputPeak = 1.001f;
+    processor->peakHold = 1.001f;
     bar.timerCallback();
     EXPECT_TRUE (bar.isPeakLit());
     for (const float scale : { 1.0f, 2.0f })

@@ -489,8 +489,8 @@ TEST (LatencyReporting, TheProcessorsTimerReportsIt)
     EXPECT_EQ (p.getLatencySamples(), latency);
 }
 
-// The editor reads the meters and the host bypass under these names.
-TEST (BlockProcessing, TheEditorsNamesReadTheAudioThreadsValues)
+// The editor reads the meters and the host bypass through these atomics.
+TEST (BlockProcessing, TheMeterAtomicsCarryTheAudioThreadsValues)
 {
     TarvoProcessor p;
     prepare (p, 48000.0, 480);
@@ -500,17 +500,16 @@ TEST (BlockProcessing, TheEditorsNamesReadTheAudioThreadsValues)
     for (int i = 0; i < 480; ++i)
         loud.setSample (0, i, i % 2 == 0 ? 0.5f : -0.5f);
     p.processBlock (loud, midi);
-    EXPECT_GT (p.outputRms.load(), 0.0f);
-    EXPECT_EQ (p.outputRms.load(), p.rmsLevel.load());
-    EXPECT_GT (p.outputPeak.exchange (0.0f), 0.0f);
+    EXPECT_GT (p.rmsLevel.load(), 0.0f);
+    EXPECT_GT (p.peakHold.exchange (0.0f), 0.0f);
     EXPECT_EQ (p.peakHold.load(), 0.0f) << "taking the peak takes the held value";
-    EXPECT_FALSE (p.hostBypassed.load());
+    EXPECT_FALSE (p.bypassActive.load());
 
     auto bypassed = processBuffer (p, 480);
     p.processBlockBypassed (bypassed, midi);
-    EXPECT_TRUE (p.hostBypassed.load());
+    EXPECT_TRUE (p.bypassActive.load());
     auto playing = processBuffer (p, 480);
     p.processBlock (playing, midi);
-    EXPECT_FALSE (p.hostBypassed.load());
+    EXPECT_FALSE (p.bypassActive.load());
 }
 } // namespace tarvo::test

@@ -1,6 +1,8 @@
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/Unit412.h"
 
+#include "parameters/ParameterTable.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -193,7 +195,42 @@ void expectSameSettings (const EngineSettings& a, const EngineSettings& b)
     expectSameUnit (a.side, b.side, "side");
     expectSameUnit (a.side2, b.side2, "side2");
 }
+
+bool sameSettings (const EngineSettings& a, const EngineSettings& b)
+{
+    bool same = true;
+#define TARVO_SAME_FIELD(f) same = same && a.f == b.f;
+    TARVO_ENGINE_FIELDS (TARVO_SAME_FIELD)
+#undef TARVO_SAME_FIELD
+#define TARVO_SAME_UNIT_FIELD(f) same = same && a.main.f == b.main.f && a.unit2.f == b.unit2.f && a.side.f == b.side.f && a.side2.f == b.side2.f;
+    TARVO_UNIT_FIELDS (TARVO_SAME_UNIT_FIELD)
+#undef TARVO_SAME_UNIT_FIELD
+    return same;
+}
+
+EngineSettings settingsWith (const ParameterSpec& spec, float plain)
+{
+    TarvoProcessor processor;
+    Access::setUnit2Seeded (processor, true); // else unit 2 follows unit 1 whatever Unit Link says
+    setRaw (processor, paramIds::stereoMode, 1.0f); // Dual Mono: the channels may be split
+    setRaw (processor, spec.id, plain);
+    return processor.makeEngineSettings();
+}
 } // namespace
+
+// A parameter table row that writes nowhere, or whose field another row writes over, leaves the
+// engine deaf to its parameter; a row the engine should not read must not reach it.
+TEST (EngineSnapshot, ExactlyTheParametersWithAnEngineTargetReachTheEngine)
+{
+    NewInstancesAreUnit412 unit412; // every instance models the same unit
+    for (const auto& spec : parameterTable)
+    {
+        SCOPED_TRACE (spec.id);
+        const auto lowest = settingsWith (spec, spec.range.start);
+        const auto highest = settingsWith (spec, spec.range.end);
+        EXPECT_EQ (! sameSettings (lowest, highest), spec.toEngine != nullptr);
+    }
+}
 
 TEST (EngineSnapshot, MapsParametersAndSettings)
 {

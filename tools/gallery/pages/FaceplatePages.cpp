@@ -23,7 +23,7 @@ void paintFaceplate (juce::Graphics& g, int unit, int era, bool switchOn = true)
     processor.setPlainValue (prefix + "2", 1.0f);
     processor.setPlainValue (prefix + "4", 1.0f);
     processor.setPlainValue (unit == 1 ? "era" : "era2", (float) era);
-    processor.outputRms.store (0.25f); // -12 dB: the lamp at 80 %
+    processor.rmsLevel.store (0.25f); // -12 dB: the lamp at 80 %
     if (unit == 2)
         processor.setPlainValue ("unit2On", switchOn ? 1.0f : 0.0f);
 

@@ -101,10 +101,10 @@ TARVO_GALLERY_PAGE (toolbar_states, "toolbar-states", 900, 4 * 39 + 3 * toolbarG
     toolbar.getProcessor().loadPreset (0);
     paintToolbarAt (g, toolbar, 0);
 
-    rig.processor.outputPeak = 1.5f;
+    rig.processor.peakHold = 1.5f;
     toolbar.timerCallback();
     paintToolbarAt (g, toolbar, 39 + toolbarGap);
-    rig.processor.outputPeak = 0.0f;
+    rig.processor.peakHold = 0.0f;
 
     EditorRig dark;
     paintToolbarAt (g, dark.toolbar(), 2 * (39 + toolbarGap), "UPDATE 1.1.0");
