@@ -2,6 +2,7 @@
 // and the short notices that report a failure.
 #include "ui/PresetBrowserLibrary.h"
 
+#include "presets/FactoryPreset.h"
 #include "presets/PresetLists.h"
 #include "presets/PresetMeta.h"
 #include "presets/UserPresetLibrary.h"
