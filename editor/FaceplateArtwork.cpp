@@ -8,6 +8,7 @@
 #include "ui/EraSkins.h"
 #include "ui/HardwareDetails.h"
 #include "ui/ImageCache.h"
+#include "ui/DeviceSprite.h"
 #include "ui/PixelAlignedImage.h"
 #include "ui/ProceduralMaps.h"
 #include "ui/Shadows.h"
@@ -57,10 +58,16 @@ void keyGlow (juce::Graphics& g, juce::Point<float> centre, juce::Colour colour,
                                    centre.x + 38.0f, centre.y, true);
     gradient.addColour (dark ? 0.38 : 0.4, colour.withAlpha (second));
     gradient.addColour (0.7, colour.withAlpha (0.0f));
-    juce::Graphics::ScopedSaveState saved (g);
-    g.addTransform (juce::AffineTransform (1.0f, 0.0f, 0.0f, 0.0f, glowSquash, (1.0f - glowSquash) * centre.y));
-    g.setGradientFill (gradient);
-    g.fillRect (centre.x - 38.0f, centre.y - 38.0f, 76.0f, 76.0f);
+    // The same on every paint while the key is lit: blitted from a sprite.
+    juce::String key ("key-glow:");
+    key << (int) colour.getARGB() << ',' << first << ',' << second << ',' << (dark ? 1 : 0);
+    const juce::Rectangle<float> squashed (centre.x - 38.0f, centre.y - 38.0f * glowSquash, 76.0f, 76.0f * glowSquash);
+    drawSprite (g, key, squashed.expanded (1.0f), [&gradient, centre] (juce::Graphics& s)
+    {
+        s.addTransform (juce::AffineTransform (1.0f, 0.0f, 0.0f, 0.0f, glowSquash, (1.0f - glowSquash) * centre.y));
+        s.setGradientFill (gradient);
+        s.fillRect (centre.x - 38.0f, centre.y - 38.0f, 76.0f, 76.0f);
+    });
 }
 
 // Smudges and grime along the bottom and in the corners.
