@@ -367,6 +367,7 @@ bool TarvoProcessor::restoreState (const void* data, int sizeInBytes)
             parameter.setValueNotifyingHost (normalised);
     });
 
+    armHostEchoGuards();
     unit2Seeded.store (rawParameters.unitLink->load() <= 0.5f);
     lastDualUnit.store (juce::roundToInt (rawParameters.dualUnit->load()));
 
