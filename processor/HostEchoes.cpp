@@ -5,6 +5,7 @@
 #include "processor/TarvoProcessor.h"
 
 #include "processor/ApproxEqual.h"
+#include "processor/RestoreOnThisThread.h"
 
 namespace
 {
@@ -25,12 +26,13 @@ void TarvoProcessor::hostStateCallEnds()
     --restoresPending;
 }
 
-// Any thread, for every parameter change outside a restore. On the message thread the wrapper
-// reports the change to the host as the plug-in's own; elsewhere it came from the host, and an old
-// own value that a restore replaced is put back at once.
+// Any thread, for every parameter change but the restore's own. On the message thread the wrapper
+// reports the change to the host as the plug-in's own, also while a restore waits for the timer's
+// step to end; elsewhere it came from the host, and an old own value that a restore replaced is put
+// back at once.
 void TarvoProcessor::noteHostValue (int index, float value)
 {
-    if (wrapperType != wrapperType_VST3 || restorePending())
+    if (wrapperType != wrapperType_VST3 || tarvo::RestoreOnThisThread::isRunning())
         return;
 
     if (juce::MessageManager::existsAndIsCurrentThread())
