@@ -118,7 +118,7 @@ void TarvoProcessor::timerCallback()
         return; // still running: what the restore wrote is looked at on a later tick
     {
         const juce::ScopedTryLock writers (parameterWritersLock);
-        if (! writers.isLocked())
+        if (! writers.isLocked() || restorePending())
             return;
         parametersChanged.store (false); // before the steps: their own writes earn one more look
         timerSteps();
@@ -126,8 +126,9 @@ void TarvoProcessor::timerCallback()
     stopTimerIfIdle();
 }
 
-void TarvoProcessor::audioProcessorParameterChanged (juce::AudioProcessor*, int, float)
+void TarvoProcessor::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value)
 {
+    noteHostValue (index, value);
     parametersChanged.store (true);
     wakeTimer();
 }
@@ -136,7 +137,7 @@ bool TarvoProcessor::timerHasWork() const
 {
     const auto latency = pendingLatency.load (std::memory_order_relaxed);
     if (parametersChanged.load() || (latency >= 0 && latency != reportedLatency.load()) || mapChanged.load()
-        || isAutoSetMeasuring() || levelMatchDeadlineMs.load() > 0.0)
+        || isAutoSetMeasuring() || levelMatchDeadlineMs.load() > 0.0 || hostEchoes.hasWork())
         return true;
     for (const auto& pending : ccPending)
         if (pending.load())
@@ -162,7 +163,9 @@ void TarvoProcessor::timerSteps()
 {
     const auto mayGoOn = [this] { return ! restorePending(); };
 
-    applyMidiCcValues();
+    announceRestoredValues();
+    if (mayGoOn())
+        applyMidiCcValues();
     if (mayGoOn())
         applyPendingLatency();
     if (mayGoOn())
