@@ -4,7 +4,20 @@
 # small machine. Each target gets its own precompiled header, built with its own flags.
 
 # target: a target of our own sources; extra arguments: more headers to precompile (<...> form).
+# Sources that include Xlib themselves keep parsing their headers: Xlib's global names (Font,
+# Window, ...) clash with JUCE's once JuceHeader.h has said "using namespace juce" before them.
 function(tarvo_precompile_juce_header target)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(folder ${target} SOURCE_DIR)
+    foreach(source ${sources})
+        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${folder})
+        if(path MATCHES "\\.cpp$" AND EXISTS ${path})
+            file(STRINGS ${path} xlib_includes REGEX "^#include <X11/")
+            if(xlib_includes)
+                set_source_files_properties(${path} DIRECTORY ${folder} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+            endif()
+        endif()
+    endforeach()
     target_precompile_headers(${target} PRIVATE <JuceHeader.h> ${ARGN})
 endfunction()
 
