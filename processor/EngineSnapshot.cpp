@@ -4,9 +4,6 @@
 
 namespace
 {
-constexpr int32_t neverShownSerial = 2020; // unit 2020 was never built ...
-constexpr int32_t shownSerial = 1967;      // ... the 1967 unit takes its place everywhere
-
 // Choice and integer parameters: nearest integer, halves to the even neighbour.
 int32_t nearest (float plain) { return static_cast<int32_t> (std::nearbyint (plain)); }
 bool flag (float plain) { return plain > 0.5f; }
@@ -29,7 +26,7 @@ tarvo::UnitSettings unitOne (const tarvo::ParameterValues& p, int32_t voicing, i
     u.headroomDbfs = p.headroom;
     u.headroomAuto = flag (p.headroomAuto);
     u.tolerance = nearest (p.tolerance);
-    u.serial = serial == neverShownSerial ? shownSerial : serial;
+    u.serial = tarvo::unitSerials::shown (serial);
     u.punch = percent (p.punch);
     u.fetDrive = percent (p.fetDrive);
     u.xfmrDrive = percent (p.xfmrDrive);

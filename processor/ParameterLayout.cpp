@@ -1,5 +1,8 @@
 #include "processor/TarvoProcessor.h"
 
+#include "engine/EraTable.h"
+#include "engine/UnitSerials.h"
+
 #include <cmath>
 #include <memory>
 
@@ -12,7 +15,7 @@ using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
 using TextFunction = std::function<juce::String (float)>;
 
 // Filled when the library loads; only the two era choice lists read it.
-const juce::StringArray eraNames { "Rev A", "Rev D/LN", "Rev F", "AE" };
+const juce::StringArray eraNames (kEraNames, kNumEras);
 
 constexpr int parameterVersion = 1;
 constexpr float offTravel = 0.02f; // bottom 2 % of an off-or-log knob's travel reads Off
@@ -95,8 +98,7 @@ juce::String catchText (float x)
     return juce::String (x, 2) + " ms";
 }
 
-// Unit 2020 was never built; its serial shows as the 1967 unit it models.
-juce::String serialText (int v) { return v == 2020 ? juce::String ("1967") : juce::String (v); }
+juce::String serialText (int v) { return juce::String (tarvo::unitSerials::shown (v)); }
 
 // Knob position on the panel's 1..7 scale with two decimals, then the time at that rounded position.
 juce::String timeText (const Range& range, const juce::String& unit, float x)
@@ -280,7 +282,7 @@ void addUnitSerial (Layout& layout)
     };
     addParameter (layout, cell,
                   std::make_unique<juce::AudioParameterInt> (juce::ParameterID { "unitSerial", parameterVersion },
-                                                             "Unit Serial", 1, 9999, 412,
+                                                             "Unit Serial", 1, 9999, unitSerials::lightDrift,
                                                              juce::AudioParameterIntAttributes()
                                                                  .withStringFromValueFunction ([] (int v, int)
                                                                                                { return serialText (v); })

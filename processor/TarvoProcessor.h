@@ -189,7 +189,7 @@ public:
     std::atomic<bool> tooltips { true };
     std::atomic<bool> outputSafety { false };
     std::atomic<float> peakHold { 0.0f }; // linear; the editor takes it with an exchange against 0
-    std::atomic<int> instanceSerial { 412 };
+    std::atomic<int> instanceSerial { tarvo::unitSerials::lightDrift };
     std::atomic<bool> unitChosen { false };
     std::atomic<int> voicing { 5 };
 
