@@ -1,5 +1,6 @@
 #include "editor/Faceplate.h"
 
+#include "editor/ContentWidth.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/MenuLook.h"
 #include "ui/ValueBubble.h"
@@ -10,7 +11,7 @@ namespace tarvo::ui
 {
 namespace
 {
-constexpr int panelWidth = 900;
+constexpr int panelWidth = tarvo::editor::contentWidth;
 constexpr int panelHeight = 293;
 constexpr int lampTimerMs = 33;
 constexpr float lampStep = 0.004f;       // smallest lamp change worth a repaint

@@ -1,6 +1,7 @@
 #include "editor/RackParts.h"
 
 #include "ui/ImageCache.h"
+#include "ui/Palette.h"
 #include "ui/ProceduralMaps.h"
 
 #include <cmath>
@@ -61,7 +62,7 @@ Rack::~Rack() { painter = nullptr; }
 
 void Rack::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff0a0a0b));
+    g.fillAll (tarvo::ui::colours::panel::background);
     if (painter)
         painter (g);
 }
