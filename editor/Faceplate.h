@@ -3,6 +3,7 @@
 #include <JuceHeader.h>
 
 #include "editor/KnobTwins.h"
+#include "engine/UnitSerials.h"
 #include "ui/Buttons.h"
 #include "ui/EraSelector.h"
 #include "ui/Knob.h"
@@ -136,7 +137,7 @@ private:
     void updateLampShadows (float scale);
     void paintSignalLamp (juce::Graphics& g) const;
 
-    int displayedSerial = 412;
+    int displayedSerial = tarvo::unitSerials::lightDrift;
     std::unique_ptr<juce::ParameterAttachment> unitSerialAttachment;
     std::unique_ptr<A1MenuLookAndFeel> menuLookAndFeel;
     float lampLevel = 0.0f;

@@ -3,12 +3,14 @@
 // only the glows of lit keys and the signal lamp.
 #include "editor/Faceplate.h"
 
+#include "editor/ContentWidth.h"
 #include "editor/FaceplateGlows.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/EraSkins.h"
 #include "ui/HardwareDetails.h"
 #include "ui/ImageCache.h"
 #include "ui/DeviceSprite.h"
+#include "ui/Palette.h"
 #include "ui/PixelAlignedImage.h"
 #include "ui/ProceduralMaps.h"
 #include "ui/Shadows.h"
@@ -23,7 +25,7 @@ using faceplate::circleGlow;
 using faceplate::ellipseGlow;
 using faceplate::insideBounds;
 
-constexpr float plateWidth = 900.0f;
+constexpr float plateWidth = tarvo::editor::contentWidthF;
 constexpr float plateHeight = 292.0f;
 constexpr float glowSquash = 0.7368421f; // key glows are 14 / 19 as high as wide
 
@@ -319,7 +321,7 @@ void Faceplate::paintSignalLamp (juce::Graphics& g) const
     {
         lens.addColour (0.0, juce::Colour (0xfffff0e8));
         lens.addColour (0.18, juce::Colour (0xffe8765a));
-        lens.addColour (0.45, juce::Colour (0xffb8412a));
+        lens.addColour (0.45, colours::signal);
         lens.addColour (0.85, juce::Colour (0xff4a130a));
         lens.addColour (1.0, juce::Colour (0xff4a130a));
     }

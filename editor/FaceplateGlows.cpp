@@ -1,10 +1,12 @@
 #include "editor/FaceplateGlows.h"
 
+#include "editor/ContentWidth.h"
+
 namespace tarvo::ui::faceplate
 {
 namespace
 {
-const juce::Rectangle<float> plateArea { 0.0f, 0.0f, 900.0f, 292.0f };
+const juce::Rectangle<float> plateArea { 0.0f, 0.0f, tarvo::editor::contentWidthF, 292.0f };
 
 juce::ColourGradient radialGradient (float cx, float cy, float radius, const std::vector<GradientStop>& stops)
 {

@@ -3,14 +3,11 @@
 #include "editor/Faceplate.h"
 
 #include "parameters/ParameterIds.h"
+#include "processor/ApproxEqual.h"
 #include "processor/TarvoProcessor.h"
-
-#include "ui/Juce8Compat.h"
 
 namespace tarvo::ui
 {
-using compat::nearlyEqual;
-
 bool Faceplate::mirroringActive() const
 {
     return stereoEditSide == 1 && param (paramIds::stereoSplit).getValue() > 0.5f;
@@ -31,7 +28,7 @@ void Faceplate::mirrorRatioKeys()
     {
         auto& twin = param ((unlinkedUnit2() ? "side2Ratio" : "sideRatio") + juce::String (k + 1));
         const auto target = ratioParams[(size_t) k]->getValue() >= 0.5f ? 1.0f : 0.0f;
-        if (nearlyEqual (twin.getValue(), target))
+        if (approxEqual (twin.getValue(), target))
             continue;
         twin.beginChangeGesture();
         twin.setValueNotifyingHost (target);

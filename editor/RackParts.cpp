@@ -2,6 +2,7 @@
 
 #include "ui/DeviceSprite.h"
 #include "ui/ImageCache.h"
+#include "ui/Palette.h"
 #include "ui/ProceduralMaps.h"
 
 #include <cmath>
@@ -126,7 +127,7 @@ Rack::~Rack() { painter = nullptr; }
 
 void Rack::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff0a0a0b));
+    g.fillAll (tarvo::ui::colours::panel::background);
     if (painter)
         painter (g);
 }

@@ -9,6 +9,7 @@
 #include "online/UpdateChecker.h"
 #include "parameters/ParameterIds.h"
 #include "presets/PresetsFolder.h"
+#include "processor/ApproxEqual.h"
 #include "processor/LogWriter.h"
 #include "processor/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
@@ -84,7 +85,7 @@ juce::PopupMenu uiSizeMenu (juce::Component::SafePointer<Toolbar> safe, float cu
     {
         auto item = makeMenuItem (juce::String (juce::roundToInt (scale * 100.0f)) + " %", {},
                                   onToolbar (safe, [scale] (Toolbar& t) { t.getEditor().setUiScale (scale); }), true);
-        item.isTicked = tarvo::ui::compat::nearlyEqual (currentScale, scale);
+        item.isTicked = tarvo::approxEqual (currentScale, scale);
         menu.addItem (std::move (item));
     }
     return menu;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/EraTable.h"
+#include "engine/UnitSerials.h"
 #include "parameters/EngineTargets.h"
 #include "parameters/ParameterIds.h"
 #include "parameters/ParameterSpec.h"
@@ -20,7 +22,6 @@ namespace parameterRows
 namespace to = engineTargets;
 using to::Unit;
 
-inline constexpr const char* eraTexts[] { "Rev A", "Rev D/LN", "Rev F", "AE" };
 inline constexpr const char* dualUnitTexts[] { "Off", "Serial", "Parallel" };
 inline constexpr const char* slopeTexts[] { "6 dB/oct", "12 dB/oct", "24 dB/oct" };
 inline constexpr const char* stereoModeTexts[] { "Link", "Dual Mono", "M-S" };
@@ -90,9 +91,9 @@ inline constexpr ParameterSpec table[] {
     toggle (ids::ratio2, "Ratio 2", false, to::ratioButton<Unit::main, 1>),
     toggle (ids::ratio3, "Ratio 3", false, to::ratioButton<Unit::main, 2>),
     toggle (ids::ratio4, "Ratio 4", false, to::ratioButton<Unit::main, 3>),
-    choice (ids::era, "Era", choiceList (eraTexts), 1, to::unitValue<Unit::mainAndSide, &UnitSettings::era>),
+    choice (ids::era, "Era", choiceList (kEraNames), 1, to::unitValue<Unit::mainAndSide, &UnitSettings::era>),
     choice (ids::dualUnit, "Dual Unit", choiceList (dualUnitTexts), 0, to::value<&EngineSettings::dualUnit>),
-    choice (ids::era2, "Era 2", choiceList (eraTexts), 2, to::value<&EngineSettings::era2>),
+    choice (ids::era2, "Era 2", choiceList (kEraNames), 2, to::value<&EngineSettings::era2>),
     percent (ids::unitBlend, "Unit Blend", 50.0f, to::fraction<&EngineSettings::unitBlend>),
     percent (ids::fetDrive, "FET Drive", 30.0f, to::unitFraction<Unit::mainAndSide, &UnitSettings::fetDrive>),
     percent (ids::xfmrDrive, "Transformer", 30.0f, to::unitFraction<Unit::mainAndSide, &UnitSettings::xfmrDrive>),
@@ -143,7 +144,7 @@ inline constexpr ParameterSpec table[] {
         .keptOutOfPresets(),
     // The processor gives the engine this serial only once the user has chosen a unit.
     ParameterSpec { ids::unitSerial, "Unit Serial", ParameterKind::integer, linearRange (1.0f, 9999.0f, 1.0f),
-                    ValueText::unitSerial, {}, 412.0f, nullptr }
+                    ValueText::unitSerial, {}, float (unitSerials::lightDrift), nullptr }
         .keptOutOfPresets(),
     percent (ids::punch, "Punch", 0.0f, to::unitFraction<Unit::mainAndSide, &UnitSettings::punch>),
     sideChainHighPass (ids::scHpf2, "SC HPF 2", to::unitValue<Unit::unit2AndSide2, &UnitSettings::scHpfHz>),

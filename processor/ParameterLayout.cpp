@@ -1,5 +1,6 @@
 #include "processor/TarvoProcessor.h"
 
+#include "engine/UnitSerials.h"
 #include "parameters/ParameterTable.h"
 
 #include <cmath>
@@ -94,8 +95,7 @@ juce::String catchText (float x)
     return juce::String (x, 2) + " ms";
 }
 
-// Unit 2020 was never built; its serial shows as the 1967 unit it models.
-juce::String serialText (int v) { return v == 2020 ? juce::String ("1967") : juce::String (v); }
+juce::String serialText (int v) { return juce::String (tarvo::unitSerials::shown (v)); }
 
 // Knob position on the panel's 1..7 scale with two decimals, then the time at that rounded position.
 juce::String timeText (const Range& range, const juce::String& unit, float x)
