@@ -2,6 +2,7 @@
 
 #include "base/LogWriter.h"
 #include "base/SettingsStore.h"
+#include "engine/UnitSerials.h"
 #include "parameters/ParameterIds.h"
 
 #include <cstring>
@@ -17,9 +18,6 @@ namespace tarvo
 {
 namespace
 {
-constexpr int replacedSerial = 2020; // never shown: unit 1967 takes its place everywhere
-constexpr int shownSerial = 1967;
-
 // The brand text of CPUID leaves 0x80000002..4; empty where the processor does not offer them.
 juce::String cpuBrand()
 {
@@ -100,7 +98,7 @@ juce::String layoutLine (const InstanceDescription& d)
 juce::String unitLine (const InstanceDescription& d)
 {
     static const char* const toleranceTexts[3] = { "Off", "Light", "Vintage" };
-    const auto serial = d.unitSerial == replacedSerial ? shownSerial : d.unitSerial;
+    const auto serial = unitSerials::shown (d.unitSerial);
     return "Unit: " + juce::String::formatted ("#%04d", serial) + ", tolerance " + pickText (d.tolerance, toleranceTexts)
          + ", voicing " + juce::String (d.voicing);
 }

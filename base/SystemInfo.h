@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/UnitSerials.h"
+
 #include <JuceHeader.h>
 
 // The report that the editor copies to the clipboard for support requests, and the plug-in format
@@ -23,7 +25,7 @@ struct InstanceDescription
     bool sidechainOn = false;
     float oversampling = 0.0f; // raw "os" value: 0 = 1x, 1 = 2x, 2 = 4x
     float tolerance = 0.0f;    // raw "tolerance" value: 0 = Off, 1 = Light, 2 = Vintage
-    int unitSerial = 412;
+    int unitSerial = unitSerials::lightDrift;
     int voicing = 5;
 };
 

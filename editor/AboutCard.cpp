@@ -23,7 +23,7 @@ constexpr int keyPadding = 40;
 constexpr float logoWidth = 91.265625f; // the maker's logo at height 22
 constexpr float logoHeight = 22.0f;
 
-constexpr juce::uint32 labelInk = 0xffa3aaa8;
+const juce::uint32 labelInk = ui::colours::text::label.getARGB();
 constexpr juce::uint32 valueInk = 0xfff1f3ef;
 constexpr juce::uint32 highlightInk = 0xffef8b70;
 constexpr juce::uint32 footnoteInk = 0xff8a918f;
@@ -146,7 +146,7 @@ AboutCard::AboutCard (AboutInfo aboutInfo)
     refresh();
 }
 
-juce::Font AboutCard::keyFont() { return ui::font (1, 14.0f, 0.12f); }
+juce::Font AboutCard::keyFont() { return ui::font (ui::Face::barlowCondensedBold, 14.0f, 0.12f); }
 
 void AboutCard::refresh()
 {
@@ -286,12 +286,12 @@ void AboutCard::paintLeftPanel (juce::Graphics& g)
     else
     {
         g.setColour (ui::colours::cream);
-        g.setFont (ui::font (2, 40.0f, 0.02f));
+        g.setFont (ui::font (ui::Face::barlowCondensedBlack, 40.0f, 0.02f));
         g.drawText (info.productName, juce::Rectangle<float> (36.0f, t, 268.0f, 52.0f), juce::Justification::centred, false);
     }
 
     g.setColour (juce::Colour (labelInk));
-    g.setFont (ui::font (1, 15.0f, 0.3f));
+    g.setFont (ui::font (ui::Face::barlowCondensedBold, 15.0f, 0.3f));
     g.drawText (info.tagline, juce::Rectangle<float> (12.0f, t + 64, 316.0f, 20.0f), juce::Justification::centred, false);
 }
 
@@ -299,8 +299,8 @@ void AboutCard::paintRows (juce::Graphics& g)
 {
     const auto c = static_cast<float> (juce::jmax (0, getWidth() - columnX - columnRightMargin));
     const auto labelWidth = 0.34f * c;
-    const auto labelFont = ui::font (0, 15.0f, 0.06f);
-    const auto valueFont = ui::font (0, 16.0f, 0.04f);
+    const auto labelFont = ui::font (ui::Face::barlowCondensedSemiBold, 15.0f, 0.06f);
+    const auto valueFont = ui::font (ui::Face::barlowCondensedSemiBold, 16.0f, 0.04f);
 
     auto y = static_cast<float> (rowsTop());
     for (const auto& row : rows)
@@ -344,7 +344,7 @@ void AboutCard::paintFooter (juce::Graphics& g)
         logoSpace = logoWidth;
     }
 
-    g.setFont (ui::font (0, 13.0f, 0.04f));
+    g.setFont (ui::font (ui::Face::barlowCondensedSemiBold, 13.0f, 0.04f));
     const juce::String lines[] = { juce::String::fromUTF8 (creditsLine), info.trademark, otherTrademarks };
     const juce::uint32 inks[] = { labelInk, footnoteInk, footnoteInk };
     const auto width = juce::jmax (0.0f, c - logoSpace - 20);

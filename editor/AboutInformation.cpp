@@ -15,11 +15,8 @@ namespace tarvo::editor::brand
 namespace
 {
 constexpr const char* productName = "TARVO-20";
-constexpr juce::uint32 accentColour = 0xffcd5238;
 
 // The badge and the name's hourglass share the product's red: light at the top, deep at the bottom.
-constexpr juce::uint32 badgeTop = 0xffcd5238;
-constexpr juce::uint32 badgeBottom = 0xffa3361f;
 constexpr juce::uint32 badgeBase = 0xff6e1e10;
 constexpr juce::uint32 nameMarkTop = 0xffd65a3e;
 constexpr juce::uint32 logoInk = 0xd9f4f1ea;
@@ -53,7 +50,7 @@ void paintBadge (juce::Graphics& g, juce::Rectangle<float> area)
     g.setColour (juce::Colour (badgeBase));
     g.fillPath (outline, juce::AffineTransform::translation (0, 2 * u));
 
-    fillVertical (g, outline, square, juce::Colour (badgeTop), juce::Colour (badgeBottom));
+    fillVertical (g, outline, square, ui::colours::brand::red, ui::colours::brand::redDeep);
     ui::innerShadow (g, outline, juce::Colours::white.withAlpha ((juce::uint8) 64), 0, u, 0);
 
     g.setColour (ui::colours::cream);
@@ -63,7 +60,7 @@ void paintBadge (juce::Graphics& g, juce::Rectangle<float> area)
 void paintProductName (juce::Graphics& g, juce::Rectangle<float> area)
 {
     const auto h = area.getHeight();
-    const auto typeface = ui::font (2, h, 0.01f);
+    const auto typeface = ui::font (ui::Face::barlowCondensedBlack, h, 0.01f);
     const juce::String name (productName);
     const auto first = name.substring (0, 1);
     const auto rest = name.substring (2); // the hourglass stands in for the second letter
@@ -86,7 +83,7 @@ void paintProductName (juce::Graphics& g, juce::Rectangle<float> area)
     drawLetters (0.04f * h, juce::Colours::black.withAlpha ((juce::uint8) 89));
     drawLetters (0, ui::colours::cream);
 
-    fillVertical (g, ui::hourglassPath (mark), mark, juce::Colour (nameMarkTop), juce::Colour (badgeBottom));
+    fillVertical (g, ui::hourglassPath (mark), mark, juce::Colour (nameMarkTop), ui::colours::brand::redDeep);
 }
 
 void paintMakerLogo (juce::Graphics& g, juce::Rectangle<float> area)
@@ -109,7 +106,7 @@ AboutInfo aboutInfo()
     // The packager's addresses; placeholders until the maker's real pages are published.
     info.manualUrl = online::kBuildManualUrl;
     info.webUrl = online::kBuildWebUrl;
-    info.accent = juce::Colour (accentColour);
+    info.accent = ui::colours::brand::red;
     // Message thread: the card asks whenever it repaints its update row.
     info.updateProvider = []
     {

@@ -1,6 +1,7 @@
 #include "editor/CornerResizer.h"
 
 #include "ui/OverlayFrame.h"
+#include "ui/Palette.h"
 
 namespace tarvo::editor
 {
@@ -10,7 +11,7 @@ constexpr float ridgeOffsets[] = { 4.5f, 8.5f, 12.5f }; // from the corner along
 constexpr float edgeInset = 2.0f;
 const juce::Colour groove { 0xd9000000 };
 const juce::Colour lip { 0x2effffff };
-const juce::Colour amberLit { 0xe6ffb25a };
+const juce::Colour amberLit { tarvo::ui::colours::amber::light.withAlpha ((juce::uint8) 0xe6) };
 } // namespace
 
 CornerResizer::CornerResizer (juce::AudioProcessorEditor& editorToResize) : editor (editorToResize)

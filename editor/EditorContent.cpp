@@ -1,16 +1,16 @@
 #include "editor/EditorContent.h"
 
+#include "editor/ContentWidth.h"
 #include "parameters/ParameterIds.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/ImageCache.h"
 #include "ui/OverlayFrame.h"
 #include "ui/OverlayLayer.h"
+#include "ui/Palette.h"
 
 namespace
 {
 namespace ids = tarvo::paramIds;
-
-constexpr auto background = 0xff0a0a0b;
 
 juce::RangedAudioParameter& parameter (TarvoProcessor& p, const char* id)
 {
@@ -60,7 +60,7 @@ TarvoEditor::Content::Content (TarvoEditor& ownerEditor, TarvoProcessor& p)
         juce::ColourGradient band (juce::Colours::black, 0.0f, (float) faceplateHeight, juce::Colours::black, 0.0f, (float) unit2Top, false);
         band.addColour (0.4, juce::Colour (0xff16181a));
         g.setGradientFill (band);
-        g.fillRect (0, faceplateHeight, 900, unit2Top - faceplateHeight);
+        g.fillRect (0, faceplateHeight, tarvo::editor::contentWidth, unit2Top - faceplateHeight);
     };
 
     viewport.setViewedComponent (&rack, false);
@@ -125,16 +125,16 @@ std::unique_ptr<TarvoEditor::Content::Faceplate> TarvoEditor::Content::makeFacep
     return std::make_unique<Faceplate> (processor, bubble, unit, linked, side);
 }
 
-void TarvoEditor::Content::paint (juce::Graphics& g) { g.fillAll (juce::Colour (background)); }
+void TarvoEditor::Content::paint (juce::Graphics& g) { g.fillAll (tarvo::ui::colours::panel::background); }
 
 void TarvoEditor::Content::resized()
 {
     midiOverlay.setBounds (getLocalBounds());
-    toolbar.setBounds (0, 0, 900, toolbarHeight);
+    toolbar.setBounds (0, 0, tarvo::editor::contentWidth, toolbarHeight);
     toolbarGrain.setBounds (toolbar.getBounds());
-    viewport.setBounds (0, toolbarHeight, 900, juce::jmax (0, getHeight() - toolbarHeight));
-    rack.setSize (900, rack.getHeight());
-    resizer.setBounds (900 - resizer.size, getHeight() - resizer.size, resizer.size, resizer.size);
+    viewport.setBounds (0, toolbarHeight, tarvo::editor::contentWidth, juce::jmax (0, getHeight() - toolbarHeight));
+    rack.setSize (tarvo::editor::contentWidth, rack.getHeight());
+    resizer.setBounds (tarvo::editor::contentWidth - resizer.size, getHeight() - resizer.size, resizer.size, resizer.size);
     if (dismisser.isVisible())
         dismisser.setBounds (getLocalBounds());
 }
@@ -167,14 +167,14 @@ void TarvoEditor::Content::layoutRack()
         unit2->setTopLeftPosition (0, unit2Top);
         stackTop = unit2Top + faceplateHeight;
     }
-    strip.setBounds (0, stackTop, 900, stripHeight);
-    advanced.setBounds (0, stackTop + stripHeight, 900, drawerHeight);
-    rack.setSize (900, stackTop + stripHeight + (advancedOpen ? drawerHeight : 0));
+    strip.setBounds (0, stackTop, tarvo::editor::contentWidth, stripHeight);
+    advanced.setBounds (0, stackTop + stripHeight, tarvo::editor::contentWidth, drawerHeight);
+    rack.setSize (tarvo::editor::contentWidth, stackTop + stripHeight + (advancedOpen ? drawerHeight : 0));
     rackGrain.setBounds (rack.getLocalBounds());
 
     const int natural = rack.getHeight() + toolbarHeight;
     const int current = getHeight();
-    setBounds (getX(), getY(), 900, current > 0 && current < natural ? current : natural);
+    setBounds (getX(), getY(), tarvo::editor::contentWidth, current > 0 && current < natural ? current : natural);
 }
 
 void TarvoEditor::Content::scrollIntoView (int top, int bottom)

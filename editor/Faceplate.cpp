@@ -1,5 +1,6 @@
 #include "editor/Faceplate.h"
 
+#include "editor/ContentWidth.h"
 #include "parameters/ParameterIds.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/MenuLook.h"
@@ -16,7 +17,7 @@ namespace
 {
 namespace ids = paramIds;
 
-constexpr int panelWidth = 900;
+constexpr int panelWidth = tarvo::editor::contentWidth;
 constexpr int panelHeight = 293;
 constexpr int lampTimerMs = 33;
 constexpr float lampStep = 0.004f;       // smallest lamp change worth a repaint

@@ -4,6 +4,7 @@
 
 #include "editor/KnobTwins.h"
 #include "editor/ProcessorMeterSource.h"
+#include "engine/UnitSerials.h"
 #include "ui/Buttons.h"
 #include "ui/EraSelector.h"
 #include "ui/Knob.h"
@@ -140,7 +141,7 @@ private:
     void updateLampShadows (float scale);
     void paintSignalLamp (juce::Graphics& g) const;
 
-    int displayedSerial = 412;
+    int displayedSerial = tarvo::unitSerials::lightDrift;
     std::unique_ptr<juce::ParameterAttachment> unitSerialAttachment;
     std::unique_ptr<ui::A1MenuLookAndFeel> menuLookAndFeel;
     float lampLevel = 0.0f;

@@ -3,11 +3,14 @@
 // only the glows of lit keys and the signal lamp.
 #include "editor/Faceplate.h"
 
+#include "editor/ContentWidth.h"
 #include "editor/FaceplateGlows.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/EraSkins.h"
 #include "ui/HardwareDetails.h"
 #include "ui/ImageCache.h"
+#include "ui/DeviceSprite.h"
+#include "ui/Palette.h"
 #include "ui/PixelAlignedImage.h"
 #include "ui/ProceduralMaps.h"
 #include "ui/Shadows.h"
@@ -25,7 +28,7 @@ using faceplate::circleGlow;
 using faceplate::ellipseGlow;
 using faceplate::insideBounds;
 
-constexpr float plateWidth = 900.0f;
+constexpr float plateWidth = tarvo::editor::contentWidthF;
 constexpr float plateHeight = 292.0f;
 constexpr float glowSquash = 0.7368421f; // key glows are 14 / 19 as high as wide
 
@@ -60,10 +63,16 @@ void keyGlow (juce::Graphics& g, juce::Point<float> centre, juce::Colour colour,
                                    centre.x + 38.0f, centre.y, true);
     gradient.addColour (dark ? 0.38 : 0.4, colour.withAlpha (second));
     gradient.addColour (0.7, colour.withAlpha (0.0f));
-    juce::Graphics::ScopedSaveState saved (g);
-    g.addTransform (juce::AffineTransform (1.0f, 0.0f, 0.0f, 0.0f, glowSquash, (1.0f - glowSquash) * centre.y));
-    g.setGradientFill (gradient);
-    g.fillRect (centre.x - 38.0f, centre.y - 38.0f, 76.0f, 76.0f);
+    // The same on every paint while the key is lit: blitted from a sprite.
+    juce::String key ("key-glow:");
+    key << (int) colour.getARGB() << ',' << first << ',' << second << ',' << (dark ? 1 : 0);
+    const juce::Rectangle<float> squashed (centre.x - 38.0f, centre.y - 38.0f * glowSquash, 76.0f, 76.0f * glowSquash);
+    drawSprite (g, key, squashed.expanded (1.0f), [&gradient, centre] (juce::Graphics& s)
+    {
+        s.addTransform (juce::AffineTransform (1.0f, 0.0f, 0.0f, 0.0f, glowSquash, (1.0f - glowSquash) * centre.y));
+        s.setGradientFill (gradient);
+        s.fillRect (centre.x - 38.0f, centre.y - 38.0f, 76.0f, 76.0f);
+    });
 }
 
 // Smudges and grime along the bottom and in the corners.
@@ -315,7 +324,7 @@ void Faceplate::paintSignalLamp (juce::Graphics& g) const
     {
         lens.addColour (0.0, juce::Colour (0xfffff0e8));
         lens.addColour (0.18, juce::Colour (0xffe8765a));
-        lens.addColour (0.45, juce::Colour (0xffb8412a));
+        lens.addColour (0.45, colours::signal);
         lens.addColour (0.85, juce::Colour (0xff4a130a));
         lens.addColour (1.0, juce::Colour (0xff4a130a));
     }

@@ -1,5 +1,7 @@
 #include "editor/FaceplateGlows.h"
 
+#include "editor/ContentWidth.h"
+
 namespace tarvo::editor::faceplate
 {
 // The faceplate is drawn from the drawing vocabulary throughout.
@@ -7,7 +9,7 @@ using namespace tarvo::ui;
 
 namespace
 {
-const juce::Rectangle<float> plateArea { 0.0f, 0.0f, 900.0f, 292.0f };
+const juce::Rectangle<float> plateArea { 0.0f, 0.0f, tarvo::editor::contentWidthF, 292.0f };
 
 juce::ColourGradient radialGradient (float cx, float cy, float radius, const std::vector<GradientStop>& stops)
 {

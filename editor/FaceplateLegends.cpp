@@ -24,9 +24,9 @@ juce::Font legendFont (int size)
 {
     switch (size)
     {
-        case 0: return font (0, 12.5f, 0.09f);
-        case 1: return font (0, 11.0f, 0.09f);
-        default: return font (0, 10.0f, 0.09f);
+        case 0: return font (Face::barlowCondensedSemiBold, 12.5f, 0.09f);
+        case 1: return font (Face::barlowCondensedSemiBold, 11.0f, 0.09f);
+        default: return font (Face::barlowCondensedSemiBold, 10.0f, 0.09f);
     }
 }
 
@@ -146,10 +146,10 @@ juce::Image Faceplate::renderLegendLayer (float scale) const
 
         auto titleSkin = skin;
         titleSkin.legend = skin.legend.withMultipliedAlpha (0.9f);
-        drawLegend (g, plateTitle(), 452.0f, 264.0f, 12.0f, anchorCentre, font (1, 10.0f, 0.2f), titleSkin, 1);
+        drawLegend (g, plateTitle(), 452.0f, 264.0f, 12.0f, anchorCentre, font (Face::barlowCondensedBold, 10.0f, 0.2f), titleSkin, 1);
 
-        drawPlateText (g, juce::String::fromUTF8 ("TARVO \xc2\xb7 MODEL 20"), 91.4f, 250.0f, 12.0f, font (5, 9.5f, 0.24f), skin, 1.0f);
-        drawPlateText (g, "FET LIMITING AMPLIFIER", 91.4f, 265.0f, 11.0f, font (4, 9.0f, 0.26f), skin, 0.85f);
+        drawPlateText (g, juce::String::fromUTF8 ("TARVO \xc2\xb7 MODEL 20"), 91.4f, 250.0f, 12.0f, font (Face::barlowBold, 9.5f, 0.24f), skin, 1.0f);
+        drawPlateText (g, "FET LIMITING AMPLIFIER", 91.4f, 265.0f, 11.0f, font (Face::barlowSemiBold, 9.0f, 0.26f), skin, 0.85f);
         drawLogo (g, skin);
     }
     wearThroughDimples (image, scale);

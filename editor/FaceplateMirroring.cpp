@@ -3,6 +3,7 @@
 #include "editor/Faceplate.h"
 
 #include "parameters/ParameterIds.h"
+#include "processor/ApproxEqual.h"
 #include "processor/TarvoProcessor.h"
 
 #include "ui/Juce8Compat.h"
@@ -12,7 +13,6 @@ namespace tarvo::editor
 // The faceplate is drawn from the drawing vocabulary throughout.
 using namespace tarvo::ui;
 
-using compat::nearlyEqual;
 
 bool Faceplate::mirroringActive() const
 {
@@ -34,7 +34,7 @@ void Faceplate::mirrorRatioKeys()
     {
         auto& twin = param ((unlinkedUnit2() ? "side2Ratio" : "sideRatio") + juce::String (k + 1));
         const auto target = ratioParams[(size_t) k]->getValue() >= 0.5f ? 1.0f : 0.0f;
-        if (nearlyEqual (twin.getValue(), target))
+        if (approxEqual (twin.getValue(), target))
             continue;
         twin.beginChangeGesture();
         twin.setValueNotifyingHost (target);

@@ -5,6 +5,7 @@
 // so the same inputs give the same plate.
 #include "editor/Faceplate.h"
 
+#include "editor/ContentWidth.h"
 #include "editor/FaceplateGlows.h"
 #include "ui/BrandMarks.h"
 #include "ui/DialScale.h"
@@ -29,7 +30,7 @@ namespace
 using faceplate::circleGlow;
 using faceplate::insideBounds;
 
-constexpr float plateWidth = 900.0f;
+constexpr float plateWidth = tarvo::editor::contentWidthF;
 constexpr float plateHeight = 292.0f; // the painted face; row 292 is the panel's bottom edge
 constexpr float panelHeight = 293.0f;
 constexpr float fullTurn = 6.283f;    // the artwork's own 2 pi
@@ -340,8 +341,8 @@ void paintSerialPlateBody (juce::Graphics& g, const PlateLook& look, const EraSk
 // The serial plate's text, reading bottom to top: model line, serial and the maker's lettering.
 void paintSerialPlateText (juce::Graphics& g, const PlateLook& look, const EraSkin& skin, const juce::String& serialText)
 {
-    const auto modelFont = font (5, 6.0f, 0.2f);
-    const auto serialFont = font (5, 6.5f, 0.16f);
+    const auto modelFont = font (Face::barlowBold, 6.0f, 0.2f);
+    const auto serialFont = font (Face::barlowBold, 6.5f, 0.16f);
     juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi, 17.0f, 156.0f));
 

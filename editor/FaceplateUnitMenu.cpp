@@ -14,10 +14,10 @@ namespace tarvo::editor
 using namespace tarvo::ui;
 
 const std::array<Faceplate::UnitPreset, 4> Faceplate::unitPresets { {
-    { 1, "MATCHED PAIR", "matched pair: left and right identical, no drift" },
-    { 412, "LIGHT DRIFT", "light drift: the 1.0 default unit, a well-kept original" },
-    { 733, "WARM LEFT SIDE", "warm left side: the left channel is a little darker and fuller" },
-    { 1967, "VINTAGE WORN", "vintage worn: the most drift, old caps and a tired FET" },
+    { unitSerials::matchedPair, "MATCHED PAIR", "matched pair: left and right identical, no drift" },
+    { unitSerials::lightDrift, "LIGHT DRIFT", "light drift: the 1.0 default unit, a well-kept original" },
+    { unitSerials::warmLeftSide, "WARM LEFT SIDE", "warm left side: the left channel is a little darker and fuller" },
+    { unitSerials::vintageWorn, "VINTAGE WORN", "vintage worn: the most drift, old caps and a tired FET" },
 } };
 
 namespace
@@ -26,8 +26,13 @@ const juce::String middleDot = juce::String::fromUTF8 (" \xc2\xb7 ");
 
 juce::String serialText (int serial) { return "#" + juce::String (serial).paddedLeft ('0', 4); }
 
-// 2020 is reported as 1967, so it is as reserved as the characterised units.
-bool isReservedSerial (int serial) { return serial == 412 || serial == 733 || serial == 2020 || serial == 1967; }
+// A characterised unit, or 2020 that is reported as one. (1 is never drawn.)
+bool isReservedSerial (int serial)
+{
+    const auto shown = unitSerials::shown (serial);
+    return std::find (std::begin (unitSerials::characterised), std::end (unitSerials::characterised), shown)
+        != std::end (unitSerials::characterised);
+}
 } // namespace
 
 juce::String Faceplate::unitDescription (int serial)

@@ -1,6 +1,6 @@
 #include "editor/KnobTwins.h"
 
-#include "ui/Juce8Compat.h"
+#include "processor/ApproxEqual.h"
 #include "ui/Knob.h"
 
 namespace tarvo::editor
@@ -42,7 +42,7 @@ void KnobTwins::follow (Twin& twin, float oldValue, float newValue, bool final)
         close (twin);
         return;
     }
-    if (twin.follow == Follow::sameChange && ui::compat::nearlyEqual (oldValue, newValue))
+    if (twin.follow == Follow::sameChange && approxEqual (oldValue, newValue))
         return;
 
     auto& parameter = twin.parameter;

@@ -3,6 +3,7 @@
 #include "ui/Fonts.h"
 #include "ui/Juce8Compat.h"
 #include "ui/KeyPainters.h"
+#include "ui/Palette.h"
 #include "ui/Shadows.h"
 #include "ui/TextLine.h"
 
@@ -29,19 +30,19 @@ void LensKey::mouseUp (const juce::MouseEvent& e)
 void paintSegmentCaption (juce::Graphics& g, const juce::String& text, float centreX, float top,
                           float faceHeight, bool lit)
 {
-    const auto f = ui::font (0, 11.0f, 0.04f);
+    const auto f = ui::font (ui::Face::barlowCondensedSemiBold, 11.0f, 0.04f);
     const float t = ui::compat::stringWidth (f, text);
     const auto box = [&] (float y) { return juce::Rectangle<float> (centreX - t * 0.5f, y, t + 4.0f, faceHeight); };
     const auto just = juce::Justification::centredLeft;
     if (! lit)
     {
-        g.setColour (juce::Colour (0x99000000));
+        g.setColour (tarvo::ui::colours::shadow::deep);
         ui::drawTextInBox (g, f, text, box (top - 1.0f), just, false);
         g.setColour (juce::Colour (0xffd8d2c2));
     }
     else
     {
-        g.setColour (juce::Colour (0xff2f3a40));
+        g.setColour (tarvo::ui::colours::slate);
     }
     ui::drawTextInBox (g, f, text, box (top), just, false);
 }
@@ -51,9 +52,9 @@ void LensKey::paintButton (juce::Graphics& g, bool, bool)
     const float w = (float) getWidth(), h = (float) getHeight();
     juce::Path body;
     body.addRoundedRectangle (0.0f, 0.0f, w, juce::jmax (h - 1.0f, 0.0f), 3.0f);
-    g.setColour (juce::Colour (0x30ffffff)); // light lip under the body
+    g.setColour (tarvo::ui::colours::highlight::lip); // light lip under the body
     g.fillRoundedRectangle (0.0f, 1.0f, w, h - 1.0f, 3.0f);
-    g.setColour (juce::Colour (0xff050506));
+    g.setColour (tarvo::ui::colours::panel::well);
     g.fillPath (body);
     ui::innerShadow (g, body, juce::Colours::black, 0.0f, 2.0f, 3.0f);
 

@@ -5,6 +5,7 @@
 #include "ui/Fonts.h"
 #include "ui/Juce8Compat.h"
 #include "ui/Knob.h"
+#include "ui/Palette.h"
 #include "ui/TextLine.h"
 
 #include <cmath>
@@ -16,7 +17,6 @@ namespace
 const juce::Identifier paramIdKey { "paramId" };
 
 constexpr int frameIntervalMs = 33;
-constexpr juce::uint32 amber = 0xffb25a;        // the learn outline, without alpha
 constexpr float outlineGap = 6.0f;              // between the marked area and the outline
 constexpr float keyCapInset = 8.0f;             // a key's cap inside its bounds
 constexpr float lampFaceInset = 6.0f;           // a lamp's face inside its bounds
@@ -26,7 +26,7 @@ constexpr float badgePadding = 12.0f;           // added to the text's width
 constexpr float badgeOverhangX = 10.0f;         // the badge starts this far left of the area's right edge
 constexpr float badgeOverhangY = 4.0f;          // and this far above its top
 
-juce::Font badgeFont() { return ui::font (1, 10.0f, 0.14f); }
+juce::Font badgeFont() { return ui::font (ui::Face::barlowCondensedBold, 10.0f, 0.14f); }
 juce::String badgeText (int controller) { return "CC " + juce::String (controller); }
 
 juce::Rectangle<float> insetClamped (juce::Rectangle<float> r, float inset)
@@ -154,7 +154,7 @@ void MidiOverlay::paintLearnHighlight (juce::Graphics& g, juce::Rectangle<float>
     else
         path.addRoundedRectangle (outline, 4.0f);
 
-    const auto colour = juce::Colour (0xff000000 | amber);
+    const auto colour = tarvo::ui::colours::amber::light; // the learn outline
     g.setColour (colour.withAlpha (juce::jlimit (0.0f, 1.0f, pulse * 0.2f))); // soft glow
     g.strokePath (path, juce::PathStrokeType (6.0f));
     g.setColour (colour.withAlpha (juce::jlimit (0.0f, 1.0f, pulse * 0.8f))); // the line itself
@@ -173,18 +173,18 @@ void MidiOverlay::paintBadge (juce::Graphics& g, juce::Rectangle<float> area, in
     const auto f = badgeFont();
     const auto badge = badgeBounds (area, controller);
 
-    g.setColour (juce::Colour (0x99000000));
+    g.setColour (tarvo::ui::colours::shadow::deep);
     g.fillRoundedRectangle (badge.translated (0.0f, 2.0f), badgeCorner);
     g.setColour (juce::Colour (0xff1b1f22));
     g.fillRoundedRectangle (badge, badgeCorner);
-    g.setColour (juce::Colour (0x88ffb25a));
+    g.setColour (tarvo::ui::colours::amber::light.withAlpha ((juce::uint8) 0x88));
     g.drawRoundedRectangle ({ badge.getX() + 0.5f, badge.getY() + 0.5f, juce::jmax (badge.getWidth() - 1.0f, 0.0f),
                               badgeHeight - 1.0f },
                             badgeCorner, 1.0f);
 
     const auto textWidth = ui::compat::stringWidth (f, text);
     const auto centreX = badge.getCentreX();
-    g.setColour (juce::Colour (0xffffd9a0));
+    g.setColour (tarvo::ui::colours::amber::ink);
     ui::drawTextInBox (g, f, text, { centreX - textWidth / 2.0f, badge.getY(), textWidth + 4.0f, badgeHeight },
                        juce::Justification::centredLeft, false);
 }

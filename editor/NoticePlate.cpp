@@ -3,6 +3,7 @@
 #include "ui/Fonts.h"
 #include "ui/OverlayFrame.h"
 #include "ui/OverlayLayer.h"
+#include "ui/Palette.h"
 #include "ui/TextLine.h"
 #include "ui/TextPainters.h"
 
@@ -30,7 +31,7 @@ bool hasNoModifiers (const juce::KeyPress& key)
 
 float widthOfKey (const juce::String& label)
 {
-    return std::max (keyWidth, std::ceil (tarvo::ui::textLineWidth (tarvo::ui::font (1, 10.0f, 0.2f), label))
+    return std::max (keyWidth, std::ceil (tarvo::ui::textLineWidth (tarvo::ui::font (tarvo::ui::Face::barlowCondensedBold, 10.0f, 0.2f), label))
                                    + keyLabelPadding);
 }
 } // namespace
@@ -94,7 +95,7 @@ juce::TextLayout NoticePlate::messageLayout() const
     text.setJustification (juce::Justification::topLeft);
     text.setWordWrap (juce::AttributedString::byWord);
     text.setLineSpacing (3.0f);
-    text.append (message, tarvo::ui::font (3, 13.0f, 0.0f), juce::Colour (0xffd6dad6));
+    text.append (message, tarvo::ui::font (tarvo::ui::Face::barlowRegular, 13.0f, 0.0f), tarvo::ui::colours::text::body);
     juce::TextLayout layout;
     layout.createLayout (text, cardWidth - 2.0f * inset);
     return layout;
@@ -171,8 +172,8 @@ void NoticePlate::paint (juce::Graphics& g)
     tarvo::ui::paintCardFrame (g, background, area, card, style);
 
     const float x0 = card.getX() + inset;
-    tarvo::ui::drawText (g, title, x0, card.getY() + 20.0f, 28.0f, 0, tarvo::ui::font (2, 22.0f, 0.02f),
-                         juce::Colour (0xffeee4c8));
+    tarvo::ui::drawText (g, title, x0, card.getY() + 20.0f, 28.0f, 0, tarvo::ui::font (tarvo::ui::Face::barlowCondensedBlack, 22.0f, 0.02f),
+                         tarvo::ui::colours::cream);
     {
         // A message longer than the plate is cut at the keys' row rather than drawn over them.
         juce::Graphics::ScopedSaveState state (g);

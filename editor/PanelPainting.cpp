@@ -262,7 +262,7 @@ void drawGlyph (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour col
         if (advance <= 0.0f)
         {
             // Not an icon: an embedded face draws it (with the toolkit's drawn symbols).
-            ui::drawTextInBox (g, ui::font (3, height, 0.0f), text, area, juce::Justification::centred, false);
+            ui::drawTextInBox (g, ui::font (ui::Face::barlowRegular, height, 0.0f), text, area, juce::Justification::centred, false);
             return;
         }
         p.applyTransform (juce::AffineTransform::translation (pen, 0.0f));

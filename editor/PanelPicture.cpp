@@ -1,9 +1,11 @@
 #include "editor/PanelPicture.h"
 
+#include "editor/ContentWidth.h"
 #include "editor/PanelPainting.h"
 #include "ui/DialScale.h"
 #include "ui/HardwareDetails.h"
 #include "ui/ImageCache.h"
+#include "ui/Palette.h"
 #include "ui/PixelAlignedImage.h"
 #include "ui/TextPainters.h"
 
@@ -63,13 +65,13 @@ void paintCachedPanel (juce::Graphics& g, const PanelArtwork& artwork, int era, 
 void paintStripSurface (juce::Graphics& g, const ui::PanelStyle& style)
 {
     g.setColour (juce::Colour (0xff050505)); // the seam under the faceplate
-    g.fillRect (0.0f, 0.0f, 900.0f, 3.0f);
-    paintRibbedPanel (g, { 0.0f, 3.0f, 900.0f, 70.0f }, style, 0.027f, 0.04f);
+    g.fillRect (0.0f, 0.0f, tarvo::editor::contentWidthF, 3.0f);
+    paintRibbedPanel (g, { 0.0f, 3.0f, tarvo::editor::contentWidthF, 70.0f }, style, 0.027f, 0.04f);
 
     // A soft warm light pool, 540 x 98 px in radius, hanging from above the left half.
     {
         juce::Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (0, 3, 900, 70);
+        g.reduceClipRegion (0, 3, tarvo::editor::contentWidth, 70);
         g.addTransform (juce::AffineTransform::scale (1.0f, 98.0f / 540.0f, 0.0f, -25.0f));
         juce::ColourGradient pool (juce::Colour (0x16fff4dc), 333.0f, -25.0f, juce::Colour (0x00fff4dc),
                                    333.0f + 540.0f, -25.0f, true);
@@ -80,17 +82,17 @@ void paintStripSurface (juce::Graphics& g, const ui::PanelStyle& style)
 
     g.setGradientFill (juce::ColourGradient (juce::Colour (0x59000000), 0.0f, 3.0f, juce::Colour (0x00000000),
                                              0.0f, 15.0f, false));
-    g.fillRect (0.0f, 3.0f, 900.0f, 12.0f); // shadow of the faceplate edge
+    g.fillRect (0.0f, 3.0f, tarvo::editor::contentWidthF, 12.0f); // shadow of the faceplate edge
     ui::paintScrew (g, 10.0f, 32.5f);
     ui::paintScrew (g, 879.0f, 32.5f);
 }
 
 void paintDrawerSurface (juce::Graphics& g, const ui::PanelStyle& style)
 {
-    paintRibbedPanel (g, { 0.0f, 0.0f, 900.0f, 194.0f }, style, 0.024f, 0.035f);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0x73000000), 0.0f, 0.0f, juce::Colour (0x00000000),
+    paintRibbedPanel (g, { 0.0f, 0.0f, tarvo::editor::contentWidthF, 194.0f }, style, 0.024f, 0.035f);
+    g.setGradientFill (juce::ColourGradient (tarvo::ui::colours::shadow::soft, 0.0f, 0.0f, juce::Colour (0x00000000),
                                              0.0f, 11.0f, false));
-    g.fillRect (0.0f, 0.0f, 900.0f, 11.0f); // shadow under the strip
+    g.fillRect (0.0f, 0.0f, tarvo::editor::contentWidthF, 11.0f); // shadow under the strip
     ui::paintScrew (g, 10.0f, 14.0f);
     ui::paintScrew (g, 879.0f, 14.0f);
     engravedHLine (g, 16.0f, 64.0f, 868.0f);

@@ -3,6 +3,7 @@
 #include "base/SettingsStore.h"
 #include "ui/Fonts.h"
 #include "ui/OverlayFrame.h"
+#include "ui/Palette.h"
 #include "ui/Shadows.h"
 #include "ui/TextLine.h"
 #include "ui/TextPainters.h"
@@ -17,9 +18,9 @@ constexpr float belowBody = 14.0f + 22.0f + 1.0f + 12.0f + 28.0f + 18.0f;
 constexpr float edgeMargin = 8.0f; // the card stays this far inside the guide
 constexpr float keyHeight = 28.0f, keyBottom = 46.0f;
 const juce::Colour veil { 0x8c0a0c0e };
-const juce::Colour amber { 0xffffd9a0 };
-const juce::Colour bodyGrey { 0xffd6dad6 };
-const juce::Colour labelGrey { 0xffa3aaa8 };
+const juce::Colour amber { tarvo::ui::colours::amber::ink };
+const juce::Colour bodyGrey { tarvo::ui::colours::text::body };
+const juce::Colour labelGrey { tarvo::ui::colours::text::label };
 
 juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
 
@@ -73,9 +74,9 @@ bool isPickedOut (const juce::String& word, int index)
 juce::Font titleFont (const juce::String& title, float width)
 {
     constexpr float size = 24.0f, tracking = 0.02f;
-    const auto full = tarvo::ui::font (2, size, tracking);
+    const auto full = tarvo::ui::font (tarvo::ui::Face::barlowCondensedBlack, size, tracking);
     const float measured = tarvo::ui::textLineWidth (full, title);
-    return measured <= width ? full : tarvo::ui::font (2, size * width / measured, tracking);
+    return measured <= width ? full : tarvo::ui::font (tarvo::ui::Face::barlowCondensedBlack, size * width / measured, tracking);
 }
 
 bool hasNoModifiers (const juce::KeyPress& key)
@@ -122,7 +123,7 @@ void QuickGuide::Tick::paintButton (juce::Graphics& g, bool highlighted, bool)
         g.setColour (amber);
         g.strokePath (check, juce::PathStrokeType (1.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
-    tarvo::ui::drawText (g, getButtonText(), 23.0f, 0.0f, (float) getHeight(), 0, tarvo::ui::font (0, 10.0f, 0.18f),
+    tarvo::ui::drawText (g, getButtonText(), 23.0f, 0.0f, (float) getHeight(), 0, tarvo::ui::font (tarvo::ui::Face::barlowCondensedSemiBold, 10.0f, 0.18f),
                          highlighted ? amber : bodyGrey);
 }
 
@@ -170,7 +171,7 @@ juce::TextLayout QuickGuide::stepText (float width) const
     text.setJustification (juce::Justification::left);
     text.setWordWrap (juce::AttributedString::byWord);
     text.setLineSpacing (3.0f);
-    const auto bodyFont = tarvo::ui::font (3, 14.0f, 0.0f);
+    const auto bodyFont = tarvo::ui::font (tarvo::ui::Face::barlowRegular, 14.0f, 0.0f);
     const auto words = juce::StringArray::fromTokens (utf8 (stepInfo (step).body), " ", {});
     for (int i = 0; i < words.size(); ++i)
         text.append (i + 1 < words.size() ? words[i] + " " : words[i], bodyFont,
@@ -186,7 +187,7 @@ float QuickGuide::stepTextHeight() const { return stepText (textWidth).getHeight
 tarvo::ui::CardStyle QuickGuide::cardStyle (juce::Rectangle<float> card)
 {
     tarvo::ui::CardStyle style;
-    style.shadowColour = juce::Colour (0x99000000);
+    style.shadowColour = tarvo::ui::colours::shadow::deep;
     style.shadowDy = 12.0f;
     style.shadowRadius = 30.0f;
     style.sheenEnd = { card.getX() + 0.13f * card.getWidth(), card.getY() + 0.36f * card.getHeight() };
@@ -289,10 +290,10 @@ void QuickGuide::paint (juce::Graphics& g)
     g.setColour (veil);
     g.fillPath (outside);
 
-    g.setColour (juce::Colour (0x0fffb25a));
+    g.setColour (tarvo::ui::colours::amber::light.withAlpha ((juce::uint8) 0x0f));
     for (const float width : { 8.0f, 6.0f, 4.0f, 2.0f })
         g.strokePath (hole, juce::PathStrokeType (width));
-    g.setColour (juce::Colour (0xabffd9a0));
+    g.setColour (tarvo::ui::colours::amber::ink.withAlpha ((juce::uint8) 0xab));
     g.strokePath (hole, juce::PathStrokeType (1.5f));
 
     const auto card = cardBounds();
@@ -304,17 +305,18 @@ void QuickGuide::paintContents (juce::Graphics& g, juce::Rectangle<float> card) 
 {
     using tarvo::ui::drawText;
     using tarvo::ui::font;
+    using tarvo::ui::Face;
     const float x0 = card.getX() + 20.0f, top = card.getY(), innerWidth = card.getWidth() - 40.0f;
 
     drawText (g, "QUICK GUIDE " + utf8 ("\xc2\xb7 ") + juce::String (step) + " / 3", x0, top + 16.0f, 14.0f, 0,
-              font (0, 9.5f, 0.3f), labelGrey);
+              font (Face::barlowCondensedSemiBold, 9.5f, 0.3f), labelGrey);
     for (int i = 0; i < numSteps; ++i)
     {
-        g.setColour (i < step ? juce::Colour (0xffffb25a) : juce::Colour (0x33ffffff));
+        g.setColour (i < step ? tarvo::ui::colours::amber::light : juce::Colour (0x33ffffff));
         g.fillEllipse (card.getRight() - 50.0f + 11.0f * (float) i, top + 20.0f, 6.0f, 6.0f);
     }
     drawText (g, stepInfo (step).title, x0, top + 38.0f, 28.0f, 0, titleFont (stepInfo (step).title, innerWidth),
-              juce::Colour (0xffeee4c8));
+              tarvo::ui::colours::cream);
 
     const auto body = stepText (innerWidth);
     body.draw (g, { x0, top + bodyTop, innerWidth, body.getHeight() + 4.0f });
@@ -322,7 +324,7 @@ void QuickGuide::paintContents (juce::Graphics& g, juce::Rectangle<float> card) 
     g.fillRect (x0, top + bodyTop + body.getHeight() + 36.0f, innerWidth, 1.0f);
 
     const auto secondaryColour = step == 3 ? labelGrey : secondaryHover ? amber : bodyGrey;
-    drawText (g, secondaryLabel(), x0, card.getBottom() - keyBottom, keyHeight, 0, font (0, 10.0f, 0.18f), secondaryColour);
+    drawText (g, secondaryLabel(), x0, card.getBottom() - keyBottom, keyHeight, 0, font (Face::barlowCondensedSemiBold, 10.0f, 0.18f), secondaryColour);
     tarvo::ui::paintPlateKey (g, primaryBounds(), primaryLabel(), primaryHover);
 }
 

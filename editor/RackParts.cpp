@@ -1,6 +1,8 @@
 #include "editor/RackParts.h"
 
+#include "ui/DeviceSprite.h"
 #include "ui/ImageCache.h"
+#include "ui/Palette.h"
 #include "ui/ProceduralMaps.h"
 
 #include <cmath>
@@ -34,6 +36,33 @@ juce::Image grainTile (float scale)
     tarvo::ui::storeImage (key, tile);
     return tile;
 }
+
+// The tile repeated across at least width pixels: blitted row by row, its pixels are copied
+// straight, where the renderer's tiled fill finds every pixel's place in the tile by a division.
+juce::Image grainStrip (const juce::Image& tile, float scale, int width)
+{
+    const auto key = tarvo::ui::cacheKey (0, scale, "grain-strip");
+    auto& cache = tarvo::ui::imageCache();
+    if (const auto found = cache.find (key); found != cache.end() && found->second.getWidth() >= width)
+        return found->second;
+
+    const auto period = tile.getWidth();
+    auto strip = tarvo::ui::blankImage ((width + period - 1) / period * period, tile.getHeight());
+    {
+        juce::Graphics g (strip);
+        for (int x = 0; x < strip.getWidth(); x += period)
+            g.drawImageAt (tile, x, 0);
+    }
+    tarvo::ui::storeImage (key, strip);
+    return strip;
+}
+
+juce::Path rectanglePath (juce::Rectangle<float> r)
+{
+    juce::Path p;
+    p.addRectangle (r);
+    return p;
+}
 } // namespace
 
 Grain::Grain() { setInterceptsMouseClicks (false, false); }
@@ -41,7 +70,8 @@ Grain::Grain() { setInterceptsMouseClicks (false, false); }
 void Grain::paint (juce::Graphics& g)
 {
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto tile = scale > 1.0f ? grainTile (scale) : juce::Image(); // 1 tiles without resampling already
+    // 1 tiles without resampling already; other scales from one period resampled once.
+    const auto tile = scale > 1.0f ? grainTile (scale) : (juce::approximatelyEqual (scale, 1.0f) ? tarvo::ui::grainImage() : juce::Image());
     if (! tile.isValid())
     {
         g.setTiledImageFill (tarvo::ui::grainImage(), 0, 0, 1.0f);
@@ -54,14 +84,50 @@ void Grain::paint (juce::Graphics& g)
     g.addTransform (juce::AffineTransform::scale (1.0f / scale));
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     g.setTiledImageFill (tile, 0, 0, 1.0f);
-    g.fillRect (getLocalBounds().toFloat() * scale);
+    const auto bounds = getLocalBounds().toFloat() * scale;
+    const auto device = tarvo::ui::deviceTransform (g);
+    if (! device || ! device->isOnlyTranslation())
+    {
+        g.fillRect (bounds);
+        return;
+    }
+
+    // The whole device pixels inside the bounds get rows of a wide strip of tiles, each one blit;
+    // the first tile sits where the tiled fill puts it. An edge between device pixels (150 %) is
+    // covered in part, by the tiled fill as before.
+    const juce::Point<float> origin (device->getTranslationX(), device->getTranslationY());
+    const auto onDevice = bounds + origin;
+    const auto whole = juce::Rectangle<float>::leftTopRightBottom (std::ceil (onDevice.getX()), std::ceil (onDevice.getY()),
+                                                                   std::floor (onDevice.getRight()),
+                                                                   std::floor (onDevice.getBottom())) - origin;
+    if (whole != bounds)
+    {
+        const juce::Graphics::ScopedSaveState edges (g);
+        auto ring = rectanglePath (bounds.expanded (1.0f));
+        ring.addRectangle (whole);
+        ring.setUsingNonZeroWinding (false);
+        g.reduceClipRegion (ring);
+        g.fillRect (bounds);
+    }
+    g.reduceClipRegion (rectanglePath (whole));
+    const auto clip = g.getClipBounds();
+    if (clip.isEmpty())
+        return;
+    g.setOpacity (1.0f);
+    const auto period = tile.getWidth();
+    const auto firstX = (int) std::floor ((float) clip.getX() / (float) period) * period;
+    const auto firstY = (int) std::floor ((float) clip.getY() / (float) period) * period;
+    const auto strip = grainStrip (tile, scale, clip.getRight() - firstX);
+    for (int y = firstY; y < clip.getBottom(); y += period)
+        for (int x = firstX; x < clip.getRight(); x += strip.getWidth())
+            g.drawImageAt (strip, x, y);
 }
 
 Rack::~Rack() { painter = nullptr; }
 
 void Rack::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff0a0a0b));
+    g.fillAll (tarvo::ui::colours::panel::background);
     if (painter)
         painter (g);
 }

@@ -25,7 +25,7 @@ void StereoModeLabel::mouseDown (const juce::MouseEvent& e)
 
 void StereoModeLabel::paint (juce::Graphics& g)
 {
-    const auto small = ui::font (0, 6.5f, 0.2f);
+    const auto small = ui::font (ui::Face::barlowCondensedSemiBold, 6.5f, 0.2f);
     g.setColour (juce::Colour (0xff96927f));
     const juce::String heading ("STEREO");
     ui::drawTextInBox (g, small, heading, { 4.0f, 3.0f, ui::compat::stringWidth (small, heading) + 4.0f, 8.0f },
@@ -35,7 +35,7 @@ void StereoModeLabel::paint (juce::Graphics& g)
     const juce::String mode (midSide ? "M/S" : "L/R");
     ui::drawLabel (g, mode, 4.0f, 14.5f, style);
 
-    const float o = ui::compat::stringWidth (ui::font (0, 11.0f, 0.2f), mode) + 8.0f;
+    const float o = ui::compat::stringWidth (ui::font (ui::Face::barlowCondensedSemiBold, 11.0f, 0.2f), mode) + 8.0f;
     juce::Path triangle;
     triangle.addTriangle (o, 18.5f, o + 6.0f, 18.5f, o + 3.0f, 22.0f);
     g.setColour (style.text);

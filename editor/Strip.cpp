@@ -6,6 +6,7 @@
 #include "processor/TarvoProcessor.h"
 #include "ui/HardwareDetails.h"
 #include "ui/Juce8Compat.h"
+#include "ui/Palette.h"
 #include "ui/ScaledMenu.h"
 
 namespace tarvo::editor
@@ -228,10 +229,10 @@ void Strip::paintOverChildren (juce::Graphics& g)
     const int i = juce::jlimit (0, sideSelector->labels.size() - 1, side);
     const float cx = (float) sideSelector->getX() + sideSelector->segmentBounds (i).getCentreX();
     const float cy = (float) sideSelector->getY() - 3.5f;
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0x8cffb25a), cx, cy, juce::Colour (0x00ffb25a), cx + 5.0f, cy,
+    g.setGradientFill (juce::ColourGradient (tarvo::ui::colours::amber::light.withAlpha ((juce::uint8) 0x8c), cx, cy, tarvo::ui::colours::amber::light.withAlpha ((juce::uint8) 0x00), cx + 5.0f, cy,
                                              true));
     g.fillEllipse (cx - 5.0f, cy - 5.0f, 10.0f, 10.0f);
-    g.setColour (juce::Colour (0xffffd9a0));
+    g.setColour (tarvo::ui::colours::amber::ink);
     g.fillEllipse (cx - 1.0f, cy - 1.0f, 2.0f, 2.0f);
 }
 } // namespace tarvo::editor

@@ -3,11 +3,13 @@
 #include "editor/CacheKeeper.h"
 #include "editor/EditorContent.h"
 #include "editor/OnlineJobHooks.h"
+#include "processor/ApproxEqual.h"
 #include "base/LogWriter.h"
 #include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/Juce8Compat.h"
 #include "ui/OverlayFrame.h"
+#include "ui/Palette.h"
 #include "ui/ViewGate.h"
 
 #include <atomic>
@@ -22,13 +24,6 @@ constexpr int screenMargin = 140;       // kept free of the window below the dis
 constexpr int singleUnitHeight = 405;   // toolbar + faceplate + strip: never cut by the screen
 constexpr int tooltipDelayMs = 700;
 constexpr int firstRunGuideDelayMs = 500;
-
-bool sameFloat (float a, float b)
-{
-    const auto diff = std::abs (a - b);
-    return diff <= std::numeric_limits<float>::min()
-        || diff <= std::numeric_limits<float>::epsilon() * juce::jmax (std::abs (a), std::abs (b));
-}
 
 float clampScale (float s) { return juce::jlimit (TarvoEditor::minimumScale, TarvoEditor::maximumScale, s); }
 
@@ -97,7 +92,7 @@ TarvoEditor::~TarvoEditor()
 void TarvoEditor::paint (juce::Graphics& g)
 {
     tarvo::ui::noteEditorActivity();
-    g.fillAll (juce::Colour (0xff0a0a0b));
+    g.fillAll (tarvo::ui::colours::panel::background);
 }
 
 void TarvoEditor::updateSize()
@@ -173,7 +168,7 @@ void TarvoEditor::resized()
         return;
 
     const float s = clampScale ((float) getWidth() / (float) contentWidth);
-    if (! sameFloat (s, processor.uiScale.load()))
+    if (! tarvo::approxEqual (s, processor.uiScale.load()))
     {
         processor.uiScale.exchange (s);
         updateSize();

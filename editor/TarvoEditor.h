@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/ContentWidth.h"
+
 #include <JuceHeader.h>
 
 #include "processor/SessionSettings.h"
@@ -49,7 +51,7 @@ public:
     // Whether this process has already offered the first-run guide to a user who had not seen it.
     static bool firstRunGuideOffered() noexcept;
 
-    static constexpr int contentWidth = 900;
+    static constexpr int contentWidth = tarvo::editor::contentWidth;
     static constexpr int toolbarHeight = 39;
     static constexpr int minimumContentHeight = 79;
     static constexpr float minimumScale = tarvo::SessionSettings::smallestUiScale;

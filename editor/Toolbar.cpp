@@ -1,5 +1,6 @@
 #include "editor/Toolbar.h"
 
+#include "editor/ContentWidth.h"
 #include "editor/EditorContent.h"
 #include "editor/PanelPainting.h"
 #include "editor/PresetSaveAs.h"
@@ -48,7 +49,7 @@ TarvoEditor::Toolbar::Toolbar (TarvoEditor& ownerEditor, TarvoProcessor& p)
       menuKey ("menu", false),
       defaultKey ("default", false)
 {
-    setSize (900, TarvoEditor::toolbarHeight);
+    setSize (tarvo::editor::contentWidth, TarvoEditor::toolbarHeight);
     buildKeys();
     processor.presetChangeBroadcaster.addChangeListener (this);
     tarvo::online::UpdateChecker::getInstance().addChangeListener (this);
@@ -248,21 +249,21 @@ void TarvoEditor::Toolbar::paintBackground (juce::Graphics& g)
     if (found == cache.end())
     {
         // The shading pass reads and writes pixels: a software image keeps that cheap.
-        juce::Image image (juce::Image::ARGB, juce::jmax (1, juce::roundToInt (900.0f * scale)),
+        juce::Image image (juce::Image::ARGB, juce::jmax (1, juce::roundToInt (tarvo::editor::contentWidthF * scale)),
                            juce::jmax (1, juce::roundToInt (39.0f * scale)), true, juce::SoftwareImageType());
         {
             juce::Graphics ig (image);
             ig.addTransform (juce::AffineTransform::scale (scale));
             ig.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff34414a), 0.0f, juce::Colour (0xff262f35), 38.0f));
-            ig.fillRect (0.0f, 0.0f, 900.0f, 38.0f);
+            ig.fillRect (0.0f, 0.0f, tarvo::editor::contentWidthF, 38.0f);
             ig.setColour (juce::Colours::black);
-            ig.fillRect (0.0f, 38.0f, 900.0f, 1.0f);
+            ig.fillRect (0.0f, 38.0f, tarvo::editor::contentWidthF, 1.0f);
         }
         tarvo::editor::shadePanelImage (image, juce::roundToInt (38.0f * scale));
         tarvo::ui::storeImage (key, juce::NativeImageType().convert (image));
         found = cache.find (key);
     }
-    tarvo::ui::drawPixelAligned (g, found->second, { 0.0f, 0.0f, 900.0f, 39.0f });
+    tarvo::ui::drawPixelAligned (g, found->second, { 0.0f, 0.0f, tarvo::editor::contentWidthF, 39.0f });
 }
 
 void TarvoEditor::Toolbar::paintLogo (juce::Graphics& g)
@@ -273,14 +274,14 @@ void TarvoEditor::Toolbar::paintLogo (juce::Graphics& g)
     dropShadow (g, key, juce::Colour (0x87000000), 0.0f, 3.0f, 5.0f);
     g.setColour (juce::Colour (0xff6e1e10)); // the key's side
     g.fillRoundedRectangle (12.0f, 9.0f, 24.0f, 24.0f, 5.0f);
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xffcd5238), 7.0f, juce::Colour (0xffa3361f), 31.0f));
+    g.setGradientFill (juce::ColourGradient::vertical (tarvo::ui::colours::brand::red, 7.0f, tarvo::ui::colours::brand::redDeep, 31.0f));
     g.fillPath (key);
     innerShadow (g, key, juce::Colour (0x40ffffff), 0.0f, 1.0f, 0.0f);
     g.setColour (colours::cream);
     g.fillPath (hourglassPath ({ 19.3125f, 11.5f, 9.375f, 15.0f })); // the mark at 0.9375 of 10 x 16
 
     // The product word, its second letter drawn as the mark.
-    const auto wordFont = font (2, 22.0f, 0.01f);
+    const auto wordFont = font (Face::barlowCondensedBlack, 22.0f, 0.01f);
     drawText (g, "T", 44.0f, 8.0f, 22.0f, anchorLeft, wordFont, colours::cream);
     g.setColour (colours::signal);
     g.fillPath (hourglassPath ({ 55.9f, 11.1f, 9.24f, 15.84f }));
@@ -298,7 +299,7 @@ void TarvoEditor::Toolbar::paintName (juce::Graphics& g)
     g.drawRoundedRectangle (142.4f, 6.5f, 275.0f, 25.0f, 3.0f, 1.0f);
     // A name too long for the field ends with an ellipsis inside it (before the banner, if shown).
     g.setColour (juce::Colour (0xffece6d2));
-    tarvo::ui::drawTextInBox (g, tarvo::ui::font (0, 12.0f, 0.06f), processor.getCurrentPreset().name,
+    tarvo::ui::drawTextInBox (g, tarvo::ui::font (tarvo::ui::Face::barlowCondensedSemiBold, 12.0f, 0.06f), processor.getCurrentPreset().name,
                               nameTextBounds(), juce::Justification::centredLeft, true);
 }
 
@@ -312,7 +313,7 @@ juce::Rectangle<float> TarvoEditor::Toolbar::nameTextBounds() const
 
 void TarvoEditor::Toolbar::paintPeak (juce::Graphics& g)
 {
-    tarvo::ui::drawText (g, "PEAK", 694.0f, 12.0f, 14.0f, tarvo::ui::anchorLeft, tarvo::ui::font (0, 10.0f, 0.16f),
+    tarvo::ui::drawText (g, "PEAK", 694.0f, 12.0f, 14.0f, tarvo::ui::anchorLeft, tarvo::ui::font (tarvo::ui::Face::barlowCondensedSemiBold, 10.0f, 0.16f),
                          juce::Colour (0xaac9c3b0));
     const float x0 = 722.0f, y0 = 13.5f;
     const float cx = x0 + 5.5f, cy = 19.0f;
@@ -355,7 +356,7 @@ juce::Rectangle<float> TarvoEditor::Toolbar::bannerBoundsFor (const juce::String
     if (text.isEmpty())
         return {};
     // Inside the right end of the name field (141.9, 6, 276, 26), 5 px in from its edges.
-    const float width = tarvo::ui::textLineWidth (tarvo::ui::font (1, 10.0f, 0.12f), text) + 16.0f;
+    const float width = tarvo::ui::textLineWidth (tarvo::ui::font (tarvo::ui::Face::barlowCondensedBold, 10.0f, 0.12f), text) + 16.0f;
     return { 141.9f + 276.0f - 5.0f - width, 11.0f, width, 16.0f };
 }
 
@@ -364,11 +365,11 @@ void TarvoEditor::Toolbar::paintBannerFor (juce::Graphics& g, const juce::String
     const auto r = bannerBoundsFor (text);
     if (r.isEmpty())
         return;
-    g.setColour (juce::Colour (0x29ffb25a));
+    g.setColour (tarvo::ui::colours::amber::light.withAlpha ((juce::uint8) 0x29));
     g.fillRoundedRectangle (r, 4.0f);
-    g.setColour (juce::Colour (0x99ffb25a));
+    g.setColour (tarvo::ui::colours::amber::light.withAlpha ((juce::uint8) 0x99));
     g.drawRoundedRectangle (r.getX() + 0.5f, r.getY() + 0.5f, juce::jmax (r.getWidth() - 1.0f, 0.0f),
                             juce::jmax (r.getHeight() - 1.0f, 0.0f), 4.0f, 1.0f);
     tarvo::ui::drawText (g, text, r.getCentreX(), r.getY(), r.getHeight(), tarvo::ui::anchorCentre,
-                         tarvo::ui::font (1, 10.0f, 0.12f), juce::Colour (0xffffd9a0));
+                         tarvo::ui::font (tarvo::ui::Face::barlowCondensedBold, 10.0f, 0.12f), tarvo::ui::colours::amber::ink);
 }

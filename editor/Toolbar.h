@@ -77,7 +77,6 @@ public:
     TarvoProcessor& getProcessor() noexcept { return processor; }
     bool isPeakLit() const noexcept { return peakLit; }
     tarvo::ui::ToolButton& getSlotKey (int index) { return *slotKeys[(size_t) index]; }
-    tarvo::ui::ToolButton& getMenuKey() noexcept { return menuKey; }
 
     // The presets text: the tooltip of the name field and of the preset keys.
     static juce::String presetsTip();

@@ -10,6 +10,7 @@
 #include "parameters/ParameterIds.h"
 #include "presets/PresetsFolder.h"
 #include "base/LogWriter.h"
+#include "processor/ApproxEqual.h"
 #include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/Juce8Compat.h"
@@ -84,7 +85,7 @@ juce::PopupMenu uiSizeMenu (juce::Component::SafePointer<Toolbar> safe, float cu
     {
         auto item = makeMenuItem (juce::String (juce::roundToInt (scale * 100.0f)) + " %", {},
                                   onToolbar (safe, [scale] (Toolbar& t) { t.getEditor().setUiScale (scale); }), true);
-        item.isTicked = tarvo::ui::compat::nearlyEqual (currentScale, scale);
+        item.isTicked = tarvo::approxEqual (currentScale, scale);
         menu.addItem (std::move (item));
     }
     return menu;

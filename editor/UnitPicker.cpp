@@ -2,6 +2,7 @@
 
 #include "editor/LensKey.h"
 #include "ui/KeyPainters.h"
+#include "ui/Palette.h"
 #include "ui/Shadows.h"
 
 namespace tarvo::editor
@@ -41,9 +42,9 @@ void UnitPicker::paint (juce::Graphics& g)
     const float w = (float) getWidth(), h = (float) getHeight();
     juce::Path body;
     body.addRoundedRectangle (0.0f, 0.0f, w, h, 3.0f);
-    g.setColour (juce::Colour (0x30ffffff));
+    g.setColour (tarvo::ui::colours::highlight::lip);
     g.fillRoundedRectangle (0.0f, 1.0f, w, h, 3.0f);
-    g.setColour (juce::Colour (0xff050506));
+    g.setColour (tarvo::ui::colours::panel::well);
     g.fillPath (body);
     ui::innerShadow (g, body, juce::Colours::black, 0.0f, 2.0f, 3.0f);
     g.setColour (juce::Colours::black);

@@ -3,6 +3,7 @@
 #include "online/DefaultApplication.h"
 #include "ui/Fonts.h"
 #include "ui/OverlayFrame.h"
+#include "ui/Palette.h"
 #include "ui/TextPainters.h"
 
 namespace
@@ -17,7 +18,7 @@ constexpr float textInset = 28.0f;
 constexpr float keyHeight = 26.0f, keyBottomGap = 20.0f, keyRightGap = 28.0f, keyGap = 8.0f;
 constexpr float laterWidth = 64.0f, downloadWidth = 96.0f;
 const juce::Colour veil { 0x800a0c0e };
-const juce::Colour grey { 0xffa3aaa8 };
+const juce::Colour grey { tarvo::ui::colours::text::label };
 
 juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
 } // namespace
@@ -109,24 +110,25 @@ void UpdatePlate::paintTexts (juce::Graphics& g, juce::Rectangle<float> card) co
 {
     using tarvo::ui::drawText;
     using tarvo::ui::font;
+    using tarvo::ui::Face;
     const float x0 = card.getX() + textInset, top = card.getY();
 
-    drawText (g, "UPDATE AVAILABLE", x0, top + 20.0f, 14.0f, 0, font (0, 9.5f, 0.3f), grey);
+    drawText (g, "UPDATE AVAILABLE", x0, top + 20.0f, 14.0f, 0, font (Face::barlowCondensedSemiBold, 9.5f, 0.3f), grey);
 
     auto title = "TARVO-20 " + info.latest;
     if (info.critical)
         title << utf8 ("  \xc2\xb7  IMPORTANT FIX");
-    drawText (g, title, x0, top + 38.0f, 30.0f, 0, font (2, 24.0f, 0.02f), juce::Colour (0xffeee4c8));
+    drawText (g, title, x0, top + 38.0f, 30.0f, 0, font (Face::barlowCondensedBlack, 24.0f, 0.02f), tarvo::ui::colours::cream);
 
     auto version = juce::String ("You have ") + runningVersion;
     if (info.released.isNotEmpty())
         version << utf8 (" \xc2\xb7 released ") << info.released;
-    drawText (g, version, x0, top + 70.0f, 16.0f, 0, font (3, 12.0f, 0.0f), grey);
+    drawText (g, version, x0, top + 70.0f, 16.0f, 0, font (Face::barlowRegular, 12.0f, 0.0f), grey);
 
-    const auto noteFont = font (3, 13.0f, 0.0f);
+    const auto noteFont = font (Face::barlowRegular, 13.0f, 0.0f);
     for (int i = 0; i < std::min (info.notes.size(), maxNotes); ++i)
         drawText (g, utf8 ("\xe2\x80\xa2 ") + info.notes[i], x0, top + 96.0f + noteStep * (float) i, 16.0f, 0, noteFont,
-                  juce::Colour (0xffd6dad6));
+                  tarvo::ui::colours::text::body);
 }
 
 bool UpdatePlate::keyPressed (const juce::KeyPress& key)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/UnitSerials.h"
+
 #include <cstdint>
 
 namespace tarvo
@@ -22,7 +24,7 @@ struct UnitSettings
     bool dualMono = false;         // the engine derives it from the stereo mode
     float link = 1.0f;             // stereo link 0..1
     int32_t tolerance = 0;         // 0 Off, 1 Light, 2 Vintage
-    int32_t serial = 412;          // serial number of the modelled unit
+    int32_t serial = unitSerials::lightDrift; // serial number of the modelled unit
     float punch = 0.0f;            // 0..1
     int32_t voicing = 5;           // model generation 1..5
 };

@@ -12,6 +12,9 @@ namespace tarvo
 inline constexpr int kNumEras = 4;
 inline constexpr int kEraColumns = 16;
 
+// The names of the revisions, as the era choice and its pages print them.
+inline constexpr const char* kEraNames[kNumEras] = { "Rev A", "Rev D/LN", "Rev F", "AE" };
+
 inline constexpr float kEraTable[kNumEras][kEraColumns] = {
     { 5.0f, -0.04f,  18.0f, 0.15f, 120.0f, 0.2f,  0.3f,  3000.0f, 0.0f, 22000.0f, 10.0f, -84.0f, 1.0f, 4.0f,  0.0f, 0.0f },
     { 0.0f, -0.036f, 10.0f, 0.1f,  110.0f, 0.08f, 0.18f, 3000.0f, 0.0f, 28000.0f, 6.0f,  -96.0f, 1.0f, 3.0f,  0.0f, 0.0f },

@@ -22,8 +22,6 @@ struct Routing
             && splitStereo == other.splitStereo;
     }
     bool operator!= (const Routing& other) const noexcept { return ! (*this == other); }
-
-    bool runsUnit2() const noexcept { return serial || parallel; }
 };
 
 Routing routingFor (const EngineSettings& s) noexcept;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/UnitSerials.h"
+
 #include <array>
 
 namespace tarvo
@@ -8,9 +10,6 @@ namespace tarvo
 // 0 input coupling, 1 transformer split, 2 output coupling, 3 FET-stage gain, 4 output bias,
 // 5 output level. Every serial number is one reproducible unit.
 using UnitVariation = std::array<float, 6>;
-
-inline constexpr int kUnitSerialNominal = 1;      // the "golden" unit: no deviation
-inline constexpr int kUnitSerialReference = 733;  // the documented reference unit
 
 UnitVariation drawUnitVariation (int tolerance, int serial, int channel) noexcept;
 } // namespace tarvo

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/EraTable.h"
+#include "engine/UnitSerials.h"
 #include "parameters/EngineTargets.h"
 #include "parameters/ParameterIds.h"
-#include "parameters/ParameterSpec.h"
+#include "parameters/ParameterRow.h"
 
 #include <cstddef>
 #include <iterator>
@@ -20,7 +22,6 @@ namespace parameterRows
 namespace to = engineTargets;
 using to::Unit;
 
-inline constexpr const char* eraTexts[] { "Rev A", "Rev D/LN", "Rev F", "AE" };
 inline constexpr const char* dualUnitTexts[] { "Off", "Serial", "Parallel" };
 inline constexpr const char* slopeTexts[] { "6 dB/oct", "12 dB/oct", "24 dB/oct" };
 inline constexpr const char* stereoModeTexts[] { "Link", "Dual Mono", "M-S" };
@@ -30,58 +31,58 @@ inline constexpr const char* scaleTexts[] { "Classic", "Modern" };
 inline constexpr const char* toleranceTexts[] { "Off", "Light", "Vintage" };
 inline constexpr const char* stereoEditTexts[] { "L / Mid", "Both", "R / Side" };
 
-constexpr ParameterSpec real (const char* id, const char* name, ParameterRange range, ValueText text,
+constexpr ParameterRow real (const char* id, const char* name, ParameterRange range, ValueText text,
                               float defaultValue, EngineWrite toEngine)
 {
     return { id, name, ParameterKind::real, range, text, {}, defaultValue, toEngine };
 }
 
-constexpr ParameterSpec toggle (const char* id, const char* name, bool defaultOn, EngineWrite toEngine)
+constexpr ParameterRow toggle (const char* id, const char* name, bool defaultOn, EngineWrite toEngine)
 {
     return { id, name, ParameterKind::toggle, linearRange (0.0f, 1.0f, 1.0f), ValueText::standard, {},
              defaultOn ? 1.0f : 0.0f, toEngine };
 }
 
-constexpr ParameterSpec choice (const char* id, const char* name, ChoiceList texts, int defaultIndex, EngineWrite toEngine)
+constexpr ParameterRow choice (const char* id, const char* name, ChoiceList texts, int defaultIndex, EngineWrite toEngine)
 {
     return { id, name, ParameterKind::choice, linearRange (0.0f, static_cast<float> (texts.size - 1), 1.0f),
              ValueText::standard, texts, static_cast<float> (defaultIndex), toEngine };
 }
 
 // Families that share a range and texts.
-constexpr ParameterSpec inputLevel (const char* id, const char* name, EngineWrite toEngine)
+constexpr ParameterRow inputLevel (const char* id, const char* name, EngineWrite toEngine)
 {
     return real (id, name, linearRange (0.0f, 48.0f, 0.01f), ValueText::decibels, 28.0f, toEngine);
 }
 
-constexpr ParameterSpec outputLevel (const char* id, const char* name, float defaultDb, EngineWrite toEngine)
+constexpr ParameterRow outputLevel (const char* id, const char* name, float defaultDb, EngineWrite toEngine)
 {
     return real (id, name, linearRange (-24.0f, 24.0f, 0.01f), ValueText::decibels, defaultDb, toEngine);
 }
 
-constexpr ParameterSpec attackTime (const char* id, const char* name, EngineWrite toEngine)
+constexpr ParameterRow attackTime (const char* id, const char* name, EngineWrite toEngine)
 {
     return real (id, name, slowToFastRange (20.0f, 800.0f), ValueText::attackTime, 250.0f, toEngine);
 }
 
-constexpr ParameterSpec releaseTime (const char* id, const char* name, EngineWrite toEngine)
+constexpr ParameterRow releaseTime (const char* id, const char* name, EngineWrite toEngine)
 {
     return real (id, name, slowToFastRange (50.0f, 1100.0f), ValueText::releaseTime, 300.0f, toEngine);
 }
 
-constexpr ParameterSpec percent (const char* id, const char* name, float defaultPercent, EngineWrite toEngine)
+constexpr ParameterRow percent (const char* id, const char* name, float defaultPercent, EngineWrite toEngine)
 {
     return real (id, name, linearRange (0.0f, 100.0f, 0.1f), ValueText::percent, defaultPercent, toEngine);
 }
 
-constexpr ParameterSpec sideChainHighPass (const char* id, const char* name, EngineWrite toEngine)
+constexpr ParameterRow sideChainHighPass (const char* id, const char* name, EngineWrite toEngine)
 {
     return real (id, name, offThenLogRange (20.0f, 500.0f), ValueText::hertzOrOff, 0.0f, toEngine);
 }
 
 namespace ids = paramIds;
 
-inline constexpr ParameterSpec table[] {
+inline constexpr ParameterRow table[] {
     inputLevel (ids::input, "Input", to::value<&EngineSettings::inputDb>),
     outputLevel (ids::output, "Output", 12.6f, to::value<&EngineSettings::outputDb>),
     attackTime (ids::attack, "Attack", to::unitValue<Unit::main, &UnitSettings::attackUs>),
@@ -90,9 +91,9 @@ inline constexpr ParameterSpec table[] {
     toggle (ids::ratio2, "Ratio 2", false, to::ratioButton<Unit::main, 1>),
     toggle (ids::ratio3, "Ratio 3", false, to::ratioButton<Unit::main, 2>),
     toggle (ids::ratio4, "Ratio 4", false, to::ratioButton<Unit::main, 3>),
-    choice (ids::era, "Era", choiceList (eraTexts), 1, to::unitValue<Unit::mainAndSide, &UnitSettings::era>),
+    choice (ids::era, "Era", choiceList (kEraNames), 1, to::unitValue<Unit::mainAndSide, &UnitSettings::era>),
     choice (ids::dualUnit, "Dual Unit", choiceList (dualUnitTexts), 0, to::value<&EngineSettings::dualUnit>),
-    choice (ids::era2, "Era 2", choiceList (eraTexts), 2, to::value<&EngineSettings::era2>),
+    choice (ids::era2, "Era 2", choiceList (kEraNames), 2, to::value<&EngineSettings::era2>),
     percent (ids::unitBlend, "Unit Blend", 50.0f, to::fraction<&EngineSettings::unitBlend>),
     percent (ids::fetDrive, "FET Drive", 30.0f, to::unitFraction<Unit::mainAndSide, &UnitSettings::fetDrive>),
     percent (ids::xfmrDrive, "Transformer", 30.0f, to::unitFraction<Unit::mainAndSide, &UnitSettings::xfmrDrive>),
@@ -142,8 +143,8 @@ inline constexpr ParameterSpec table[] {
             to::unitValue<Unit::mainAndSide, &UnitSettings::tolerance>)
         .keptOutOfPresets(),
     // The processor gives the engine this serial only once the user has chosen a unit.
-    ParameterSpec { ids::unitSerial, "Unit Serial", ParameterKind::integer, linearRange (1.0f, 9999.0f, 1.0f),
-                    ValueText::unitSerial, {}, 412.0f, nullptr }
+    ParameterRow { ids::unitSerial, "Unit Serial", ParameterKind::integer, linearRange (1.0f, 9999.0f, 1.0f),
+                    ValueText::unitSerial, {}, float (unitSerials::lightDrift), nullptr }
         .keptOutOfPresets(),
     percent (ids::punch, "Punch", 0.0f, to::unitFraction<Unit::mainAndSide, &UnitSettings::punch>),
     sideChainHighPass (ids::scHpf2, "SC HPF 2", to::unitValue<Unit::unit2AndSide2, &UnitSettings::scHpfHz>),

@@ -7,28 +7,12 @@
 
 #include <cmath>
 
-namespace
-{
-// Puts a flag back when the scope ends, also when an exception passes.
-class FlagRestorer
-{
-public:
-    explicit FlagRestorer (bool& flagToRestore) : flag (flagToRestore), saved (flagToRestore) {}
-    ~FlagRestorer() { flag = saved; }
-
-private:
-    bool& flag;
-    bool saved;
-    JUCE_DECLARE_NON_COPYABLE (FlagRestorer)
-};
-} // namespace
-
 void TarvoProcessor::applyPresetTree (const juce::ValueTree& tree)
 {
     beginUndoStep(); // the user's edits so far keep their own undo step
 
-    const FlagRestorer restorer (applyingState);
-    applyingState = true; // the gestures below open no undo step each
+    // The gestures below open no undo step each; the flag is put back also when an exception passes.
+    const juce::ScopedValueSetter<bool> quietGestures (applyingState, true);
 
     for (auto* p : getParameters())
     {

@@ -1,5 +1,6 @@
 #include "processor/TarvoProcessor.h"
 
+#include "engine/UnitSerials.h"
 #include "parameters/ParameterIds.h"
 
 #include <cmath>
@@ -7,9 +8,6 @@
 namespace
 {
 namespace ids = tarvo::paramIds;
-
-constexpr int32_t neverShownSerial = 2020; // unit 2020 was never built ...
-constexpr int32_t shownSerial = 1967;      // ... the 1967 unit takes its place everywhere
 } // namespace
 
 tarvo::EngineSettings TarvoProcessor::makeEngineSettings() const
@@ -31,7 +29,7 @@ tarvo::EngineSettings TarvoProcessor::makeEngineSettings() const
     // What the processor decides beyond the parameters' own values.
     const auto chosenSerial = static_cast<int32_t> (std::nearbyint (p.of<ids::unitSerial>()));
     const auto serial = unitChosen.load() ? chosenSerial : instanceSerial.load();
-    s.main.serial = s.side.serial = serial == neverShownSerial ? shownSerial : serial;
+    s.main.serial = s.side.serial = tarvo::unitSerials::shown (serial);
     s.main.voicing = s.side.voicing = voicing.load();
 
     // Until unit 2 has been given its own values it follows unit 1, whatever Unit Link says.

@@ -1,5 +1,6 @@
 #include "processor/TarvoProcessor.h"
 
+#include "engine/UnitSerials.h"
 #include "parameters/ParameterTable.h"
 
 #include <cmath>
@@ -94,8 +95,7 @@ juce::String catchText (float x)
     return juce::String (x, 2) + " ms";
 }
 
-// Unit 2020 was never built; its serial shows as the 1967 unit it models.
-juce::String serialText (int v) { return v == 2020 ? juce::String ("1967") : juce::String (v); }
+juce::String serialText (int v) { return juce::String (tarvo::unitSerials::shown (v)); }
 
 // Knob position on the panel's 1..7 scale with two decimals, then the time at that rounded position.
 juce::String timeText (const Range& range, const juce::String& unit, float x)
@@ -165,7 +165,7 @@ void addParameter (Layout& layout, OwnerCell<Parameter> cell, std::unique_ptr<Pa
     layout.add (std::move (parameter));
 }
 
-juce::ParameterID parameterId (const ParameterSpec& spec) { return { spec.id, parameterVersion }; }
+juce::ParameterID parameterId (const ParameterRow& row) { return { row.id, parameterVersion }; }
 
 Range makeRange (const ParameterRange& range)
 {
@@ -213,10 +213,10 @@ juce::AudioParameterFloatAttributes realAttributes (ValueText text, const Range&
 
 // Reads numbers with the attributes' own reader (JUCE's leading-number reading when there is none);
 // a parameter that shows "Off" at its lowest value also reads "Off" back.
-void addReal (Layout& layout, const ParameterSpec& spec)
+void addReal (Layout& layout, const ParameterRow& row)
 {
-    const auto range = makeRange (spec.range);
-    const auto attributes = realAttributes (spec.text, range);
+    const auto range = makeRange (row.range);
+    const auto attributes = realAttributes (row.text, range);
 
     auto read = attributes.getValueFromStringFunction();
     if (read == nullptr)
@@ -237,13 +237,13 @@ void addReal (Layout& layout, const ParameterSpec& spec)
     };
 
     addParameter (layout, cell,
-                  std::make_unique<juce::AudioParameterFloat> (parameterId (spec), spec.name, range, spec.defaultValue,
+                  std::make_unique<juce::AudioParameterFloat> (parameterId (row), row.name, range, row.defaultValue,
                                                                attributes.withValueFromStringFunction (reader)
-                                                                   .withAutomatable (spec.automatable)));
+                                                                   .withAutomatable (row.automatable)));
 }
 
 // JUCE's own on/off words and numbers; anything else keeps the switch as it is.
-void addToggle (Layout& layout, const ParameterSpec& spec)
+void addToggle (Layout& layout, const ParameterRow& row)
 {
     auto cell = makeOwnerCell<juce::AudioParameterBool>();
     auto reader = [cell] (const juce::String& text)
@@ -261,18 +261,18 @@ void addToggle (Layout& layout, const ParameterSpec& spec)
     };
 
     addParameter (layout, cell,
-                  std::make_unique<juce::AudioParameterBool> (parameterId (spec), spec.name, spec.defaultValue > 0.5f,
+                  std::make_unique<juce::AudioParameterBool> (parameterId (row), row.name, row.defaultValue > 0.5f,
                                                               juce::AudioParameterBoolAttributes()
                                                                   .withValueFromStringFunction (reader)
-                                                                  .withAutomatable (spec.automatable)));
+                                                                  .withAutomatable (row.automatable)));
 }
 
 // A text that is none of the choices keeps the choice as it is.
-void addChoice (Layout& layout, const ParameterSpec& spec)
+void addChoice (Layout& layout, const ParameterRow& row)
 {
     juce::StringArray choices;
-    for (int i = 0; i < spec.choices.size; ++i)
-        choices.add (spec.choices.texts[i]);
+    for (int i = 0; i < row.choices.size; ++i)
+        choices.add (row.choices.texts[i]);
 
     auto cell = makeOwnerCell<juce::AudioParameterChoice>();
     auto reader = [cell, choices] (const juce::String& text)
@@ -282,16 +282,16 @@ void addChoice (Layout& layout, const ParameterSpec& spec)
     };
 
     addParameter (layout, cell,
-                  std::make_unique<juce::AudioParameterChoice> (parameterId (spec), spec.name, choices,
-                                                                juce::roundToInt (spec.defaultValue),
+                  std::make_unique<juce::AudioParameterChoice> (parameterId (row), row.name, choices,
+                                                                juce::roundToInt (row.defaultValue),
                                                                 juce::AudioParameterChoiceAttributes()
                                                                     .withValueFromStringFunction (reader)
-                                                                    .withAutomatable (spec.automatable)));
+                                                                    .withAutomatable (row.automatable)));
 }
 
-void addInteger (Layout& layout, const ParameterSpec& spec)
+void addInteger (Layout& layout, const ParameterRow& row)
 {
-    jassert (spec.text == ValueText::unitSerial || spec.text == ValueText::standard);
+    jassert (row.text == ValueText::unitSerial || row.text == ValueText::standard);
     auto cell = makeOwnerCell<juce::AudioParameterInt>();
     auto reader = [cell] (const juce::String& text)
     {
@@ -300,29 +300,29 @@ void addInteger (Layout& layout, const ParameterSpec& spec)
 
     auto attributes = juce::AudioParameterIntAttributes()
                           .withValueFromStringFunction (reader)
-                          .withAutomatable (spec.automatable);
-    if (spec.text == ValueText::unitSerial)
+                          .withAutomatable (row.automatable);
+    if (row.text == ValueText::unitSerial)
         attributes = attributes.withStringFromValueFunction ([] (int v, int) { return serialText (v); });
 
     addParameter (layout, cell,
-                  std::make_unique<juce::AudioParameterInt> (parameterId (spec), spec.name,
-                                                             juce::roundToInt (spec.range.start),
-                                                             juce::roundToInt (spec.range.end),
-                                                             juce::roundToInt (spec.defaultValue), attributes));
+                  std::make_unique<juce::AudioParameterInt> (parameterId (row), row.name,
+                                                             juce::roundToInt (row.range.start),
+                                                             juce::roundToInt (row.range.end),
+                                                             juce::roundToInt (row.defaultValue), attributes));
 }
 } // namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     Layout layout;
-    for (const auto& spec : parameterTable)
+    for (const auto& row : parameterTable)
     {
-        switch (spec.kind)
+        switch (row.kind)
         {
-            case ParameterKind::real: addReal (layout, spec); break;
-            case ParameterKind::toggle: addToggle (layout, spec); break;
-            case ParameterKind::choice: addChoice (layout, spec); break;
-            case ParameterKind::integer: addInteger (layout, spec); break;
+            case ParameterKind::real: addReal (layout, row); break;
+            case ParameterKind::toggle: addToggle (layout, row); break;
+            case ParameterKind::choice: addChoice (layout, row); break;
+            case ParameterKind::integer: addInteger (layout, row); break;
         }
     }
     return layout;

@@ -2,6 +2,7 @@
 
 #include <JuceHeader.h>
 
+#include "engine/UnitSerials.h"
 #include "processor/StateIds.h"
 
 #include <atomic>
@@ -46,7 +47,7 @@ struct SessionSettings
     SessionValue<int> meterMode2 { stateIds::meterMode2, 0, 0, 0, 3 };
     SessionValue<bool> levelMatchAB { stateIds::levelMatchAB, false, false };
     SessionValue<bool> outputSafety { stateIds::outputSafety, false, false };
-    SessionValue<int> instanceSerial { stateIds::instanceSerial, 412, std::nullopt }; // the unit this instance drew
+    SessionValue<int> instanceSerial { stateIds::instanceSerial, tarvo::unitSerials::lightDrift, std::nullopt }; // the unit this instance drew
     SessionValue<bool> unitChosen { stateIds::unitChosen, false, true }; // sessions from before the choice keep their unit
     SessionValue<bool> tooltips { stateIds::tooltips, true, true };
     SessionValue<int> voicing { stateIds::voicing, 5, 1, 1, 5 }; // sessions from before the voicings play the first

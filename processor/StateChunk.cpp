@@ -5,8 +5,9 @@
 
 #include "parameters/ParameterIds.h"
 #include "presets/FactoryPreset.h"
-#include "base/OutsideText.h"
 #include "base/LogWriter.h"
+#include "base/OutsideText.h"
+#include "processor/RestoreOnThisThread.h"
 #include "processor/StateIds.h"
 #include "processor/StateMigration.h"
 #include "processor/StateValues.h"
@@ -279,6 +280,7 @@ bool TarvoProcessor::restoreState (const void* data, int sizeInBytes)
     ++restoresPending;
     const juce::ScopeGuard restoreEnds { [this] { --restoresPending; } };
     const juce::ScopedLock writers (parameterWritersLock);
+    const tarvo::RestoreOnThisThread restoring; // its writes are not the plug-in's own values
 
     // A host program change still waiting for the message thread would undo what follows.
     cancelPendingUpdate();
@@ -342,6 +344,7 @@ bool TarvoProcessor::restoreState (const void* data, int sizeInBytes)
             parameter.setValueNotifyingHost (normalised);
     });
 
+    armHostEchoGuards();
     unit2Seeded.store (rawParameters.of<tarvo::paramIds::unitLink>()->load() <= 0.5f);
     lastDualUnit.store (juce::roundToInt (rawParameters.of<tarvo::paramIds::dualUnit>()->load()));
 

@@ -1,5 +1,6 @@
 #include "processor/StateMigration.h"
 
+#include "engine/UnitSerials.h"
 #include "parameters/ParameterIds.h"
 #include "processor/StateIds.h"
 #include "processor/StateValues.h"
@@ -9,10 +10,6 @@ namespace tarvo
 namespace
 {
 namespace ids = stateIds;
-
-// Unit 2020 was renumbered; it shows and plays as 1967 everywhere.
-constexpr int retiredSerial = 2020;
-constexpr int replacementSerial = 1967;
 
 juce::ValueTree findParam (const juce::ValueTree& tree, const juce::String& id)
 {
@@ -34,14 +31,16 @@ void renumberUnitSerial (juce::ValueTree& tree)
 {
     auto unitSerial = findParam (tree, paramIds::unitSerial);
     const auto value = readStoredFloat (unitSerial[ids::value]);
-    if (value.has_value() && juce::roundToInt (*value) == retiredSerial)
-        unitSerial.setProperty (ids::value, replacementSerial, nullptr);
+    const auto serial = value.has_value() ? juce::roundToInt (*value) : 0;
+    if (unitSerials::shown (serial) != serial)
+        unitSerial.setProperty (ids::value, unitSerials::shown (serial), nullptr);
 }
 
 void renumberInstanceSerial (juce::ValueTree& tree)
 {
-    if (readStoredInt (tree[ids::instanceSerial]).value_or (0) == retiredSerial)
-        tree.setProperty (ids::instanceSerial, replacementSerial, nullptr);
+    const auto serial = readStoredInt (tree[ids::instanceSerial]).value_or (0);
+    if (unitSerials::shown (serial) != serial)
+        tree.setProperty (ids::instanceSerial, unitSerials::shown (serial), nullptr);
 }
 
 // Before version 3 both units shared one side-chain high-pass.

@@ -113,7 +113,7 @@ void TarvoProcessor::timerCallback()
         return; // still running: what the restore wrote is looked at on a later tick
     {
         const juce::ScopedTryLock writers (parameterWritersLock);
-        if (! writers.isLocked())
+        if (! writers.isLocked() || restorePending())
             return;
         parametersChanged.store (false); // before the steps: their own writes earn one more look
         timerSteps();
@@ -121,8 +121,9 @@ void TarvoProcessor::timerCallback()
     stopTimerIfIdle();
 }
 
-void TarvoProcessor::audioProcessorParameterChanged (juce::AudioProcessor*, int, float)
+void TarvoProcessor::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value)
 {
+    noteHostValue (index, value);
     parametersChanged.store (true);
     wakeTimer();
 }
@@ -131,7 +132,7 @@ bool TarvoProcessor::timerHasWork() const
 {
     const auto latency = pendingLatency.load (std::memory_order_relaxed);
     return parametersChanged.load() || (latency >= 0 && latency != reportedLatency.load()) || midiLearn.hasPendingWork()
-        || isAutoSetMeasuring() || levelMatchDeadlineMs.load() > 0.0;
+        || isAutoSetMeasuring() || levelMatchDeadlineMs.load() > 0.0 || hostEchoes.hasWork();
 }
 
 // Work that arrives between the check and the release wakes the timer again through its own
@@ -152,7 +153,9 @@ void TarvoProcessor::timerSteps()
 {
     const auto mayGoOn = [this] { return ! restorePending(); };
 
-    applyMidiCcValues();
+    announceRestoredValues();
+    if (mayGoOn())
+        applyMidiCcValues();
     if (mayGoOn())
         applyPendingLatency();
     if (mayGoOn())

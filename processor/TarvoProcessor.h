@@ -4,8 +4,10 @@
 
 #include "engine/Engine.h"
 #include "presets/PresetLibrary.h"
+#include "processor/HostStateCalls.h"
 #include "presets/PresetMeta.h"
 #include "processor/CheckedStateRestore.h"
+#include "processor/HostEchoGuard.h"
 #include "processor/MessageThreadCall.h"
 #include "processor/MessageThreadWake.h"
 #include "processor/MidiLearn.h"
@@ -32,7 +34,8 @@ class TarvoProcessor : public juce::AudioProcessor,
                        private juce::AudioProcessorListener,
                        public tarvo::CheckedStateRestore,
                        public tarvo::SessionSettings,
-                       public tarvo::PresetLibrary
+                       public tarvo::PresetLibrary,
+                       public tarvo::HostStateCalls
 {
 public:
     TarvoProcessor();
@@ -62,6 +65,9 @@ public:
     void setStateInformation (const void*, int) override;
     // setStateInformation that tells whether the state was read and applied.
     bool restoreState (const void* data, int sizeInBytes) override;
+    // The VST3 wrapper's whole state call (host's thread): no writer of the message thread runs inside it.
+    void hostStateCallBegins() override;
+    void hostStateCallEnds() override;
 
     bool isBusesLayoutSupported (const BusesLayout&) const override;
 
@@ -232,10 +238,18 @@ private:
     // parameter state's lock, never while holding one; never on the audio thread.
     juce::CriticalSection parameterWritersLock;
 
-    // Host restores begun and not yet ended, on any thread. While one is pending the timer starts no
-    // tick and a running tick stops before its next step, so the restore waits for one step at most.
+    // Host restores, and the VST3 wrapper's state calls around them, begun and not yet ended, on any
+    // thread. While one is pending the timer starts no tick and a running tick stops before its next
+    // step, so the restore waits for one step at most.
     std::atomic<int> restoresPending { 0 };
     bool restorePending() const { return restoresPending.load() > 0; }
+
+    // The plug-in's own values a host may still send back after a restore (VST3 only: the CLAP
+    // adapter drops its queued values on a load instead).
+    tarvo::HostEchoGuard hostEchoes { static_cast<int> (getParameters().size()) };
+    void noteHostValue (int index, float value);
+    void armHostEchoGuards();
+    void announceRestoredValues();
 
     static constexpr int numSlots = 4;
     juce::ValueTree slotTrees[numSlots];

@@ -2,14 +2,14 @@
 // new instances.
 #include "processor/TarvoProcessor.h"
 
+#include "engine/UnitSerials.h"
 #include "parameters/ParameterIds.h"
 #include "presets/PresetsFolder.h"
 
 namespace
 {
-constexpr int defaultSerial = 412;
+constexpr int defaultSerial = tarvo::unitSerials::lightDrift;
 constexpr int lowestSerial = 2, highestSerial = 9999;
-constexpr int retiredSerial = 2020, retiredSerialReplacement = 1967; // 2020 is never modelled
 constexpr const char* fixedSerialText = "0412";
 constexpr const char* randomSerialText = "random";
 } // namespace
@@ -18,7 +18,7 @@ int TarvoProcessor::currentUnitSerial() const
 {
     const auto serial = unitChosen.load() ? juce::roundToInt (rawParameters.of<tarvo::paramIds::unitSerial>()->load())
                                           : instanceSerial.load();
-    return serial == retiredSerial ? retiredSerialReplacement : serial;
+    return tarvo::unitSerials::shown (serial);
 }
 
 juce::File TarvoProcessor::newInstanceFile()

@@ -55,7 +55,7 @@ void LampButton::paintButton (juce::Graphics& g, bool, bool)
     juce::Graphics::ScopedSaveState saved (g);
     if (on) // the lit face is pressed in: smaller and 1 px lower
         g.addTransform (juce::AffineTransform::scale (0.96f, 0.96f, key.getCentreX(), key.getCentreY()).translated (0.0f, 1.0f));
-    const auto legend = font (0, 11.0f, 0.04f);
+    const auto legend = font (Face::barlowCondensedSemiBold, 11.0f, 0.04f);
     const auto width = textLineWidth (legend, text);
     drawText (g, text, (float) getWidth() / 2.0f - width / 2.0f, lampInset, key.getHeight(), anchorLeft, legend,
               on ? colours::slate : colours::cream);
@@ -144,6 +144,6 @@ void ToolButton::paintButton (juce::Graphics& g, bool highlighted, bool)
         drawIcon (g, bounds, ink);
     else
         drawText (g, getButtonText(), bounds.getWidth() / 2.0f, 0.0f, bounds.getHeight(), anchorCentre,
-                  font (0, 11.0f, 0.08f), ink);
+                  font (Face::barlowCondensedSemiBold, 11.0f, 0.08f), ink);
 }
 } // namespace tarvo::ui

@@ -2,6 +2,7 @@
 
 #include "ui/DialGeometry.h"
 #include "ui/Fonts.h"
+#include "ui/Palette.h"
 #include "ui/TextLine.h"
 #include "ui/TextPainters.h"
 
@@ -89,15 +90,15 @@ void drawScale (juce::Graphics& g, juce::Point<float> centre, float radius, cons
                           juce::jmax (0, steps - 1) * ticksPerStep,
                           large ? 9.0f : 7.0f,
                           large ? 14.0f : 10.0f,
-                          font (0, large ? 12.0f : 10.0f, 0.0f),
-                          font (0, large ? 16.0f : 12.0f, 0.0f),
+                          font (Face::barlowCondensedSemiBold, large ? 12.0f : 10.0f, 0.0f),
+                          font (Face::barlowCondensedSemiBold, large ? 16.0f : 12.0f, 0.0f),
                           large };
 
     std::vector<Pass> passes;
     if (engrave != nullptr)
     {
-        passes.push_back ({ juce::Colour (0xcc000000), -0.7f, false });
-        passes.push_back ({ juce::Colour (0xcc000000), 0.3f, false });
+        passes.push_back ({ colours::shadow::heavy, -0.7f, false });
+        passes.push_back ({ colours::shadow::heavy, 0.3f, false });
         passes.push_back ({ engravingHighlight (*engrave), 1.0f, false });
     }
     passes.push_back ({ colour, 0.0f, true });

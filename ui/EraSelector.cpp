@@ -1,5 +1,6 @@
 #include "ui/EraSelector.h"
 
+#include "ui/Palette.h"
 #include "ui/Shadows.h"
 
 #include <cmath>
@@ -42,7 +43,7 @@ void paintBody (juce::Graphics& g)
     fill.addColour (0.7, juce::Colour (0xff0d0d0e));
     g.setGradientFill (fill);
     g.fillPath (body);
-    innerShadow (g, body, juce::Colour (0x30ffffff), 0.0f, 1.0f, 1.0f);
+    innerShadow (g, body, colours::highlight::lip, 0.0f, 1.0f, 1.0f);
 }
 
 void paintLever (juce::Graphics& g, int era)
@@ -52,14 +53,14 @@ void paintLever (juce::Graphics& g, int era)
 
     juce::Path lever;
     lever.addRoundedRectangle (31.4f, 9.84f, 13.2f, 56.32f, 5.28f, 6.76f);
-    dropShadow (g, lever, juce::Colour (0xcc000000), 0.0f, 4.0f, 6.0f);
+    dropShadow (g, lever, colours::shadow::heavy, 0.0f, 4.0f, 6.0f);
 
     juce::ColourGradient fill (juce::Colour (0xff030303), 31.4f, 0.0f, juce::Colour (0xff040404), 44.6f, 0.0f, false);
     fill.addColour (0.38, juce::Colour (0xff3b3b3d));
     fill.addColour (0.62, juce::Colour (0xff1a1a1b));
     g.setGradientFill (fill);
     g.fillPath (lever);
-    innerShadow (g, lever, juce::Colour (0x30ffffff), 0.0f, 1.0f, 0.0f);
+    innerShadow (g, lever, colours::highlight::lip, 0.0f, 1.0f, 0.0f);
 
     g.setColour (juce::Colour (0xfff2eee2)); // the index line
     g.fillRoundedRectangle ({ 36.75f, 12.656f, 2.5f, 15.7696f }, 1.0f);

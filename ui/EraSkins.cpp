@@ -33,7 +33,7 @@ const PanelStyle (&styles())[numEras]
 {
     static const PanelStyle table[numEras] = {
         { juce::Colour (0xffc3c5c6), juce::Colour (0xffa9acae), juce::Colour (0xff1a1b1d), juce::Colour (0x80ffffff), 1.0f },
-        { juce::Colour (0xff2e3940), juce::Colour (0xff20282d), juce::Colour (0xffeee4c8), juce::Colour (0xff000000), -1.0f },
+        { juce::Colour (0xff2e3940), juce::Colour (0xff20282d), colours::cream, juce::Colour (0xff000000), -1.0f },
         { juce::Colour (0xffbdbcb7), juce::Colour (0xffa1a09b), juce::Colour (0xff161618), juce::Colour (0x70ffffff), 1.0f },
         { juce::Colour (0xff27251f), juce::Colour (0xff171612), juce::Colour (0xffd8bf86), juce::Colour (0xff000000), -1.0f },
     };

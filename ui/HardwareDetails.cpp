@@ -1,6 +1,7 @@
 #include "ui/HardwareDetails.h"
 
 #include "ui/Gradients.h"
+#include "ui/Palette.h"
 #include "ui/PanelLight.h"
 #include "ui/Shadows.h"
 
@@ -45,9 +46,9 @@ void paintScrew (juce::Graphics& g, float x, float y)
 {
     juce::Path head;
     head.addEllipse (x, y, screwSize, screwSize);
-    dropShadow (g, head, juce::Colour (0x99000000), 1.0f, 2.0f, 2.0f);
+    dropShadow (g, head, colours::shadow::deep, 1.0f, 2.0f, 2.0f);
 
-    g.setColour (juce::Colour (0x99000000)); // a dark seat ring 1 px wide around the head
+    g.setColour (colours::shadow::deep); // a dark seat ring 1 px wide around the head
     g.fillEllipse (x - 1.0f, y - 1.0f, screwSize + 2.0f, screwSize + 2.0f);
 
     // Highlight up and to the left; the radius reaches the head's bottom-right corner.
@@ -65,10 +66,10 @@ void paintSlot (juce::Graphics& g, juce::Rectangle<float> r)
     dropShadow (g, path, juce::Colour (0x8c000000), cast.x, cast.y, 3.0f);
     dropShadow (g, path, juce::Colour (0xde000000), 0.0f, 0.0f, 1.0f); // tight dark rim
 
-    fillRounded (g, r.translated (0.0f, -1.0f), juce::Colour (0x8f000000)); // dark lip above
+    fillRounded (g, r.translated (0.0f, -1.0f), colours::shadow::medium); // dark lip above
     fillRounded (g, r.translated (0.0f, 1.5f), juce::Colour (0x38ffffff));  // light lip below
 
-    g.setColour (juce::Colour (0xff050506));
+    g.setColour (colours::panel::well);
     g.fillPath (path);
 
     roundedInnerShadow (g, r, slotCorner, juce::Colour (0xff000000), 0.0f, 6.0f, 7.0f, -1.0f);

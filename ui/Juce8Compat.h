@@ -15,7 +15,6 @@
 // - Text metrics: JUCE 8 measures through GlyphArrangement / TextLayout, JUCE 7 through the Font.
 // - Glyph fallback: JUCE 8 falls back to other typefaces for characters a face lacks; JUCE 7 draws
 //   the face's empty-box glyph, so the UI draws those few characters as paths itself.
-// - Float comparison: JUCE 8's approximatelyEqual takes a Tolerance; JUCE 7's has fixed ones.
 // - Popup menus: JUCE 7 never triggers a row whose item id is 0, even when it has its own action.
 namespace tarvo::ui::compat
 {
@@ -69,20 +68,6 @@ inline void setCustomPlatformScale (juce::ComponentPeer& peer, double scale)
     peer.getComponent().getProperties().set ("customPlatformScale", scale);
 }
 
-// a and b equal within the smallest normal float (absolute) or float epsilon (relative to the
-// larger magnitude), as JUCE 8's approximatelyEqual with those tolerances.
-inline bool nearlyEqual (float a, float b)
-{
-#if JUCE_MAJOR_VERSION >= 8
-    return juce::approximatelyEqual (a, b, juce::Tolerance<float>()
-                                               .withAbsolute (std::numeric_limits<float>::min())
-                                               .withRelative (std::numeric_limits<float>::epsilon()));
-#else
-    const auto diff = std::abs (a - b);
-    return diff <= std::numeric_limits<float>::min()
-        || diff <= std::numeric_limits<float>::epsilon() * std::max (std::abs (a), std::abs (b));
-#endif
-}
 // Gives every row of menu (sub-menus included) that has its own action but no id a fresh
 // non-zero id, so that JUCE 7 runs the action when the row is chosen. Rows with an id keep it.
 inline void numberActionRows (juce::PopupMenu& menu)

@@ -1,6 +1,7 @@
 #include "ui/KeyPainters.h"
 
 #include "ui/Gradients.h"
+#include "ui/Palette.h"
 #include "ui/Shadows.h"
 
 #include <cmath>
@@ -95,7 +96,7 @@ void paintFlatKey (juce::Graphics& g, juce::Rectangle<float> r, bool lit, const 
         return;
     }
     fillFace (g, face, r, darkFace());
-    innerShadow (g, face, juce::Colour (0xcc000000), 0.0f, 1.0f, 3.0f, true);
+    innerShadow (g, face, colours::shadow::heavy, 0.0f, 1.0f, 3.0f, true);
 }
 
 void strokeRounded (juce::Graphics& g, juce::Rectangle<float> r, float corner, juce::Colour colour)
@@ -110,7 +111,7 @@ void paintCapFace (juce::Graphics& g, juce::Rectangle<float> faceBounds, bool on
     if (! on)
     {
         fillFace (g, face, faceBounds, darkFace());
-        innerShadow (g, face, juce::Colour (0x8f000000), 0.0f, 2.0f, 4.0f, true);
+        innerShadow (g, face, colours::shadow::medium, 0.0f, 2.0f, 4.0f, true);
         strokeRounded (g, grown (faceBounds, -0.5f), faceCorner, juce::Colour (0xab000000));
         return;
     }
@@ -161,7 +162,7 @@ void paintKeyCap (juce::Graphics& g, juce::Rectangle<float> r, bool on, bool red
                 { { 0.0f, juce::Colour (0xfff0f0ee) }, { 0.45f, juce::Colour (0xff9a9a96) },
                   { 0.55f, juce::Colour (0xff6e6e6a) }, { 1.0f, juce::Colour (0xffd4d4d0) } });
 
-    const juce::Colour edge (on ? 0x8f000000u : 0x70000000u);
+    const juce::Colour edge = on ? colours::shadow::medium : juce::Colour (0x70000000u);
     innerShadow (g, body, edge, 0.0f, 0.0f, 0.0f);
     strokeRounded (g, grown (r, -0.5f), bodyCorner, edge);
 

@@ -1,5 +1,6 @@
 #include "ui/Knob.h"
 
+#include "ui/DeviceSprite.h"
 #include "ui/KnobPointer.h"
 #include "ui/KnobTexture.h"
 #include "ui/ValueBubble.h"
@@ -331,8 +332,15 @@ void Knob::paint (juce::Graphics& g)
 
     const auto centre = getLocalBounds().toFloat().getCentre();
     const auto side = textureSideInRadii * radius;
+    const auto body = juce::Rectangle<float> (side, side).withCentre (centre);
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.drawImage (texture, juce::Rectangle<float> (side, side).withCentre (centre));
+
+    // The texture resampled into place is blitted from a sprite: its look comes from the knob's
+    // panel position, radius, era and style, its pixels from the texture's scale.
+    juce::String bodyKey ("knob:");
+    bodyKey << panelPosition.x << ',' << panelPosition.y << ',' << radius << ',' << textureEra << ',' << style << ','
+            << textureScale;
+    drawSprite (g, bodyKey, body, [this, body] (juce::Graphics& s) { s.drawImage (texture, body); });
 
     paintKnobPointer (g, centre, radius, detentPosition());
 }

@@ -1,6 +1,7 @@
 #include "ui/KnobPointer.h"
 
 #include "ui/DialGeometry.h"
+#include "ui/Palette.h"
 #include "ui/Shadows.h"
 
 namespace tarvo::ui
@@ -17,7 +18,7 @@ void paintKnobPointer (juce::Graphics& g, juce::Point<float> centre, float radiu
     juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (juce::AffineTransform::rotation (dialAngle (position), centre.x, centre.y));
 
-    g.setColour (juce::Colour (0x8f000000));
+    g.setColour (colours::shadow::medium);
     g.strokePath (shape, juce::PathStrokeType (0.5f));
 
     // Across the bar: its light edge is on the right of the unrotated bar and turns with it.

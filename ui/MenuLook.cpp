@@ -1,6 +1,7 @@
 #include "ui/MenuLook.h"
 
 #include "ui/Fonts.h"
+#include "ui/Palette.h"
 #include "ui/TextLine.h"
 
 #include <cmath>
@@ -22,7 +23,7 @@ const juce::Colour disabledText { 0x66c9c3b0 };
 const juce::Colour highlight { 0x0dffffff };
 const juce::Colour sectionText { 0xffc9c3b0 };
 const juce::Colour rightText { 0x8cc9c3b0 };
-const juce::Colour rightTextOn { 0xffffd9a0 };
+const juce::Colour rightTextOn { colours::amber::ink };
 
 // r moved in by inset at the left and the right, width and height kept at 0 or above.
 juce::Rectangle<float> insetRow (juce::Rectangle<float> r, float inset)
@@ -60,7 +61,7 @@ void paintRowBackground (juce::Graphics& g, juce::Rectangle<float> r, bool ticke
     {
         g.setColour (juce::Colour (0x38000000));
         g.fillRect (r);
-        g.setColour (juce::Colour (0xffffb25a)); // the amber tick bar
+        g.setColour (colours::amber::light); // the amber tick bar
         g.fillRect (r.getX(), r.getY(), 2.0f, r.getHeight());
     }
     else if (highlighted && enabled)
@@ -115,7 +116,7 @@ void drawMenuText (juce::Graphics& g, const juce::String& text, juce::Rectangle<
                    juce::Justification justification, juce::Colour colour, float size)
 {
     const auto upper = text.toUpperCase();
-    const auto f = font (1, size, menuTracking);
+    const auto f = font (Face::barlowCondensedBold, size, menuTracking);
     const auto underAlpha = juce::jlimit (0.0f, 1.0f, colour.getFloatAlpha() * underCopyAlpha);
     g.setColour (juce::Colours::black.withAlpha ((juce::uint8) juce::roundToInt (underAlpha * 255.0f)));
     drawTextInBox (g, f, upper, r.translated (0.0f, -1.0f), justification, true);
@@ -167,7 +168,7 @@ void A1MenuLookAndFeel::drawPopupMenuSectionHeaderWithOptions (juce::Graphics& g
                   sectionText, sectionTextSize);
 }
 
-juce::Font A1MenuLookAndFeel::getPopupMenuFont() { return font (1, rowTextSize, menuTracking); }
+juce::Font A1MenuLookAndFeel::getPopupMenuFont() { return font (Face::barlowCondensedBold, rowTextSize, menuTracking); }
 
 void A1MenuLookAndFeel::getIdealPopupMenuItemSizeWithOptions (const juce::String& text, bool isSeparator, int,
                                                               int& idealWidth, int& idealHeight,

@@ -9,8 +9,8 @@ namespace tarvo::ui
 // The dark panel of a menu (also the preset browser's panel), painted into r.
 void paintMenuBackground (juce::Graphics& g, juce::Rectangle<float> r);
 
-// text in upper case in font (1, size, 0.12), justified in r and shortened with an ellipsis when too
-// long: first a black under-copy at 55 % of colour's alpha 1 px higher, then the text in colour.
+// text in upper case in Barlow Condensed Bold (tracking 0.12), justified in r and shortened with an
+// ellipsis when too long: first a black under-copy at 55 % of colour's alpha 1 px higher, then the text in colour.
 void drawMenuText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> r,
                    juce::Justification justification, juce::Colour colour, float size);
 

@@ -2,6 +2,7 @@
 
 #include "ui/Fonts.h"
 #include "ui/Juce8Compat.h"
+#include "ui/Palette.h"
 #include "ui/Shadows.h"
 #include "ui/TextLine.h"
 
@@ -114,7 +115,7 @@ void paintPlateKey (juce::Graphics& g, juce::Rectangle<float> area, const juce::
     constexpr float corner = 5.0f;
     juce::Path path;
     path.addRoundedRectangle (area, corner);
-    dropShadow (g, path, juce::Colour (0x73000000), 0.0f, 2.0f, 6.0f);
+    dropShadow (g, path, colours::shadow::soft, 0.0f, 2.0f, 6.0f);
 
     const float k = hover ? 0.06f : 0.0f;
     const auto whiteAt = [] (float alpha) {
@@ -125,13 +126,13 @@ void paintPlateKey (juce::Graphics& g, juce::Rectangle<float> area, const juce::
     g.fillPath (path);
     innerShadow (g, path, juce::Colour (0x40ffffff), 0.0f, 1.0f, 0.0f);
 
-    g.setColour (juce::Colour (primary ? 0x73ffb25au : 0x2effffffu));
+    g.setColour (primary ? colours::amber::light.withAlpha ((juce::uint8) 0x73) : juce::Colour (0x2effffffu));
     g.drawRoundedRectangle (area.getX() + 0.5f, area.getY() + 0.5f, std::max (area.getWidth() - 1.0f, 0.0f),
                             std::max (area.getHeight() - 1.0f, 0.0f), corner, 1.0f);
 
-    const auto labelFont = font (1, 10.0f, 0.2f);
+    const auto labelFont = font (Face::barlowCondensedBold, 10.0f, 0.2f);
     const float t = textLineWidth (labelFont, label);
-    g.setColour (juce::Colour (primary ? 0xffffd9a0u : 0xffeee8d6u));
+    g.setColour (primary ? colours::amber::ink : juce::Colour (0xffeee8d6u));
     drawTextInBox (g, labelFont, label, { area.getCentreX() - t / 2.0f, area.getY(), t + 4.0f, area.getHeight() },
                    juce::Justification::centredLeft, false);
 }

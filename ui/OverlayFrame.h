@@ -2,6 +2,8 @@
 
 #include <JuceHeader.h>
 
+#include "ui/Palette.h"
+
 // What the editor's overlays share: the frozen, blurred picture of what lies under them, the
 // glass card with its shadow and rims, the small plate key, and the way they open and close.
 // Message thread only.
@@ -24,7 +26,7 @@ struct CardStyle
     juce::Point<float> sheenEnd;
     bool brushed = false;                        // 1-px strips every 3 px and an inner highlight
     juce::Colour strips { 0x04ffffff }, innerHighlight { 0x47ffffff };
-    juce::Colour innerRim { 0x1fffffff }, outerRim { 0x99000000 };
+    juce::Colour innerRim { 0x1fffffff }, outerRim { colours::shadow::deep };
 };
 
 // The background image stretched over area (nothing when it is null).

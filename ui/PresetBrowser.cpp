@@ -44,7 +44,7 @@ PresetBrowser::PresetBrowser (PresetLibrary& library) : presetLibrary (library)
     setWantsKeyboardFocus (true);
 
     searchBox.setTextToShowWhenEmpty (juce::String::fromUTF8 ("SEARCH PRESETS OR TAGS\xe2\x80\xa6"), placeholderColour);
-    searchBox.setFont (font (1, 11.5f, 0.12f));
+    searchBox.setFont (font (Face::barlowCondensedBold, 11.5f, 0.12f));
     searchBox.setColour (juce::TextEditor::backgroundColourId, searchBackground);
     searchBox.setColour (juce::TextEditor::textColourId, searchTextColour);
     searchBox.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);

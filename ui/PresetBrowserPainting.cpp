@@ -4,6 +4,7 @@
 
 #include "presets/FactoryPreset.h"
 #include "ui/Fonts.h"
+#include "ui/Palette.h"
 #include "ui/SystemSymbols.h"
 #include "ui/TextLine.h"
 
@@ -11,7 +12,7 @@ namespace tarvo::ui
 {
 namespace
 {
-const juce::Colour amber { 0xffffb25a };
+const juce::Colour amber { colours::amber::light };
 const juce::Colour lightText { 0xffd8d2c0 };
 const juce::Colour labelGrey { 0xffc9c3b0 };
 const juce::Colour currentName { 0xffffe2b4 };
@@ -149,7 +150,7 @@ void PresetBrowser::paintRows (juce::Graphics& g, const Library& lib, const std:
         drawMenuText (g, e.name, box (181, y, nameWidth, (float) rowHeight), juce::Justification::centredLeft,
                       nameColour, menuTextSize);
         drawSystemSymbol (g, blackStar, box (w - 32, y, 22, (float) rowHeight),
-                          favorites.contains (e.name) ? amber : juce::Colour (0x26ffffff));
+                          favorites.contains (e.name) ? amber : colours::highlight::faint);
     }
 }
 
@@ -162,14 +163,14 @@ bool PresetBrowser::paintBubble (juce::Graphics& g, const Library& lib, const st
     const auto text = hovered >= 0 && hovered < numFactoryPresets() ? factoryPresets()[(size_t) hovered].summary
                       : lib.isUnreadable (hovered)                                 ? juce::String ("Unreadable file")
                                                                                     : juce::String ("User preset");
-    const auto f = font (1, 11.0f, 0.06f);
+    const auto f = font (Face::barlowCondensedBold, 11.0f, 0.06f);
     const auto bw = textLineWidth (f, text) + 18.0f;
     const auto bh = (float) bubbleHeight;
     const auto ry = (float) (listTop + rowHeight * hoverRow);
     const auto bx = juce::jmin (196.0f, (float) getWidth() - 10.0f - bw);
     const auto by = hoverRow == 0 ? ry + (float) bubbleGap : ry - (float) bubbleGap;
 
-    fillRounded (g, box (bx, by + 3, bw, bh), 4.0f, juce::Colour (0x73000000));
+    fillRounded (g, box (bx, by + 3, bw, bh), 4.0f, colours::shadow::soft);
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xf246525c), 0.0f, by, juce::Colour (0xf7262e35), 0.0f, by + bh, false));
     g.fillRoundedRectangle (box (bx, by, bw, bh), 4.0f);
     g.setColour (juce::Colour (0xff0b0d0f));
@@ -177,9 +178,9 @@ bool PresetBrowser::paintBubble (juce::Graphics& g, const Library& lib, const st
     g.setColour (juce::Colour (0x38ffffff));
     g.fillRect (box (bx + 4, by + 1, bw - 8, 1));
 
-    g.setColour (juce::Colour (0x99000000));
+    g.setColour (colours::shadow::deep);
     drawTextInBox (g, f, text, box (bx, by - 1, bw, bh), juce::Justification::centred, false);
-    g.setColour (juce::Colour (0xffffd9a0));
+    g.setColour (colours::amber::ink);
     drawTextInBox (g, f, text, box (bx, by, bw, bh), juce::Justification::centred, false);
     return true;
 }
@@ -196,8 +197,8 @@ void PresetBrowser::paintDescriptionLine (juce::Graphics& g, const Library& lib,
     const auto description = lib.descriptionOf (index);
     if (description.isEmpty())
         return;
-    g.setColour (juce::Colour (0xffd6dad6));
-    drawTextInBox (g, font (3, 12.5f, 0.0f), description, box (19, fy + 5, w - 38, 21),
+    g.setColour (colours::text::body);
+    drawTextInBox (g, font (Face::barlowRegular, 12.5f, 0.0f), description, box (19, fy + 5, w - 38, 21),
                    juce::Justification::centredLeft, true);
 }
 
@@ -206,7 +207,7 @@ void PresetBrowser::paintScrollBar (juce::Graphics& g, int count) const
     if (count <= visibleRows)
         return;
     const auto listHeight = (float) (rowHeight * visibleRows); // 228
-    g.setColour (juce::Colour (0x26ffffff));
+    g.setColour (colours::highlight::faint);
     g.fillRect (box ((float) getWidth() - 12.0f, (float) listTop + listHeight * (float) scrollOffset / (float) count, 2,
                      juce::jmax (0.0f, listHeight * (float) visibleRows / (float) count)));
 }

@@ -5,6 +5,7 @@
 #include "ui/Fonts.h"
 #include "ui/OverlayFrame.h"
 #include "ui/OverlayLayer.h"
+#include "ui/Palette.h"
 #include "ui/ScaledMenu.h"
 #include "ui/Shadows.h"
 #include "ui/TextLine.h"
@@ -32,8 +33,8 @@ const juce::Rectangle<float> descriptionWell { 34, 197, 412, 30 };
 const juce::Rectangle<int> nameBoxArea { 35, 82, 248, 28 };
 const juce::Rectangle<int> descriptionBoxArea { 35, 198, 410, 28 };
 
-const juce::Colour textColour { 0xffd5d8d3 }, mutedColour { 0xffa3aaa8 }, brightColour { 0xfff1f3ef };
-const juce::Colour amberInk { 0xffffd9a0 }, placeholderColour { 0x99a3aaa8 };
+const juce::Colour textColour { 0xffd5d8d3 }, mutedColour { colours::text::label }, brightColour { 0xfff1f3ef };
+const juce::Colour amberInk { colours::amber::ink }, placeholderColour { colours::text::label.withAlpha ((juce::uint8) 0x99) };
 
 juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
 
@@ -44,13 +45,13 @@ juce::Colour whiteAt (float alpha)
 
 const juce::Font& chipFont()
 {
-    static const juce::Font f = font (0, 11.0f, 0.12f);
+    static const juce::Font f = font (Face::barlowCondensedSemiBold, 11.0f, 0.12f);
     return f;
 }
 
 const juce::Font& keyFont()
 {
-    static const juce::Font f = font (1, 10.0f, 0.2f);
+    static const juce::Font f = font (Face::barlowCondensedBold, 10.0f, 0.2f);
     return f;
 }
 
@@ -65,14 +66,14 @@ void paintFieldWell (juce::Graphics& g, juce::Rectangle<float> r, bool focused)
     well.addRoundedRectangle (r, corner);
     g.setColour (juce::Colour (0x61000000));
     g.fillPath (well);
-    innerShadow (g, well, juce::Colour (0x73000000), 0.0f, 1.0f, 3.0f);
+    innerShadow (g, well, colours::shadow::soft, 0.0f, 1.0f, 3.0f);
 
     if (focused)
     {
-        g.setColour (juce::Colour (0x1fffb25a));
+        g.setColour (colours::amber::light.withAlpha ((juce::uint8) 0x1f));
         g.drawRoundedRectangle (r.expanded (1.0f), 6.0f, 2.0f);
     }
-    g.setColour (juce::Colour (focused ? 0x8cffb25au : 0x17ffffffu));
+    g.setColour (focused ? colours::amber::light.withAlpha ((juce::uint8) 0x8c) : juce::Colour (0x17ffffffu));
     g.drawRoundedRectangle (r.getX() + 0.5f, r.getY() + 0.5f, std::max (r.getWidth() - 1.0f, 0.0f),
                             std::max (r.getHeight() - 1.0f, 0.0f), corner, 1.0f);
 }
@@ -81,7 +82,7 @@ void paintCardScrew (juce::Graphics& g, juce::Point<float> c)
 {
     g.setColour (juce::Colour (0x0fffffff));
     g.fillEllipse (juce::Rectangle<float> (18.0f, 18.0f).withCentre (c));
-    g.setColour (juce::Colour (0x99000000));
+    g.setColour (colours::shadow::deep);
     g.fillEllipse (c.x - 6.5f, c.y - 4.5f, 13.0f, 13.0f);
 
     juce::ColourGradient head (juce::Colours::white, c.x - 1.8f, c.y - 2.4f, juce::Colour (0xff5d6468),
@@ -90,7 +91,7 @@ void paintCardScrew (juce::Graphics& g, juce::Point<float> c)
     g.setGradientFill (head);
     g.fillEllipse (juce::Rectangle<float> (12.0f, 12.0f).withCentre (c));
 
-    g.setColour (juce::Colour (0x73000000));
+    g.setColour (colours::shadow::soft);
     g.drawEllipse (c.x - 5.5f, c.y - 5.5f, 11.0f, 11.0f, 1.0f);
 }
 
@@ -131,7 +132,7 @@ void styleBox (juce::TextEditor& box, const juce::Font& boxFont, juce::Colour te
     box.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
     box.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
     box.setColour (juce::TextEditor::shadowColourId, juce::Colours::transparentBlack);
-    box.setColour (juce::TextEditor::highlightColourId, juce::Colour (0x4cffb25a));
+    box.setColour (juce::TextEditor::highlightColourId, colours::amber::light.withAlpha ((juce::uint8) 0x4c));
     box.setColour (juce::CaretComponent::caretColourId, amberInk);
     box.setJustification (juce::Justification::centredLeft);
     box.setIndents (leftIndent, 0);
@@ -245,13 +246,13 @@ PresetMetaPlate::~PresetMetaPlate()
 
 void PresetMetaPlate::styleBoxes()
 {
-    styleBox (nameBox, font (1, 15.0f, 0.02f), editName ? brightColour : brightColour.withAlpha ((juce::uint8) 140), 10);
+    styleBox (nameBox, font (Face::barlowCondensedBold, 15.0f, 0.02f), editName ? brightColour : brightColour.withAlpha ((juce::uint8) 140), 10);
     if (! editName)
     {
         nameBox.setReadOnly (true);
         nameBox.setCaretVisible (false);
     }
-    styleBox (descriptionBox, font (3, 13.0f, 0.0f), textColour, 10);
+    styleBox (descriptionBox, font (Face::barlowRegular, 13.0f, 0.0f), textColour, 10);
     descriptionBox.setTextToShowWhenEmpty ("One line, optional", placeholderColour);
     styleBox (tagsBox, chipFont(), textColour, 6);
     tagsBox.setTextToShowWhenEmpty ("tag", placeholderColour);
@@ -607,8 +608,8 @@ void PresetMetaPlate::paint (juce::Graphics& g)
     for (const auto screw : { juce::Point<float> (17, 17), { 463, 17 }, { 17, 279 }, { 463, 279 } })
         paintCardScrew (g, c + screw);
 
-    drawText (g, title.toUpperCase(), c.x + 34.0f, c.y + 24.0f, 18.0f, anchorLeft, font (1, 15.0f, 0.16f),
-              juce::Colour (0xffeee4c8));
+    drawText (g, title.toUpperCase(), c.x + 34.0f, c.y + 24.0f, 18.0f, anchorLeft, font (Face::barlowCondensedBold, 15.0f, 0.16f),
+              colours::cream);
     paintDivider (g, { c.x + 34.0f, c.y + 50.0f, 412.0f, 1.0f });
 
     paintLabelsAndFields (g, c);
@@ -620,7 +621,7 @@ void PresetMetaPlate::paint (juce::Graphics& g)
 
 void PresetMetaPlate::paintLabelsAndFields (juce::Graphics& g, juce::Point<float> c) const
 {
-    const auto labelFont = font (0, 9.0f, 0.3f);
+    const auto labelFont = font (Face::barlowCondensedSemiBold, 9.0f, 0.3f);
     const std::pair<const char*, juce::Point<float>> labels[] = {
         { "NAME", { 34, 64 } }, { "CATEGORY", { 298, 64 } }, { "TAGS", { 34, 122 } }, { "DESCRIPTION", { 34, 180 } }
     };
@@ -634,9 +635,9 @@ void PresetMetaPlate::paintLabelsAndFields (juce::Graphics& g, juce::Point<float
 
     const auto category = categoryWell + c;
     drawText (g, categoryLabels()[juce::jlimit (0, numCategories - 1, categoryIndex)], category.getX() + 10.0f,
-              category.getY(), category.getHeight(), anchorLeft, font (1, 15.0f, 0.02f), brightColour);
+              category.getY(), category.getHeight(), anchorLeft, font (Face::barlowCondensedBold, 15.0f, 0.02f), brightColour);
     drawText (g, utf8 ("\xe2\x96\xbe"), category.getRight() - 12.0f, category.getY(), category.getHeight(),
-              anchorCentre, font (3, 13.0f, 0.0f), amberInk);
+              anchorCentre, font (Face::barlowRegular, 13.0f, 0.0f), amberInk);
 }
 
 void PresetMetaPlate::paintChips (juce::Graphics& g, const ChipLayout& layout) const
@@ -652,7 +653,7 @@ void PresetMetaPlate::paintChips (juce::Graphics& g, const ChipLayout& layout) c
         drawText (g, tags[(int) i].toUpperCase(), chip.getX() + 8.0f, chip.getY(), chip.getHeight(), anchorLeft,
                   chipFont(), textColour);
         drawText (g, utf8 ("\xc3\x97"), chip.getRight() - 9.0f, chip.getY(), chip.getHeight(), anchorCentre,
-                  font (3, 12.0f, 0.0f), hovered ? amberInk : mutedColour);
+                  font (Face::barlowRegular, 12.0f, 0.0f), hovered ? amberInk : mutedColour);
     }
 
     if (layout.hiddenTags > 0)
@@ -668,7 +669,7 @@ void PresetMetaPlate::paintAddSlot (juce::Graphics& g, juce::Rectangle<float> sl
     {
         g.setColour (juce::Colour (0x4c000000));
         g.fillRoundedRectangle (slot, 4.0f);
-        g.setColour (juce::Colour (0x73ffb25a));
+        g.setColour (colours::amber::light.withAlpha ((juce::uint8) 0x73));
         g.drawRoundedRectangle (slot.reduced (0.5f), 4.0f, 1.0f);
         const auto suggestion = tagSuggestion();
         if (suggestion.isNotEmpty())

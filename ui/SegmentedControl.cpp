@@ -84,15 +84,15 @@ void SegmentedControl::paint (juce::Graphics& g)
 
     juce::Path track;
     track.addRoundedRectangle (0.0f, 0.0f, w, h, 3.0f);
-    g.setColour (juce::Colour (0x30ffffff)); // lower lip catching the light
+    g.setColour (colours::highlight::lip); // lower lip catching the light
     g.fillRoundedRectangle ({ 0.0f, 1.0f, w, h }, 3.0f);
-    g.setColour (juce::Colour (0xff050506));
+    g.setColour (colours::panel::well);
     g.fillPath (track);
     innerShadow (g, track, juce::Colours::black, 0.0f, 2.0f, 3.0f);
     g.setColour (juce::Colours::black);
     g.drawRoundedRectangle ({ 0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f) }, 3.0f, 1.0f);
 
-    const auto legend = font (0, 11.0f, 0.04f);
+    const auto legend = font (Face::barlowCondensedSemiBold, 11.0f, 0.04f);
     for (int i = 0; i < labels.size() && i < (int) widths.size(); ++i)
     {
         const auto face = segmentBounds (i);
@@ -102,7 +102,7 @@ void SegmentedControl::paint (juce::Graphics& g)
         const auto& text = labels[i];
         const auto left = face.getCentreX() - textLineWidth (legend, text) / 2.0f;
         if (! lit)
-            drawText (g, text, left, face.getY() - 1.0f, face.getHeight(), anchorLeft, legend, juce::Colour (0x99000000));
+            drawText (g, text, left, face.getY() - 1.0f, face.getHeight(), anchorLeft, legend, colours::shadow::deep);
         drawText (g, text, left, face.getY(), face.getHeight(), anchorLeft, legend,
                   lit ? colours::slate : juce::Colour (0xffd8d2c2));
     }

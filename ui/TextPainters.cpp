@@ -1,6 +1,7 @@
 #include "ui/TextPainters.h"
 
 #include "ui/Fonts.h"
+#include "ui/Palette.h"
 #include "ui/TextLine.h"
 
 namespace tarvo::ui
@@ -9,11 +10,11 @@ namespace
 {
 constexpr float boxSlack = 4.0f;     // the box is this much wider than the text
 constexpr float labelHeight = 13.0f; // box height of a panel label
-const juce::Colour engravingShade { 0xcc000000 };
+const juce::Colour engravingShade { colours::shadow::heavy };
 
 const juce::Font& labelFont()
 {
-    static const juce::Font f = font (0, 11.0f, 0.06f);
+    static const juce::Font f = font (Face::barlowCondensedSemiBold, 11.0f, 0.06f);
     return f;
 }
 } // namespace

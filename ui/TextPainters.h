@@ -22,8 +22,8 @@ enum TextAnchor
 void drawText (juce::Graphics& g, const juce::String& text, float x, float y, float height, int anchor,
                const juce::Font& font, juce::Colour colour);
 
-// A panel label at (x, y), box 13 high, in font (0, 11, 0.06): the style's under-copy moved by
-// style.underOffset, then the text.
+// A panel label at (x, y), box 13 high, in Barlow Condensed SemiBold 11 (tracking 0.06): the style's
+// under-copy moved by style.underOffset, then the text.
 void drawLabel (juce::Graphics& g, const juce::String& text, float x, float y, const PanelStyle& style);
 
 // Engraved printing on the faceplate: dark passes 0.7 above and 0.3 below, a faint light pass

@@ -2,6 +2,7 @@
 
 #include "ui/ImageCache.h"
 #include "ui/MinimalStandardRandom.h"
+#include "ui/Palette.h"
 #include "ui/Shadows.h"
 
 #include <cmath>
@@ -113,7 +114,7 @@ void paintPlate (juce::Graphics& g)
 {
     const auto outer = pill (4.5f, 8.0f, 21.0f, 42.0f);
     dropShadow (g, outer, juce::Colour (0xc0000000), 1.2f, 2.6f, 5.0f);
-    g.setColour (juce::Colour (0xff0a0a0b));
+    g.setColour (colours::panel::background);
     g.fillPath (outer);
 
     g.setGradientFill (linear (0, 8, 0, 50, { { 0.0f, 0xff2c2e31 }, { 0.15f, 0xff131416 }, { 0.85f, 0xff0c0c0d }, { 1.0f, 0xff202124 } }));

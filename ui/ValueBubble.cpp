@@ -1,6 +1,7 @@
 #include "ui/ValueBubble.h"
 
 #include "ui/Fonts.h"
+#include "ui/Palette.h"
 #include "ui/TextLine.h"
 
 #include <cmath>
@@ -16,11 +17,11 @@ constexpr int bubbleHeight = 27;    // body 22 + pointer 5
 constexpr int resultShowMs = 900;   // how long the result of a type-in stays before the fade-out
 constexpr int fieldTop = 2, fieldHeight = 18; // inside the 21-px body
 constexpr int fieldBorder = 1;                // the field's dark outline
-const juce::Colour amberInk { 0xffffd9a0 };
-const juce::Colour amberSelection { 0x73ffb25a };
+const juce::Colour amberInk { colours::amber::ink };
+const juce::Colour amberSelection { colours::amber::light.withAlpha ((juce::uint8) 0x73) };
 
-juce::Font nameFont() { return font (0, 10.0f, 0.14f); }
-juce::Font valueFont() { return font (1, 12.5f, 0.06f); }
+juce::Font nameFont() { return font (Face::barlowCondensedSemiBold, 10.0f, 0.14f); }
+juce::Font valueFont() { return font (Face::barlowCondensedBold, 12.5f, 0.06f); }
 
 double nowMs() { return juce::Time::getMillisecondCounterHiRes(); }
 
@@ -297,10 +298,10 @@ void ValueBubble::paint (juce::Graphics& g)
 
     const auto vf = valueFont();
     const auto x0 = nameWidth() + 15.0f;
-    g.setColour (faded (0x22ffb25a, f));
+    g.setColour (faded (colours::amber::light.withAlpha ((juce::uint8) 0x22).getARGB(), f));
     for (const auto& at : { juce::Point<float> (x0 - 1.0f, 0.5f), { x0 + 1.0f, 0.5f }, { x0, -0.5f }, { x0, 1.5f } })
         drawLeftCentred (g, vf, value, at.x, at.y, h);
-    g.setColour (faded (0xffffd9a0, f));
+    g.setColour (faded (amberInk.getARGB(), f));
     drawLeftCentred (g, vf, value, x0, 0.5f, h);
 }
 } // namespace tarvo::ui

@@ -57,11 +57,11 @@ void paintHousing (juce::Graphics& g)
     const auto housing = roundedRect ({ 10.0f, 10.0f, 196.0f, 176.0f }, 5.0f);
     const auto cast = lightOffset (meterOnFaceplate);
     dropShadow (g, housing, juce::Colour (0x8c000000), cast.x, cast.y, 3.0f);
-    dropShadow (g, housing, juce::Colour (0xcc000000), 0.0f, 3.0f, 8.0f);
+    dropShadow (g, housing, colours::shadow::heavy, 0.0f, 3.0f, 8.0f);
 
     g.setColour (juce::Colours::black);
     g.fillRoundedRectangle ({ 9.0f, 9.0f, 198.0f, 178.0f }, 6.0f);
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff1b1b1c), 10.0f, juce::Colour (0xff0a0a0b), 186.0f));
+    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff1b1b1c), 10.0f, colours::panel::background, 186.0f));
     g.fillPath (housing);
     innerShadow (g, housing, juce::Colours::white.withAlpha (0.13f), 0.0f, 1.0f, 0.0f);
 }
@@ -81,7 +81,7 @@ void paintScrew (juce::Graphics& g)
 void paintPaper (juce::Graphics& g)
 {
     vu::radialGlow (g, windowInMeter, { 108.0f, 188.2f }, 125.8f, 239.3f,
-                    { { 0.0f, juce::Colour (0xfffbf4df) }, { 0.45f, juce::Colour (0xffeee4c8) },
+                    { { 0.0f, juce::Colour (0xfffbf4df) }, { 0.45f, colours::cream },
                       { 0.85f, juce::Colour (0xffd6c79f) }, { 1.0f, juce::Colour (0xffb2a07a) } });
     innerShadow (g, roundedRect (windowInMeter, 2.0f), juce::Colour (0xff5a4214), 0.0f, 0.0f, 26.0f);
 }
@@ -101,7 +101,7 @@ void paintScale (juce::Graphics& g)
     vu::drawDialArc (g, zero, vu::rightStop, 130.0f, 5.0f, colours::signal); // the red zone
     vu::drawDialArc (g, vu::leftStop, vu::rightStop, 106.0f, 0.8f, colours::slate);
 
-    const auto vuFont = font (0, 9.0f, 0.0f);
+    const auto vuFont = font (Face::barlowCondensedSemiBold, 9.0f, 0.0f);
     for (const int mark : { -20, -10, -7, -5, -3, -2, -1, 0, 1, 2, 3 })
     {
         const auto angle = needleAngle ((float) mark);
@@ -112,7 +112,7 @@ void paintScale (juce::Graphics& g)
         centredText (g, vuFont, vuLabel (mark), (float) juce::roundToInt (at.x), (float) juce::roundToInt (at.y + 3.0f));
     }
 
-    const auto percentFont = font (7, 7.0f, 0.0f);
+    const auto percentFont = font (Face::barlowCondensedRegular, 7.0f, 0.0f);
     g.setColour (colours::slate);
     for (const int percent : { 0, 20, 40, 60, 80, 100 })
     {
@@ -123,7 +123,7 @@ void paintScale (juce::Graphics& g)
         centredText (g, percentFont, juce::String (percent), (float) juce::roundToInt (at.x), (float) juce::roundToInt (at.y + 3.0f));
     }
 
-    const auto legend = font (1, 12.0f, 0.0f);
+    const auto legend = font (Face::barlowCondensedBold, 12.0f, 0.0f);
     g.setColour (colours::slate);
     drawSingleLine (g, legend, "VU", 12.0f, 20.0f, juce::Justification::left);
     g.setColour (colours::signal);

@@ -30,7 +30,6 @@ public:
 
     const clap_plugin_t* clapPlugin() const noexcept { return &plugin; }
     static ClapPluginInstance& from (const clap_plugin_t*);
-    juce::AudioProcessor& audioProcessor() noexcept { return *processor; }
 
     // clap_plugin
     bool init();

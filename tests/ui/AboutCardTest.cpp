@@ -168,9 +168,19 @@ TEST (AboutCardTest, LateCompletionAfterTheCardClosedIsHarmless)
     auto card = std::make_unique<AboutCard> (info);
     card->checkForUpdates();
     ASSERT_TRUE (requests.completion != nullptr);
+    auto lateCompletion = std::move (requests.completion);
     card.reset();
-    requests.completion ("late answer");
-    SUCCEED();
+
+    // The next card (often allocated where the closed one lived) waits for its own answer: the
+    // closed card's answer must not reach it.
+    auto next = std::make_unique<AboutCard> (info);
+    next->checkForUpdates();
+    lateCompletion ("late answer");
+    EXPECT_EQ (rowValue (*next, "Updates"), "Checking...");
+    EXPECT_FALSE (next->getCheckKey().isEnabled());
+
+    requests.completion ("its own answer");
+    EXPECT_EQ (rowValue (*next, "Updates"), "its own answer");
 }
 
 TEST (AboutCardTest, CheckKeyWithoutAnActionDoesNothing)

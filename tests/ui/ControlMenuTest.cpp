@@ -317,7 +317,7 @@ TEST_F (ControlMenu, LearnMapsAControllerAndClearForgetsIt)
     // the badge over the face's top right corner, as wide as its text plus 12.
     const auto face = content().getLocalArea (&input, dynamic_cast<tarvo::ui::Knob&> (input).faceBounds()).toNearestInt();
     const juce::Point<int> ringTop { face.getCentreX(), face.getY() - 6 };
-    const auto badgeWidth = tarvo::ui::compat::stringWidth (tarvo::ui::font (1, 10.0f, 0.14f), "CC 74") + 12.0f;
+    const auto badgeWidth = tarvo::ui::compat::stringWidth (tarvo::ui::font (tarvo::ui::Face::barlowCondensedBold, 10.0f, 0.14f), "CC 74") + 12.0f;
     const juce::Point<int> badgeLeft { face.getRight() - 10 + 3, face.getY() - 4 + 7 };
     const juce::Point<int> badgeRight { face.getRight() - 10 + (int) badgeWidth - 3, badgeLeft.y };
     const juce::Point<int> pastBadge { face.getRight() - 10 + (int) std::ceil (badgeWidth) + 2, badgeLeft.y };

@@ -32,6 +32,16 @@ using tarvo::test::ui::findControl;
 
 using tarvo::test::ui::find;
 
+// The toolbar's menu key (the popup menu's window shares its name, but is no tool button).
+juce::Component& menuKeyOf (juce::Component& toolbar)
+{
+    for (auto* child : toolbar.getChildren())
+        if (child->getName() == "menu" && dynamic_cast<tarvo::ui::ToolButton*> (child) != nullptr)
+            return *child;
+    ADD_FAILURE() << "the toolbar has no menu key";
+    return toolbar;
+}
+
 // The top-level menu window that is open: inside the content or on the desktop.
 juce::Component* openMenuWindow (juce::Component& content)
 {
@@ -241,7 +251,7 @@ TEST_F (EditorScale, MainMenuIsOneColumnAtEveryScale)
         EXPECT_TRUE (menu->isOnDesktop()) << "405 is too short for it";
         expectOneColumnOfTheLook (*menu, rows);
         expectDrawnAtScale (*menu, scale);
-        expectAttachedTo (*menu, toolbar().getMenuKey().getScreenBounds(), scale);
+        expectAttachedTo (*menu, menuKeyOf (toolbar()).getScreenBounds(), scale);
         EXPECT_GT (menu->getScreenBounds().getBottom(), editor->getScreenBounds().getBottom()) << "past the editor";
         Look look;
         EXPECT_EQ (menu->getWidth(), tarvo::ui::oneColumnWidth (toolbar().buildMenu(), look, 236));

@@ -109,7 +109,7 @@ TEST_F (FaceplateArtworkTest, SerialPlateShowsTheColoursOfEachEraAtBothScales)
 
 TEST_F (FaceplateArtworkTest, FirstRevisionPrintsRatioAndMeterLightOnItsBlueBand)
 {
-    const auto l0 = tarvo::ui::font (0, 12.5f, 0.09f), l1 = tarvo::ui::font (0, 11.0f, 0.09f);
+    const auto l0 = tarvo::ui::font (tarvo::ui::Face::barlowCondensedSemiBold, 12.5f, 0.09f), l1 = tarvo::ui::font (tarvo::ui::Face::barlowCondensedSemiBold, 11.0f, 0.09f);
     const auto ratio = legendArea ("RATIO", 483.0f, 44.0f, 16.0f, 1, l0);
     const auto meter = legendArea ("METER", 733.0f, 44.0f, 16.0f, 1, l0);
     const auto gr = legendArea ("GR", 764.0f, 70.0f, 13.0f, 0, l1);

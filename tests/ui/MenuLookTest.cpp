@@ -67,7 +67,7 @@ TEST (MenuLook, ColoursFontAndSizes)
     EXPECT_EQ (look.findColour (juce::PopupMenu::highlightedBackgroundColourId).getARGB(), 0x0dffffffu);
     EXPECT_EQ (look.getPopupMenuBorderSizeWithOptions (noOptions), 10);
 
-    const auto menuFont = ui::font (1, 11.5f, 0.12f);
+    const auto menuFont = ui::font (ui::Face::barlowCondensedBold, 11.5f, 0.12f);
     EXPECT_EQ (look.getPopupMenuFont().getHeight(), menuFont.getHeight());
     EXPECT_EQ (look.getPopupMenuFont().getTypefacePtr(), menuFont.getTypefacePtr());
 
@@ -200,7 +200,7 @@ TEST (MenuLook, MenuTextUnderCopyKeepsAlphaShare)
 
 TEST (MenuLook, MenuTextIsUpperCaseAndShortenedToItsBox)
 {
-    const auto f = ui::font (1, 11.5f, 0.12f);
+    const auto f = ui::font (ui::Face::barlowCondensedBold, 11.5f, 0.12f);
     const auto full = ui::compat::stringWidth (f, "A VERY LONG MENU ENTRY INDEED");
     const auto image = renderPainter (200, 20, [&] (juce::Graphics& g) {
         ui::drawMenuText (g, "a very long menu entry indeed", { 10, 0, full * 0.5f, 20 },

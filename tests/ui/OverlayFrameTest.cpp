@@ -185,7 +185,7 @@ TEST (OverlayPlateKey, LabelCentredHoverLighterPrimaryAmber)
             if (normal.getPixelAt (x, y).getBrightness() > 0.6f)
                 left = std::min (left, x), right = std::max (right, x);
     ASSERT_LT (left, right);
-    const float width = tarvo::ui::textLineWidth (tarvo::ui::font (1, 10.0f, 0.2f), "LATER");
+    const float width = tarvo::ui::textLineWidth (tarvo::ui::font (tarvo::ui::Face::barlowCondensedBold, 10.0f, 0.2f), "LATER");
     EXPECT_NEAR ((float) (left + right + 1) / 2.0f, 60.0f, 2.0f);
     EXPECT_NEAR ((float) (right + 1 - left), width, 3.0f);
 

@@ -48,7 +48,7 @@ bool inkNear (const juce::Image& image, juce::Point<float> p, int reach, int thr
 
 TEST (TextPainters, DrawTextKeepsToItsBoxAtEachAnchor)
 {
-    const auto font = ui::font (1, 14.0f, 0.0f);
+    const auto font = ui::font (ui::Face::barlowCondensedBold, 14.0f, 0.0f);
     const juce::String text ("THRESHOLD");
     const auto width = ui::textLineWidth (font, text);
     const float x = 100.0f, y = 10.0f, height = 24.0f;
@@ -80,7 +80,7 @@ TEST (TextPainters, DrawTextKeepsToItsBoxAtEachAnchor)
 
 TEST (TextPainters, DrawTextIsNeverShortened)
 {
-    const auto font = ui::font (0, 12.0f, 0.0f);
+    const auto font = ui::font (ui::Face::barlowCondensedSemiBold, 12.0f, 0.0f);
     const juce::String text ("A LONG LEGEND THAT IS NOT CUT");
     const auto width = ui::textLineWidth (font, text);
     const auto image = renderPainter ((int) width + 20, 20, [&] (juce::Graphics& g) {
@@ -151,7 +151,7 @@ TEST (TextPainters, LabelsPutTheirUnderCopyOnTheStylesSide)
 
 TEST (TextPainters, EngravingHighlightIsFainterOnDarkPlates)
 {
-    const auto f = ui::font (0, 14.0f, 0.0f);
+    const auto f = ui::font (ui::Face::barlowCondensedSemiBold, 14.0f, 0.0f);
     for (int era = 0; era < ui::numEras; ++era)
     {
         const auto& skin = ui::eraSkin (era);
@@ -259,7 +259,7 @@ TEST (DialScale, InfinityIsDrawnLargerThanTheOtherLabels)
     const auto inkWidth = [&] (float size) {
         return inkBounds (renderPainter (60, 40, [&] (juce::Graphics& g) {
                    g.setColour (juce::Colours::white);
-                   ui::drawSingleLine (g, ui::font (0, size, 0.0f), infinity, 30.0f, 25.0f,
+                   ui::drawSingleLine (g, ui::font (ui::Face::barlowCondensedSemiBold, size, 0.0f), infinity, 30.0f, 25.0f,
                                        juce::Justification::horizontallyCentred);
                }))
             .getWidth();

@@ -67,12 +67,12 @@ TEST (Typefaces, EveryIndexLoadsItsFamilyAndStyle)
 {
     for (int i = 0; i < ui::numTypefaces; ++i)
     {
-        const auto face = ui::typeface (i);
+        const auto face = ui::typeface (ui::Face (i));
         ASSERT_NE (face, nullptr) << i;
         EXPECT_EQ (face->getName(), faces[i].family) << i;
         EXPECT_EQ (face->getStyle(), faces[i].style) << i;
-        EXPECT_EQ (ui::typeface (i).get(), face.get()) << "parsed once, shared afterwards";
-        EXPECT_EQ (ui::font (i, 12.0f, 0.0f).getTypefacePtr().get(), face.get()) << i;
+        EXPECT_EQ (ui::typeface (ui::Face (i)).get(), face.get()) << "parsed once, shared afterwards";
+        EXPECT_EQ (ui::font (ui::Face (i), 12.0f, 0.0f).getTypefacePtr().get(), face.get()) << i;
     }
 }
 
@@ -84,31 +84,33 @@ TEST (Typefaces, SizeIsTheEmSizeOfTheFace)
     {
         for (const auto size : { 6.0f, 11.5f, 40.0f, 100.0f })
         {
-            const auto font = ui::font (i, size, 0.0f);
+            const auto font = ui::font (ui::Face (i), size, 0.0f);
             EXPECT_NEAR (ui::compat::stringWidth (font, "H"), advancePerEm (faces[i].file, 'H') * size, 0.01f * size)
                 << faces[i].file << " at " << size;
         }
     }
     // Barlow's line is 1.2 em high (ascender 1000, descender 200 per 1000 units).
-    EXPECT_NEAR (ui::font (3, 10.0f, 0.0f).getHeight(), 12.0f, 0.01f);
+    EXPECT_NEAR (ui::font (ui::Face::barlowRegular, 10.0f, 0.0f).getHeight(), 12.0f, 0.01f);
 }
 
 TEST (Typefaces, TrackingAddsItsPixelsAfterEveryCharacter)
 {
-    struct Case { int index; float size, tracking; };
-    for (const auto& c : { Case { 1, 11.5f, 0.12f }, Case { 0, 10.0f, 0.06f }, Case { 6, 16.0f, 0.3f },
-                           Case { 2, 40.0f, 0.02f } })
+    struct Case { ui::Face face; float size, tracking; };
+    for (const auto& c : { Case { ui::Face::barlowCondensedBold, 11.5f, 0.12f },
+                           Case { ui::Face::barlowCondensedSemiBold, 10.0f, 0.06f },
+                           Case { ui::Face::marcellusRegular, 16.0f, 0.3f },
+                           Case { ui::Face::barlowCondensedBlack, 40.0f, 0.02f } })
     {
-        const auto plain = ui::font (c.index, c.size, 0.0f);
-        const auto tracked = ui::font (c.index, c.size, c.tracking);
+        const auto plain = ui::font (c.face, c.size, 0.0f);
+        const auto tracked = ui::font (c.face, c.size, c.tracking);
         const juce::String text ("MENU 12");
         const auto extra = ui::compat::stringWidth (tracked, text) - ui::compat::stringWidth (plain, text);
-        EXPECT_NEAR (extra / (float) text.length(), c.size * c.tracking, 0.001f) << c.index;
+        EXPECT_NEAR (extra / (float) text.length(), c.size * c.tracking, 0.001f) << (int) c.face;
         EXPECT_FLOAT_EQ (tracked.getHeight(), plain.getHeight());
     }
-    EXPECT_NEAR (ui::font (1, 11.5f, 0.12f).getExtraKerningFactor() * ui::font (1, 11.5f, 0.12f).getHeight(),
-                 1.38f, 1.0e-4f);
-    EXPECT_EQ (ui::font (0, 10.0f, 0.0f).getExtraKerningFactor(), 0.0f);
+    const auto menuFont = ui::font (ui::Face::barlowCondensedBold, 11.5f, 0.12f);
+    EXPECT_NEAR (menuFont.getExtraKerningFactor() * menuFont.getHeight(), 1.38f, 1.0e-4f);
+    EXPECT_EQ (ui::font (ui::Face::barlowCondensedSemiBold, 10.0f, 0.0f).getExtraKerningFactor(), 0.0f);
 }
 
 TEST (Typefaces, SymbolsTheUiDrawsAreNeverEmptyBoxes)
@@ -117,7 +119,7 @@ TEST (Typefaces, SymbolsTheUiDrawsAreNeverEmptyBoxes)
     const auto bars = (juce::juce_wchar) 0x2630, arrow = (juce::juce_wchar) 0x2192; // the quick guide's menu hint
     for (int i = 0; i < ui::numTypefaces; ++i)
     {
-        const auto font = ui::font (i, 40.0f, 0.0f);
+        const auto font = ui::font (ui::Face (i), 40.0f, 0.0f);
         for (const auto c : { dot, triangle, infinity, bars, arrow })
         {
             const juce::String text = juce::String::charToString (c);
@@ -135,15 +137,15 @@ TEST (Typefaces, SymbolsTheUiDrawsAreNeverEmptyBoxes)
         }
     }
     // What the files really hold: "▸" nowhere, "∞" not in Marcellus.
-    EXPECT_FALSE (ui::fontHasGlyph (ui::font (1, 12.0f, 0.0f), triangle));
-    EXPECT_TRUE (ui::fontHasGlyph (ui::font (1, 12.0f, 0.0f), infinity));
-    EXPECT_FALSE (ui::fontHasGlyph (ui::font (6, 12.0f, 0.0f), infinity));
+    EXPECT_FALSE (ui::fontHasGlyph (ui::font (ui::Face::barlowCondensedBold, 12.0f, 0.0f), triangle));
+    EXPECT_TRUE (ui::fontHasGlyph (ui::font (ui::Face::barlowCondensedBold, 12.0f, 0.0f), infinity));
+    EXPECT_FALSE (ui::fontHasGlyph (ui::font (ui::Face::marcellusRegular, 12.0f, 0.0f), infinity));
 }
 
 TEST (Typefaces, LineWidthMatchesWhatIsDrawn)
 {
     // The ink of "A▸A" ends where textLineWidth says the line ends (less the last A's side bearing).
-    const auto font = ui::font (1, 30.0f, 0.1f);
+    const auto font = ui::font (ui::Face::barlowCondensedBold, 30.0f, 0.1f);
     const auto text = juce::String::fromUTF8 ("A\xe2\x96\xb8" "A");
     const auto width = ui::textLineWidth (font, text);
     const auto image = test::ui::renderPainter (200, 50, [&] (juce::Graphics& g) {

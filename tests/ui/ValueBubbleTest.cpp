@@ -26,8 +26,8 @@ protected:
     const juce::KeyPress escapeKey { juce::KeyPress::escapeKey };
 };
 
-float nameWidth (const juce::String& name) { return tarvo::ui::textLineWidth (tarvo::ui::font (0, 10.0f, 0.14f), name); }
-float valueWidth (const juce::String& value) { return tarvo::ui::textLineWidth (tarvo::ui::font (1, 12.5f, 0.06f), value); }
+float nameWidth (const juce::String& name) { return tarvo::ui::textLineWidth (tarvo::ui::font (tarvo::ui::Face::barlowCondensedSemiBold, 10.0f, 0.14f), name); }
+float valueWidth (const juce::String& value) { return tarvo::ui::textLineWidth (tarvo::ui::font (tarvo::ui::Face::barlowCondensedBold, 12.5f, 0.06f), value); }
 } // namespace
 
 TEST_F (ValueBubble, ShowsTheParametersNameAndTextWhileTheKnobIsPlayed)

@@ -208,12 +208,12 @@ bool sameSettings (const EngineSettings& a, const EngineSettings& b)
     return same;
 }
 
-EngineSettings settingsWith (const ParameterSpec& spec, float plain)
+EngineSettings settingsWith (const ParameterRow& row, float plain)
 {
     TarvoProcessor processor;
     Access::setUnit2Seeded (processor, true); // else unit 2 follows unit 1 whatever Unit Link says
     setRaw (processor, paramIds::stereoMode, 1.0f); // Dual Mono: the channels may be split
-    setRaw (processor, spec.id, plain);
+    setRaw (processor, row.id, plain);
     return processor.makeEngineSettings();
 }
 } // namespace
@@ -223,12 +223,12 @@ EngineSettings settingsWith (const ParameterSpec& spec, float plain)
 TEST (EngineSnapshot, ExactlyTheParametersWithAnEngineTargetReachTheEngine)
 {
     NewInstancesAreUnit412 unit412; // every instance models the same unit
-    for (const auto& spec : parameterTable)
+    for (const auto& row : parameterTable)
     {
-        SCOPED_TRACE (spec.id);
-        const auto lowest = settingsWith (spec, spec.range.start);
-        const auto highest = settingsWith (spec, spec.range.end);
-        EXPECT_EQ (! sameSettings (lowest, highest), spec.toEngine != nullptr);
+        SCOPED_TRACE (row.id);
+        const auto lowest = settingsWith (row, row.range.start);
+        const auto highest = settingsWith (row, row.range.end);
+        EXPECT_EQ (! sameSettings (lowest, highest), row.toEngine != nullptr);
     }
 }
 

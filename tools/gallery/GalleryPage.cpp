@@ -43,7 +43,7 @@ void paintBackground (juce::Graphics& g, int width, int height)
 
 void caption (juce::Graphics& g, const juce::String& text, float x, float y)
 {
-    const auto font = ui::font (0, 10.0f, 0.06f);
+    const auto font = ui::font (ui::Face::barlowCondensedSemiBold, 10.0f, 0.06f);
     g.setColour (ui::colours::cream);
     ui::drawTextLine (g, font, text, x, y + font.getAscent());
 }

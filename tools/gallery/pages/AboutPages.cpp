@@ -5,6 +5,7 @@
 #include "editor/AboutCard.h"
 #include "editor/AboutInformation.h"
 #include "ui/BrandMarks.h"
+#include "ui/Palette.h"
 
 using namespace tarvo;
 using tarvo::gallery::caption;
@@ -76,7 +77,7 @@ TARVO_GALLERY_PAGE (brand_wordmark, "brand-wordmark", 540, 130)
     float y = 12.0f;
     for (const auto height : { 12.0f, 24.0f, 48.0f })
     {
-        g.setColour (juce::Colour (0xff2f3a40));
+        g.setColour (tarvo::ui::colours::slate);
         g.fillPath (ui::brand::wordmark (12.0f, y, height));
         caption (g, "wordmark " + juce::String (height, 0), 12.0f + height * 706.1f / 86.0f + 12.0f, y);
         y += height + 10.0f;
@@ -155,7 +156,7 @@ TARVO_GALLERY_PAGE (about_card_plain, "about-card-without-artwork", cardWidth + 
 TARVO_GALLERY_PAGE (about_card_keys, "about-card-keys", 560, 150)
 {
     g.fillAll (juce::Colour (0xff16191c));
-    const auto accent = juce::Colour (0xffcd5238);
+    const auto accent = tarvo::ui::colours::brand::red;
     struct State
     {
         const char* name;

@@ -2,6 +2,7 @@
 // its four positions, and the lamp, push, toggle and tool buttons in every state.
 #include "tools/gallery/GalleryPage.h"
 
+#include "engine/EraTable.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/Buttons.h"
 #include "ui/EraSelector.h"
@@ -75,12 +76,11 @@ TARVO_GALLERY_PAGE (era_selector, "era-selector", 360, 110)
     TarvoProcessor processor;
     auto& era = parameter (processor, "era");
     ui::EraSelector selector (era, nullptr);
-    const char* const names[] = { "Rev A", "Rev D/LN", "Rev F", "AE" };
     for (int i = 0; i < 4; ++i)
     {
         setChoice (era, i);
         paintComponent (g, selector, { 10 + i * 88, 6, 76, 76 });
-        caption (g, names[i], 30.0f + (float) i * 88.0f, 88.0f);
+        caption (g, kEraNames[i], 30.0f + (float) i * 88.0f, 88.0f);
     }
 }
 

@@ -1,6 +1,5 @@
 // The whole editor window in its four layouts (one or two units, drawer closed or open), drawn at
-// UI scale 1 and so scaled by the gallery's own scale. Children that are not built yet show as
-// named stand-ins at their real sizes.
+// UI scale 1 and so scaled by the gallery's own scale.
 #include "tools/gallery/GalleryEditor.h"
 #include "tools/gallery/GalleryPage.h"
 

@@ -23,7 +23,7 @@ TARVO_GALLERY_PAGE (era_skins, "era-skins", 800, 200)
         band.addColour (0.5, skin.bandMid);
         g.setGradientFill (band);
         g.fillRect (x, 0.0f, 24.0f, 140.0f);
-        ui::drawText (g, "T20", x + 12.0f, 8.0f, 14.0f, 1, ui::font (1, 11.0f, 0.0f), skin.bandInk);
+        ui::drawText (g, "T20", x + 12.0f, 8.0f, 14.0f, 1, ui::font (ui::Face::barlowCondensedBold, 11.0f, 0.0f), skin.bandInk);
 
         if (skin.colourBand)
         {
@@ -32,12 +32,12 @@ TARVO_GALLERY_PAGE (era_skins, "era-skins", 800, 200)
         }
 
         ui::drawEngravedText (g, juce::String::fromUTF8 (skin.title), x + 112.0f, 14.0f, 16.0f, 1,
-                              ui::font (0, 11.0f, 0.06f), skin);
+                              ui::font (ui::Face::barlowCondensedSemiBold, 11.0f, 0.06f), skin);
         for (int k = 0; k < 4; ++k)
             ui::drawEngravedText (g, juce::String (skin.ratioKeys[k]), x + 50.0f + 40.0f * (float) k, 50.0f, 20.0f, 1,
-                                  ui::font (5, 14.0f, 0.0f), skin);
+                                  ui::font (ui::Face::barlowBold, 14.0f, 0.0f), skin);
         ui::drawEngravedText (g, skin.darkPlate ? "DARK PLATE" : "LIGHT PLATE", x + 112.0f, 76.0f, 14.0f, 1,
-                              ui::font (0, 10.0f, 0.06f), skin);
+                              ui::font (ui::Face::barlowCondensedSemiBold, 10.0f, 0.06f), skin);
 
         g.setGradientFill (juce::ColourGradient (style.panelTop, 0.0f, 140.0f, style.panelBottom, 0.0f, 200.0f, false));
         g.fillRect (x, 140.0f, 200.0f, 60.0f);

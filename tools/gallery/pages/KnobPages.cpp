@@ -2,6 +2,7 @@
 // real components bound to parameters of their own.
 #include "tools/gallery/GalleryPage.h"
 
+#include "engine/EraTable.h"
 #include "ui/Knob.h"
 #include "ui/ValueBubble.h"
 
@@ -14,8 +15,6 @@ using tarvo::gallery::paintComponent;
 
 namespace
 {
-const char* const eraNames[] = { "Rev A", "Rev D/LN", "Rev F", "AE" };
-
 std::unique_ptr<juce::AudioParameterFloat> levelParameter (float value)
 {
     auto p = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "level", 1 }, "Level",
@@ -60,7 +59,7 @@ TARVO_GALLERY_PAGE (knob_eras, "knob-eras", 360, 120)
     {
         const auto cx = 50.0f + 85.0f * (float) era;
         paintKnob (g, cx, 52.0f, 26.0f, 0.6f, era);
-        caption (g, eraNames[era], cx - 20.0f, 100.0f);
+        caption (g, kEraNames[era], cx - 20.0f, 100.0f);
     }
 }
 

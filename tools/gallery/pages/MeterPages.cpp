@@ -3,6 +3,7 @@
 #include "tools/gallery/GalleryPage.h"
 
 #include "editor/ProcessorMeterSource.h"
+#include "engine/EraTable.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/VuMeter.h"
 #include "ui/VuMeterLayers.h"
@@ -75,9 +76,8 @@ TARVO_GALLERY_PAGE (vu_meter_eras, "vu-meter-eras", 920, 225)
 {
     paintBackground (g, 920, 225);
     TarvoProcessor processor;
-    const char* const titles[] = { "Rev A", "Rev D/LN", "Rev F", "AE" };
     for (int era = 0; era < 4; ++era)
-        paintMeter (g, processor, { titles[era], 0, 3.0f, 0.1f, era }, 10 + era * 226, 10);
+        paintMeter (g, processor, { kEraNames[era], 0, 3.0f, 0.1f, era }, 10 + era * 226, 10);
 }
 
 TARVO_GALLERY_PAGE (vu_meter_layers, "vu-meter-layers", 700, 225)

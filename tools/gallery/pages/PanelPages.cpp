@@ -8,6 +8,7 @@
 #include "editor/StereoModeLabel.h"
 #include "editor/UnitPicker.h"
 #include "ui/EraSkins.h"
+#include "ui/Palette.h"
 
 using namespace tarvo;
 using tarvo::gallery::caption;
@@ -77,7 +78,7 @@ TARVO_GALLERY_PAGE (panel_painting, "panel-painting", 520, 200)
     {
         g.setColour (juce::Colour (0xff1d1f22));
         g.fillRect (x, 120.0f, 28.0f, 24.0f);
-        editor::drawGlyph (g, { x, 120.0f, 28.0f, 24.0f }, juce::Colour (0xffbdb9af), glyph, 15.0f);
+        editor::drawGlyph (g, { x, 120.0f, 28.0f, 24.0f }, tarvo::ui::colours::muted, glyph, 15.0f);
         x += 34.0f;
     }
     caption (g, "icon glyphs at 15 px, then plain text", 10.0f, 150.0f);

@@ -4,6 +4,7 @@
 
 #include "presets/FactoryPresetTags.h"
 #include "ui/OverlayFrame.h"
+#include "ui/Palette.h"
 #include "ui/PresetMetaPlate.h"
 
 using namespace tarvo;
@@ -24,7 +25,7 @@ struct StandInEditor : juce::Component
         g.fillAll();
         g.setColour (juce::Colour (0xffc9c2ad));
         g.fillRect (0, 0, getWidth(), 40);
-        const juce::Colour knobs[] = { juce::Colour (0xffb8412a), juce::Colour (0xffeee4c8), juce::Colour (0xff6b8f9e) };
+        const juce::Colour knobs[] = { tarvo::ui::colours::signal, tarvo::ui::colours::cream, juce::Colour (0xff6b8f9e) };
         for (int i = 0; i < 6; ++i)
         {
             g.setColour (knobs[i % 3]);

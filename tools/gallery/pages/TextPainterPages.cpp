@@ -25,9 +25,9 @@ void fillVertical (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour top
 TARVO_GALLERY_PAGE (text_anchors, "text-anchors", 300, 120)
 {
     paintBackground (g, 300, 120);
-    const auto f = ui::font (1, 14.0f, 0.0f);
+    const auto f = ui::font (ui::Face::barlowCondensedBold, 14.0f, 0.0f);
     const float x = 150.0f;
-    g.setColour (juce::Colour (0xffb8412a));
+    g.setColour (tarvo::ui::colours::signal);
     g.fillRect (x, 6.0f, 1.0f, 96.0f);
     for (int anchor = 0; anchor < 3; ++anchor)
     {
@@ -60,9 +60,9 @@ TARVO_GALLERY_PAGE (engraved_text, "engraved-text", 560, 80)
         const auto& skin = ui::eraSkin (era);
         const juce::Rectangle<float> plate (140.0f * (float) era, 0.0f, 140.0f, 80.0f);
         fillVertical (g, plate, skin.plateTop, skin.plateBottom);
-        ui::drawEngravedText (g, "RATIO", plate.getCentreX(), 12.0f, 20.0f, 1, ui::font (4, 16.0f, 0.08f), skin);
+        ui::drawEngravedText (g, "RATIO", plate.getCentreX(), 12.0f, 20.0f, 1, ui::font (ui::Face::barlowSemiBold, 16.0f, 0.08f), skin);
         ui::drawEngravedText (g, juce::String::fromUTF8 (skin.title), plate.getCentreX(), 44.0f, 16.0f, 1,
-                              ui::font (0, 10.0f, 0.06f), skin);
+                              ui::font (ui::Face::barlowCondensedSemiBold, 10.0f, 0.06f), skin);
     }
 }
 

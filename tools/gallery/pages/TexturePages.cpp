@@ -2,6 +2,7 @@
 // the era tints and knob textures, each texture rendered for the page's own pixel scale.
 #include "tools/gallery/GalleryPage.h"
 
+#include "engine/EraTable.h"
 #include "ui/EraTint.h"
 #include "ui/KnobTexture.h"
 #include "ui/ProceduralMaps.h"
@@ -12,8 +13,6 @@ using tarvo::gallery::paintBackground;
 
 namespace
 {
-const char* const eraNames[] = { "Rev A", "Rev D/LN", "Rev F", "AE" };
-
 float pixelScaleOf (juce::Graphics& g)
 {
     return g.getInternalContext().getPhysicalPixelScaleFactor();
@@ -100,7 +99,7 @@ TARVO_GALLERY_PAGE (texture_era_tints, "texture-era-tints", 470, 250)
     for (int era = 0; era < 4; ++era)
     {
         const auto y = 10.0f + 58.0f * (float) era;
-        caption (g, eraNames[era], 10.0f, y + 16.0f);
+        caption (g, kEraNames[era], 10.0f, y + 16.0f);
         for (size_t i = 0; i < std::size (swatches); ++i)
         {
             g.setColour (ui::eraTint (juce::Colour (swatches[i]), era));

@@ -16,10 +16,10 @@ const char* const faceNames[ui::numTypefaces] = {
     "4 SemiBold",           "5 Bold",           "6 Marcellus",       "7 Condensed Regular"
 };
 
-void line (juce::Graphics& g, int index, float size, float tracking, const juce::String& text, float x,
+void line (juce::Graphics& g, ui::Face face, float size, float tracking, const juce::String& text, float x,
            float baseline)
 {
-    const auto font = ui::font (index, size, tracking);
+    const auto font = ui::font (face, size, tracking);
     ui::drawTextLine (g, font, text, x, baseline);
 }
 } // namespace
@@ -32,7 +32,7 @@ TARVO_GALLERY_PAGE (typefaces, "typefaces", 620, 330)
         const auto baseline = 30.0f + 38.0f * (float) i;
         caption (g, faceNames[i], 10.0f, baseline - 10.0f);
         g.setColour (ui::colours::cream);
-        line (g, i, 20.0f, 0.0f, juce::String::fromUTF8 ("TARVO-20 Rev. A \xc2\xb7 Ratio 4:1 \xe2\x96\xb8 \xe2\x88\x9e dB"),
+        line (g, ui::Face (i), 20.0f, 0.0f, juce::String::fromUTF8 ("TARVO-20 Rev. A \xc2\xb7 Ratio 4:1 \xe2\x96\xb8 \xe2\x88\x9e dB"),
               140.0f, baseline);
     }
 }
@@ -45,16 +45,19 @@ TARVO_GALLERY_PAGE (typefaces_tracking, "typefaces-tracking", 420, 220)
     for (int x = 10; x < 420; x += 10)
         g.fillRect ((float) x, 0.0f, 1.0f, 220.0f);
 
-    struct Case { int index; float size, tracking; };
-    const Case cases[] = { { 1, 11.5f, 0.12f }, { 1, 11.5f, 0.0f }, { 0, 10.0f, 0.06f }, { 0, 10.0f, 0.0f },
-                           { 2, 24.0f, 0.02f }, { 7, 6.0f, 0.0f }, { 6, 16.0f, 0.3f } };
+    using ui::Face;
+    struct Case { Face face; float size, tracking; };
+    const Case cases[] = { { Face::barlowCondensedBold, 11.5f, 0.12f },     { Face::barlowCondensedBold, 11.5f, 0.0f },
+                           { Face::barlowCondensedSemiBold, 10.0f, 0.06f }, { Face::barlowCondensedSemiBold, 10.0f, 0.0f },
+                           { Face::barlowCondensedBlack, 24.0f, 0.02f },    { Face::barlowCondensedRegular, 6.0f, 0.0f },
+                           { Face::marcellusRegular, 16.0f, 0.3f } };
     float baseline = 0.0f;
     for (const auto& c : cases)
     {
         baseline += juce::jmax (c.size, 10.0f) + 12.0f;
         g.setColour (ui::colours::cream);
-        line (g, c.index, c.size, c.tracking, "PRESETS 0123", 10.0f, baseline);
-        caption (g, "font(" + juce::String (c.index) + ", " + juce::String (c.size) + ", "
+        line (g, c.face, c.size, c.tracking, "PRESETS 0123", 10.0f, baseline);
+        caption (g, "font(" + juce::String ((int) c.face) + ", " + juce::String (c.size) + ", "
                         + juce::String (c.tracking) + ")",
                  260.0f, baseline - 10.0f);
     }

@@ -81,7 +81,7 @@ constexpr ChoiceList choiceList (const char* const (&texts)[n])
 using EngineWrite = void (*) (EngineSettings&, float plain);
 
 // One row of the parameter table: everything about a parameter except its value.
-struct ParameterSpec
+struct ParameterRow
 {
     const char* id = nullptr;
     const char* name = nullptr;
@@ -94,14 +94,14 @@ struct ParameterSpec
     bool automatable = true;    // offered to hosts for automation
     bool inPresets = true;      // false: belongs to the session or the machine, presets never store it
 
-    constexpr ParameterSpec notAutomatable() const
+    constexpr ParameterRow notAutomatable() const
     {
         auto copy = *this;
         copy.automatable = false;
         return copy;
     }
 
-    constexpr ParameterSpec keptOutOfPresets() const
+    constexpr ParameterRow keptOutOfPresets() const
     {
         auto copy = *this;
         copy.inPresets = false;
