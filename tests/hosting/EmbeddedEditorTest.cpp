@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 #include <dlfcn.h>
@@ -110,6 +111,20 @@ protected:
         window->readEvents();
     }
 
+    // Pumps until the plug-in shows what the keys asked for. The plug-in handles X events on its
+    // own schedule, which a loaded machine stretches far past any fixed wait.
+    bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 10000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        while (! done())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+            pump (50);
+        }
+        return true;
+    }
+
     // The loaded binary's count of editor timer ticks and paints (tarvo_editor_activity).
     unsigned long long editorActivity() const
     {
@@ -164,7 +179,7 @@ TEST_P (EmbeddedEditor, TypedKeysReachTheTypeInField)
     window->type ("7");
     pump (300);
     window->pressKey ("Return");
-    pump (200);
+    pumpUntil ([&] { return std::abs (plugin->getParameter ("input") - 7.0f) < 0.01f; });
     EXPECT_NEAR (plugin->getParameter ("input"), 7.0f, 0.01f) << plugin->parameterText ("input");
     plugin->closeEditor();
 }
@@ -191,7 +206,7 @@ TEST_P (EmbeddedEditor, TypedKeysReachTheSaveAsNameField)
     pump (300);
     window->type ("Typed Name");
     window->pressKey ("Return");
-    pump (500);
+    pumpUntil ([&] { return savedAs ("Typed Name") > 0; });
     EXPECT_EQ (savedAs ("Typed Name"), 1);
     EXPECT_EQ (savedAs ("Dropped"), 0);
     plugin->closeEditor();
@@ -208,13 +223,13 @@ TEST_P (EmbeddedEditor, TypedKeysReachThePresetBrowserSearch)
     pump (400);
     const auto open = window->capturePluginWindow (box);
     window->type ("zzq");
-    pump (300);
-    const auto typed = window->capturePluginWindow (box);
+    auto typed = open;
+    pumpUntil ([&] { typed = window->capturePluginWindow (box); return changedPixels (open, typed) > 500; });
     EXPECT_GT (changedPixels (open, typed), 500) << "the search box shows the text and the list empties";
 
     window->pressKey ("Escape");
-    pump (300);
-    const auto closed = window->capturePluginWindow (box);
+    auto closed = typed;
+    pumpUntil ([&] { closed = window->capturePluginWindow (box); return changedPixels (typed, closed) > 20000; });
     EXPECT_GT (changedPixels (typed, closed), 20000) << "Escape closes the browser";
     plugin->closeEditor();
 }
