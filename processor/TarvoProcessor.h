@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "presets/PresetLibrary.h"
 #include "processor/HostStateCalls.h"
+#include "processor/ParameterWriter.h"
 #include "presets/PresetMeta.h"
 #include "processor/CheckedStateRestore.h"
 #include "processor/HostEchoGuard.h"
@@ -35,7 +36,8 @@ class TarvoProcessor : public juce::AudioProcessor,
                        public tarvo::CheckedStateRestore,
                        public tarvo::SessionSettings,
                        public tarvo::PresetLibrary,
-                       public tarvo::HostStateCalls
+                       public tarvo::HostStateCalls,
+                       public tarvo::ParameterWriter
 {
 public:
     TarvoProcessor();
@@ -72,13 +74,13 @@ public:
     bool isBusesLayoutSupported (const BusesLayout&) const override;
 
     // Closes the undo transaction that holds the latest parameter changes (message thread only).
-    void beginUndoStep();
+    void beginUndoStep() override;
 
     // The one way the processor itself writes a parameter: on the message thread, as a complete
     // gesture, with the plain value clamped and snapped to the range. A value approximately equal
     // to the current one, an unknown id, a non-finite value or a call from another thread writes
     // nothing. Returns whether the parameter was written.
-    bool setPlainValue (const juce::String& id, float plainValue);
+    bool setPlainValue (const juce::String& id, float plainValue) override;
 
     // Parameter links (ParameterLinks.cpp), message thread only. The timer runs the unit-link
     // tracking and the stereo-edit sync on every tick; the editor also calls the sync at once when
@@ -298,7 +300,7 @@ private:
     // the audio thread included: it only sets a flag and, on the first request, writes an eventfd);
     // the timer stops itself on the first tick that finds nothing left.
     void timerCallback() override;
-    void wakeTimer() noexcept { timerWake.request(); }
+    void wakeTimer() noexcept override { timerWake.request(); }
     bool timerHasWork() const;
     void stopTimerIfIdle();
     void handleAsyncUpdate() override;
@@ -318,7 +320,7 @@ private:
 
     void seedUnit2FromUnit1();
     bool copyPlainValue (const juce::String& targetId, const juce::String& sourceId);
-    float plainValueOf (const juce::String& id) const;
+    float plainValueOf (const juce::String& id) const override;
 
     friend struct TarvoProcessorTestAccess; // the unit tests look at the audio road's private state
 

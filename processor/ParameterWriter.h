@@ -1,0 +1,25 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+namespace tarvo
+{
+// The narrow face through which the processor's own parts (presets, comparison slots, level set,
+// parameter links) read and write parameters and ask for the timer, without knowing the processor.
+// Message thread, except wakeTimer (any thread, the audio thread included).
+class ParameterWriter
+{
+public:
+    // Writes one parameter as a complete gesture, plain value clamped and snapped to its range.
+    // Returns whether the parameter was written (see TarvoProcessor::setPlainValue).
+    virtual bool setPlainValue (const juce::String& id, float plainValue) = 0;
+    virtual float plainValueOf (const juce::String& id) const = 0;
+    // Closes the undo transaction that holds the latest parameter changes.
+    virtual void beginUndoStep() = 0;
+    // The processor's timer runs its steps on the next tick.
+    virtual void wakeTimer() noexcept = 0;
+
+protected:
+    ~ParameterWriter() = default;
+};
+} // namespace tarvo
