@@ -4,7 +4,6 @@
 # source folder and to the folders of the layers it may use, and nothing else. Our includes are
 # written "layer/File.h", so an include of a layer that is not listed does not compile.
 set(TARVO_LAYER_INCLUDE_ROOT "${CMAKE_BINARY_DIR}/layer-include")
-set(TARVO_LAYER_SOURCES "")
 
 # tarvo_add_layer(NAME [USES layer ...] [JUCE target]): the library tarvo_NAME from NAME/*.cpp.
 # USES lists every layer whose headers NAME includes, directly or through another layer's header.
@@ -39,5 +38,4 @@ function(tarvo_add_layer name)
     foreach(used ${LAYER_USES})
         target_link_libraries(tarvo_${name} PUBLIC tarvo_${used})
     endforeach()
-    set(TARVO_LAYER_SOURCES ${TARVO_LAYER_SOURCES} ${sources} PARENT_SCOPE)
 endfunction()

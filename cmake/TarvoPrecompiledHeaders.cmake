@@ -21,35 +21,27 @@ function(tarvo_precompile_juce_header target)
     target_precompile_headers(${target} PRIVATE <JuceHeader.h> ${ARGN})
 endfunction()
 
-# The shared-code library also compiles JUCE's module sources, which must see nothing before their
-# own configuration; and the engine's sources, whose per-source -ffp-contract=off must hold for
-# every inline function they use, so they parse their headers themselves.
-function(tarvo_precompile_shared_code target)
-    set(skipped "")
-    foreach(module juce_core juce_events juce_data_structures juce_graphics juce_gui_basics
-                   juce_gui_extra juce_audio_basics juce_audio_formats juce_audio_devices
-                   juce_audio_processors juce_audio_utils juce_cryptography juce_dsp
-                   juce_audio_plugin_client)
-        get_target_property(module_sources juce::${module} INTERFACE_SOURCES)
-        if(module_sources)
-            list(APPEND skipped ${module_sources})
-        endif()
-    endforeach()
-    file(GLOB_RECURSE engine_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/*.cpp)
-    list(APPEND skipped ${engine_sources})
-    set_source_files_properties(${skipped} DIRECTORY ${PROJECT_SOURCE_DIR}
-                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    tarvo_precompile_juce_header(${target})
-endfunction()
-
 # Applied once every target exists (the end of the top-level CMakeLists). Targets of three sources
 # or fewer keep parsing their headers: a precompiled header (one full parse, a file of some 350 MB)
-# would cost them about what it saves.
-# The fuzz tree compiles the shared code's sources with per-source sanitizer options, which a
-# header precompiled with the library's own flags would not match, so it keeps parsing there.
-if(NOT TARVO_FUZZ)
-    tarvo_precompile_shared_code(TARVO20)
-endif()
+# would cost them about what it saves. The shared-code library holds only JUCE's module sources,
+# which must see nothing before their own configuration, and the engine's sources parse their
+# headers themselves: their per-source -ffp-contract=off must hold for every inline function they
+# use, and they include two JUCE modules by name rather than JuceHeader.h.
+function(tarvo_precompile_if_worth target)
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(sources ${target} SOURCES)
+        list(FILTER sources INCLUDE REGEX "\\.cpp$")
+        list(LENGTH sources count)
+        if(count GREATER 3)
+            tarvo_precompile_juce_header(${target} ${ARGN})
+        endif()
+    endif()
+endfunction()
+
+foreach(layer parameters base presets processor ui online editor)
+    tarvo_precompile_if_worth(tarvo_${layer})
+endforeach()
 foreach(target tarvo_clap_adapter tarvo_host tarvo-gallery tarvo_fuzz_support)
     if(TARGET ${target})
         tarvo_precompile_juce_header(${target})
