@@ -2,6 +2,7 @@
 // a block of silence processed against one skipped by a sleeping processor.
 
 #include "engine/Engine.h"
+#include "tests/unit/TestLevelSettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,10 +12,11 @@ namespace
 {
 using tarvo::Engine;
 using tarvo::EngineSettings;
+using tarvo::testing::settingsAtTestLevels;
 
 EngineSettings setup (int variant)
 {
-    EngineSettings s;
+    EngineSettings s = settingsAtTestLevels();
     s.inputDb = 30.0f;
     switch (variant)
     {

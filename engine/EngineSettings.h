@@ -34,8 +34,8 @@ struct UnitSettings
 struct EngineSettings
 {
     UnitSettings main;                  // unit 1 (both channels, or the first channel when split)
-    float inputDb = 24.0f;
-    float outputDb = 0.0f;
+    float inputDb = 28.0f;              // levels in dB; defaults as the parameters'
+    float outputDb = 12.6f;
     int32_t oversampling = 1;           // live: 0..2 = 1x, 2x, 4x
     int32_t renderOversampling = 0;     // offline: 0 Same, 1..3 = 2x, 4x, 8x
     bool tracking = false;              // low-latency tracking mode
@@ -55,16 +55,16 @@ struct EngineSettings
     bool delta = false;
     bool unitsLinked = true;
     bool unit2On = true;
-    float input2Db = 24.0f;
+    float input2Db = 28.0f;
     float output2Db = 0.0f;
     UnitSettings unit2;                 // only attack, release, ratio buttons and SC HPF are filled
     bool stereoSplit = false;
     UnitSettings side;                  // unit 1 for the second channel (R or Side)
-    float sideInputDb = 24.0f;
-    float sideOutputDb = 0.0f;
+    float sideInputDb = 28.0f;
+    float sideOutputDb = 12.6f;
     float sideMix = 1.0f;
     UnitSettings side2;                 // unit 2 for the second channel
-    float side2InputDb = 24.0f;
+    float side2InputDb = 28.0f;
     float side2OutputDb = 0.0f;
 };
 } // namespace tarvo

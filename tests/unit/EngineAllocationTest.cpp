@@ -76,7 +76,7 @@ using namespace tarvo::testing;
 
 TEST (EngineAllocation, UpdateAndProcessNeverAllocate)
 {
-    EngineSettings s;
+    EngineSettings s = settingsAtTestLevels();
     s.oversampling = 1;
     Engine engine;
     engine.prepare (kEngineTestRate, 256, s);

@@ -93,7 +93,7 @@ const Mode kModes[] = {
 
 EngineSettings settingsFor (int era, const Mode& mode)
 {
-    EngineSettings s;
+    EngineSettings s = settingsAtTestLevels();
     s.inputDb = 32.0f;
     s.outputDb = -4.0f;
     s.main.era = era;

@@ -33,7 +33,7 @@ const Signal silence = [] (int, int64_t) { return 0.0f; };
 struct MeasuredEngine
 {
     std::unique_ptr<Engine> engine = std::make_unique<Engine>();
-    EngineSettings settings;
+    EngineSettings settings = settingsAtTestLevels();
     int blockSize;
     int numChannels = 2;
     bool silentSidechain = false;   // pass a silent external side chain
@@ -121,7 +121,7 @@ TEST (EngineMeasurement, InputLevelIsThePeakOfASineWithTheMeasuredRms)
 
     for (const auto& c : cases)
     {
-        MeasuredEngine m (EngineSettings {});
+        MeasuredEngine m (settingsAtTestLevels());
         m.signal = c.signal;
         m.numChannels = c.numChannels;
         m.engine->requestHeadroomMeasurement();
@@ -146,7 +146,7 @@ TEST (EngineMeasurement, InputLevelIsThePeakOfASineWithTheMeasuredRms)
 TEST (EngineMeasurement, AutoGainIsReadyAfterHalfASecondAndTwoAndAHalfMore)
 {
     // 144000 samples in blocks of 2048: the count passes it in block 71.
-    MeasuredEngine m (EngineSettings {}, 2048);
+    MeasuredEngine m (settingsAtTestLevels(), 2048);
     m.engine->requestAutoGainMeasurement();
     for (int block = 1; block <= 70; ++block)
     {
@@ -199,7 +199,7 @@ TEST (EngineMeasurement, AutoGainMatchesTheOutputEnergyToTheInput)
 
     for (const auto& c : cases)
     {
-        EngineSettings s;
+        EngineSettings s = settingsAtTestLevels();
         MeasuredEngine probe (s);
         c.setUp (probe);
         MeasuredEngine m (probe.settings);   // prepared with the case's settings: no ramps at the start
@@ -217,7 +217,7 @@ TEST (EngineMeasurement, CancelReportsNothingAndStopsAtOnce)
     for (const bool duringAutoGain : { false, true })
     {
         const char* what = duringAutoGain ? "loudness" : "input level";
-        MeasuredEngine m (EngineSettings {});
+        MeasuredEngine m (settingsAtTestLevels());
         if (duringAutoGain)
             m.engine->requestAutoGainMeasurement();
         else
@@ -239,7 +239,7 @@ TEST (EngineMeasurement, CancelReportsNothingAndStopsAtOnce)
 
 TEST (EngineMeasurement, NewSetRightAfterACancelMeasuresOnlyItsOwnSignal)
 {
-    MeasuredEngine m (EngineSettings {});
+    MeasuredEngine m (settingsAtTestLevels());
     m.signal = sineOf (1.0f);
     m.engine->requestHeadroomMeasurement();
     m.seconds (2.0);
@@ -257,7 +257,7 @@ TEST (EngineMeasurement, NewSetRightAfterACancelMeasuresOnlyItsOwnSignal)
 TEST (EngineMeasurement, LoudnessRunOfACancelledSetNeverReachesTheNextSet)
 {
     // First set: output four times the input energy (-6 dB).
-    EngineSettings first;
+    EngineSettings first = settingsAtTestLevels();
     first.mix = 0.0f;
     first.slotTrimDb = 6.0206f;
     MeasuredEngine m (first);
@@ -281,7 +281,7 @@ TEST (EngineMeasurement, LoudnessRunOfACancelledSetNeverReachesTheNextSet)
 
 TEST (EngineMeasurement, UntakenResultIsNotHandedToTheNextSet)
 {
-    MeasuredEngine m (EngineSettings {});
+    MeasuredEngine m (settingsAtTestLevels());
     m.signal = sineOf (1.0f);
     m.engine->requestHeadroomMeasurement();
     m.blocksUntil (m.engine->autoHeadroomReady);
@@ -297,7 +297,7 @@ TEST (EngineMeasurement, RunFinishingInTheBlockOfACancelReportsNothing)
 {
     // The audio thread is inside one long block when the message thread cancels; the run still
     // finishes in that block, before the engine sees the cancel at the next block.
-    EngineSettings s;
+    EngineSettings s = settingsAtTestLevels();
     s.oversampling = 2;
     s.stereoMode = 2;
     s.stereoSplit = true;
@@ -323,7 +323,7 @@ TEST (EngineMeasurement, RunFinishingInTheBlockOfACancelReportsNothing)
 
 TEST (EngineMeters, OutputLoudnessFollowsTheOutputAndFallsToItsFloor)
 {
-    EngineSettings s;
+    EngineSettings s = settingsAtTestLevels();
     s.mix = 0.0f;   // the output is the input
     MeasuredEngine m (s);
     m.numChannels = 1;
@@ -344,7 +344,7 @@ TEST (EngineMeters, UnitTwoMeterShowsUnitTwosReduction)
 {
     for (const int dualUnit : { 0, 1, 2 })
     {
-        EngineSettings s;
+        EngineSettings s = settingsAtTestLevels();
         s.inputDb = 40.0f;
         s.dualUnit = dualUnit;
         MeasuredEngine m (s);

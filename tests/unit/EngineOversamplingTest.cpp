@@ -1,4 +1,5 @@
 #include "engine/EngineOversampling.h"
+#include "tests/unit/TestLevelSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@ namespace tarvo
 {
 namespace
 {
+using tarvo::testing::settingsAtTestLevels;
+
 // JUCE's polyphase IIR half-band chains as we design them, rounded to host samples. A framework
 // update that changes the filter design shows up here first.
 constexpr OversamplingLatencies kJuceLatencies { 0, 3, 5, 5 };
@@ -22,7 +25,7 @@ OversamplingLatencies builtLatencies()
 
 EngineSettings snapshot (int os, int render, float catchMs, bool tracking)
 {
-    EngineSettings s;
+    EngineSettings s = settingsAtTestLevels();
     s.oversampling = os;
     s.renderOversampling = render;
     s.catchMs = catchMs;

@@ -24,7 +24,7 @@ void expectIdentical (const Stereo& a, const Stereo& b, int from, const std::str
 // Compressing settings with a 2x rate and the lookahead on: every part of the path is busy.
 EngineSettings busySettings()
 {
-    EngineSettings s;
+    EngineSettings s = settingsAtTestLevels();
     s.inputDb = 30.0f;
     s.oversampling = 1;
     s.catchMs = 0.5f;

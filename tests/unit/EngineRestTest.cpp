@@ -31,7 +31,7 @@ bool isSilent (const juce::AudioBuffer<float>& buffer)
 struct SleepingHost
 {
     std::unique_ptr<Engine> engine = std::make_unique<Engine>();
-    EngineSettings settings;
+    EngineSettings settings = settingsAtTestLevels();
     bool maySleep = true;
     int64_t silentRun = 0, restRun = 0;
     bool sleeping = false;
@@ -127,7 +127,7 @@ Stereo loudProgramme (double seconds, int seed)
 // Every part of the path that keeps state: 2x, catch, serial unit 2, nuke, split M-S.
 EngineSettings busySettings()
 {
-    EngineSettings s;
+    EngineSettings s = settingsAtTestLevels();
     s.inputDb = 44.0f;
     s.main.ratioMask = 15;
     s.oversampling = 1;
@@ -195,7 +195,7 @@ TEST (EngineRest, SkippingSilenceEqualsProcessingIt)
 
 TEST (EngineRest, HeavyCompressionEndsInExactSilenceAndSleep)
 {
-    EngineSettings s;
+    EngineSettings s = settingsAtTestLevels();
     s.inputDb = 48.0f;
     s.main.ratioMask = 15;
     s.dualUnit = 1;
@@ -263,7 +263,7 @@ TEST (EngineRest, AnyChangeWhileAsleepWakesInTheSameBlock)
 
     for (const auto& c : cases)
     {
-        SleepingHost host (EngineSettings {});
+        SleepingHost host (settingsAtTestLevels());
         host.runUntilAsleep();
 
         // The processor's order in a silent block: snapshot, update, test.
@@ -282,7 +282,7 @@ TEST (EngineRest, SecondChannelRampsCountOnlyWhenSplit)
 {
     for (const bool split : { false, true })
     {
-        EngineSettings s;
+        EngineSettings s = settingsAtTestLevels();
         s.stereoMode = 1;
         s.stereoSplit = split;
         SleepingHost host (s);
@@ -297,7 +297,7 @@ TEST (EngineRest, SecondChannelRampsCountOnlyWhenSplit)
 TEST (EngineRest, UnusableInputCountsAsSilence)
 {
     // With the catch and an external side chain, every input reaches a follower.
-    EngineSettings s;
+    EngineSettings s = settingsAtTestLevels();
     s.inputDb = 36.0f;
     s.catchMs = 1.0f;
     s.externalSidechain = true;

@@ -6,6 +6,7 @@
 #include "engine/Routing.h"
 #include "engine/StripSettings.h"
 #include "engine/TopologyKey.h"
+#include "tests/unit/TestLevelSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@ namespace tarvo
 {
 namespace
 {
+using tarvo::testing::settingsAtTestLevels;
+
 float db (float gain) { return 20.0f * std::log10 (gain); }
 
 TEST (EngineRouting, RoutingFollowsTheSnapshot)
@@ -32,7 +35,7 @@ TEST (EngineRouting, RoutingFollowsTheSnapshot)
     };
     for (const auto& r : rows)
     {
-        EngineSettings s;
+        EngineSettings s = settingsAtTestLevels();
         s.stereoMode = r.stereoMode;
         s.dualUnit = r.dualUnit;
         s.unit2On = r.unit2On;
@@ -95,7 +98,7 @@ TEST (EngineTopologyKey, KeyFieldsChangeTheTopologyOthersDoNot)
         [] (EngineSettings& s) { s.side.attackUs = 99.0f; },
     };
 
-    const EngineSettings base;
+    const EngineSettings base = settingsAtTestLevels();
     for (size_t i = 0; i < keyChanges.size(); ++i)
     {
         EngineSettings changed = base;
@@ -118,7 +121,7 @@ TEST (EngineTopologyKey, KeyFieldsChangeTheTopologyOthersDoNot)
 
 TEST (EngineRampTargets, TargetTable)
 {
-    EngineSettings s;
+    EngineSettings s = settingsAtTestLevels();
     s.main.era = 0;           // Rev A: +5 dB input offset
     s.era2 = 2;               // Rev F: 0 dB
     s.inputDb = 30.0f;
@@ -176,7 +179,7 @@ TEST (EngineRampTargets, DecibelMapIsExactlySilentAtMinus100)
 
 TEST (EngineRampTargets, HissLevel)
 {
-    EngineSettings s;
+    EngineSettings s = settingsAtTestLevels();
     EXPECT_EQ (hissLevelFor (s), 0.0f);
     s.noise = true;
     s.main.era = 1;
@@ -187,7 +190,7 @@ TEST (EngineRampTargets, HissLevel)
 
 TEST (EngineStripSettings, EachRoleGetsItsSettings)
 {
-    EngineSettings s;
+    EngineSettings s = settingsAtTestLevels();
     s.stereoMode = 1;
     s.main.attackUs = 100.0f;
     s.main.releaseMs = 200.0f;

@@ -259,6 +259,19 @@ TEST (EngineSnapshot, AFreshProcessorGivesTheParameterDefaults)
     EXPECT_FALSE (s.main.dualMono);
 }
 
+// The record's own levels are the parameters' defaults, so a snapshot built from the record starts
+// where a fresh instance starts.
+TEST (EngineSnapshot, TheRecordsLevelDefaultsAreTheParameters)
+{
+    TarvoProcessor processor;
+    const auto fresh = processor.makeEngineSettings();
+    const EngineSettings record;
+    for (auto level : { &EngineSettings::inputDb, &EngineSettings::outputDb, &EngineSettings::input2Db,
+                        &EngineSettings::output2Db, &EngineSettings::sideInputDb, &EngineSettings::sideOutputDb,
+                        &EngineSettings::side2InputDb, &EngineSettings::side2OutputDb })
+        EXPECT_FLOAT_EQ (record.*level, fresh.*level);
+}
+
 // A host that sends NaN or infinity for a parameter must not get it into the engine: such a
 // value reads as the parameter's default.
 TEST (EngineSnapshot, NonFiniteParameterValuesReadAsTheirDefaults)

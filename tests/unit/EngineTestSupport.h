@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "tests/unit/TestLevelSettings.h"
 
 #include <JuceHeader.h>
 
@@ -16,7 +17,7 @@ inline constexpr double kEngineTestRate = 48000.0;
 // A snapshot that keeps the strips near-linear: one ratio button, quiet drive.
 inline EngineSettings gentleSettings()
 {
-    EngineSettings s;
+    EngineSettings s = settingsAtTestLevels();
     s.inputDb = 0.0f;
     s.oversampling = 0;
     return s;
