@@ -69,7 +69,7 @@ TEST (EngineOversampling, LatencyTableAt48k)
     for (const auto& r : rows)
     {
         const auto c = chooseOversampling (snapshot (r.os, r.render, r.catchMs, r.tracking), r.offline, 48000.0, kJuceLatencies);
-        SCOPED_TRACE (testing::Message() << "os " << r.os << " render " << r.render << " catch " << r.catchMs
+        SCOPED_TRACE (::testing::Message() << "os " << r.os << " render " << r.render << " catch " << r.catchMs
                                          << " tracking " << r.tracking << " offline " << r.offline);
         EXPECT_EQ (c.index, r.index);
         EXPECT_EQ (c.lookahead, r.lookahead);
@@ -91,7 +91,7 @@ TEST (EngineOversampling, WetPathAlwaysAddsUpToTheReportedLatency)
                 for (const float catchMs : { 0.0f, 0.1f, 2.0f })
                     for (const bool tracking : { false, true })
                     {
-                        SCOPED_TRACE (testing::Message() << rate << " Hz os " << os << " render " << render
+                        SCOPED_TRACE (::testing::Message() << rate << " Hz os " << os << " render " << render
                                                          << " catch " << catchMs << " tracking " << tracking);
                         const auto s = snapshot (os, render, catchMs, tracking);
                         const auto live = chooseOversampling (s, false, rate, latencies);
