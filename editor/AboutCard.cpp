@@ -24,11 +24,11 @@ constexpr float logoWidth = 91.265625f; // the maker's logo at height 22
 constexpr float logoHeight = 22.0f;
 
 const juce::uint32 labelInk = ui::colours::text::label.getARGB();
-constexpr juce::uint32 valueInk = 0xfff1f3ef;
+const juce::uint32 valueInk = ui::colours::text::bright.getARGB();
 constexpr juce::uint32 highlightInk = 0xffef8b70;
 constexpr juce::uint32 footnoteInk = 0xff8a918f;
 constexpr juce::uint32 keyInk = 0xffeee8d6;
-constexpr juce::uint32 darkKeyInk = 0xff1d1a10;
+const juce::uint32 darkKeyInk = ui::colours::umber.getARGB();
 
 constexpr const char* creditsLine = "Made by Halvik DSP · Typefaces: Barlow, Marcellus (SIL Open Font License)";
 constexpr const char* otherTrademarks = "All other trademarks are the property of their owners.";

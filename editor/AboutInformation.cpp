@@ -17,9 +17,7 @@ namespace
 constexpr const char* productName = "TARVO-20";
 
 // The badge and the name's hourglass share the product's red: light at the top, deep at the bottom.
-constexpr juce::uint32 badgeBase = 0xff6e1e10;
 constexpr juce::uint32 nameMarkTop = 0xffd65a3e;
-constexpr juce::uint32 logoInk = 0xd9f4f1ea;
 
 void fillVertical (juce::Graphics& g, const juce::Path& path, juce::Rectangle<float> span,
                    juce::Colour top, juce::Colour bottom)
@@ -47,7 +45,7 @@ void paintBadge (juce::Graphics& g, juce::Rectangle<float> area)
 
     ui::dropShadow (g, outline, juce::Colours::black.withAlpha ((juce::uint8) 140), 0, 3 * u, 6 * u);
 
-    g.setColour (juce::Colour (badgeBase));
+    g.setColour (ui::colours::brand::redShade);
     g.fillPath (outline, juce::AffineTransform::translation (0, 2 * u));
 
     fillVertical (g, outline, square, ui::colours::brand::red, ui::colours::brand::redDeep);
@@ -88,7 +86,7 @@ void paintProductName (juce::Graphics& g, juce::Rectangle<float> area)
 
 void paintMakerLogo (juce::Graphics& g, juce::Rectangle<float> area)
 {
-    g.setColour (juce::Colour (logoInk));
+    g.setColour (ui::colours::brand::logoInk);
     g.fillPath (ui::brand::placePath (ui::brand::logoMark(), ui::brand::logoDesignHeight, area.getX(), area.getY(), area.getHeight()));
 }
 

@@ -7,15 +7,15 @@ namespace
 constexpr float minimumMargin = 14.0f; // at least this much of the editor shows round the card
 constexpr float smallestScale = 0.3f;
 constexpr float cornerAtFullSize = 10.0f;
-const juce::Colour veil { 0x800a0c0e };
+const juce::Colour veil { tarvo::ui::colours::veil::plate };
 
 tarvo::ui::CardStyle aboutCardStyle (juce::Rectangle<float> card, float scale)
 {
     tarvo::ui::CardStyle style;
     style.corner = cornerAtFullSize * scale;
-    style.bodyTop = juce::Colour (0x7a1e2327);
-    style.bodyBottom = juce::Colour (0xa80c0e10);
-    style.sheenStart = juce::Colour (0x24ffffff);
+    style.bodyTop = tarvo::ui::colours::plate::aboutTop;
+    style.bodyBottom = tarvo::ui::colours::plate::aboutBottom;
+    style.sheenStart = tarvo::ui::colours::plate::aboutSheen;
     style.sheenEnd = { card.getX() + 0.38f * 0.34f * card.getWidth(), card.getY() + 0.38f * 0.94f * card.getHeight() };
     style.brushed = true;
     return style;

@@ -12,6 +12,10 @@ namespace
 {
 namespace ids = tarvo::paramIds;
 
+const juce::Colour unitGapLight { 0xff16181a }; // the lightest of the dark band between two units
+const juce::Colour scrollThumb { 0xff4a4f53 };
+const juce::Colour scrollTrack { 0xff111314 };
+
 juce::RangedAudioParameter& parameter (TarvoProcessor& p, const char* id)
 {
     auto* param = p.parameters.getParameter (id);
@@ -58,7 +62,7 @@ TarvoEditor::Content::Content (TarvoEditor& ownerEditor, TarvoProcessor& p)
         if (unit2 == nullptr)
             return;
         juce::ColourGradient band (juce::Colours::black, 0.0f, (float) faceplateHeight, juce::Colours::black, 0.0f, (float) unit2Top, false);
-        band.addColour (0.4, juce::Colour (0xff16181a));
+        band.addColour (0.4, unitGapLight);
         g.setGradientFill (band);
         g.fillRect (0, faceplateHeight, tarvo::editor::contentWidth, unit2Top - faceplateHeight);
     };
@@ -66,8 +70,8 @@ TarvoEditor::Content::Content (TarvoEditor& ownerEditor, TarvoProcessor& p)
     viewport.setViewedComponent (&rack, false);
     viewport.setScrollBarsShown (false, false, true, false);
     viewport.setScrollBarThickness (8);
-    viewport.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff4a4f53));
-    viewport.getVerticalScrollBar().setColour (juce::ScrollBar::trackColourId, juce::Colour (0xff111314));
+    viewport.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, scrollThumb);
+    viewport.getVerticalScrollBar().setColour (juce::ScrollBar::trackColourId, scrollTrack);
     addAndMakeVisible (viewport);
     addAndMakeVisible (resizer); // over the rack, under every overlay, the browser and the bubble
     addAndMakeVisible (midiOverlay);

@@ -35,6 +35,43 @@ constexpr float glowSquash = 0.7368421f; // key glows are 14 / 19 as high as wid
 // Grime of the over layer per era: the first revision the most worn, the gold edition nearly clean.
 constexpr float overWear[numEras] = { 1.0f, 0.45f, 0.7f, 0.05f };
 
+// Wear of the over layer, on dark plates and on light ones: grime in the corners, smudges along
+// the bottom, the rusty halo round screws and slots.
+const juce::Colour cornerGrimeOnDark { 0xff785f3c };
+const juce::Colour cornerGrimeOnLight { 0xff5f4e32 };
+const juce::Colour smudgeOnDark { 0xffa08c6e };
+const juce::Colour smudgeOnLight { 0xff5a503c };
+const juce::Colour rustHalo { 0xff6e3c14 };
+const juce::Colour overheadLight { 0xffffe3b0 }; // the warm light falling on the plate from above
+
+// The rack screws: the seat's floor, the cross head lit from the top left, the cross.
+const juce::Colour screwSeatFloor { 0xff3c4043 };
+const juce::Colour screwHeadLight { 0xffe8eaeb };
+const juce::Colour screwHeadMid { 0xffa7acaf };
+const juce::Colour screwHeadShade { 0xff5c6164 };
+const juce::Colour screwHeadEdge { 0xff2a2d2f };
+const juce::Colour screwCross { 0xff1b1d1e };
+
+// The light a lit key throws on the plate, and the red key's.
+const juce::Colour keyLightOnDark { 0xfffff1cf };
+const juce::Colour keyLightOnLight { 0xfffff8e4 };
+const juce::Colour redKeyLightOnDark { 0xffff6a3a };
+const juce::Colour redKeyLightOnLight { 0xffff5a2a };
+
+// The signal lamp: its glow, bezel and ring, the lens lit and dark (centre, middle, rim), the hot
+// spot and the mark on the lens.
+const juce::Colour lampGlow { 0xffff2a10 };
+const juce::Colour lampBezel { 0xff1a1a1a };
+const juce::Colour lampBezelRing { 0xffb8b8b4 };
+const juce::Colour litLensCentre { 0xfffff0e8 };
+const juce::Colour litLensGlow { 0xffe8765a };
+const juce::Colour litLensRim { 0xff4a130a };
+const juce::Colour darkLensCentre { 0xffa4675e };
+const juce::Colour darkLensMiddle { 0xff5a1610 };
+const juce::Colour darkLensRim { 0xff240504 };
+const juce::Colour lampHotSpot { 0xffffd2b4 };
+const juce::Colour lampMarkInk { 0xff3a0a04 };
+
 juce::Colour black (float alpha) { return juce::Colours::black.withAlpha (alpha); }
 
 juce::Image renderedImage (float w, float h, float scale, juce::Point<float> origin,
@@ -78,12 +115,12 @@ void keyGlow (juce::Graphics& g, juce::Point<float> centre, juce::Colour colour,
 // Smudges and grime along the bottom and in the corners.
 void paintGrime (juce::Graphics& g, float w, bool dark)
 {
-    const auto corner = dark ? juce::Colour (0xff785f3c).withAlpha (0.1f * w) : juce::Colour (0xff5f4e32).withAlpha (0.16f * w);
+    const auto corner = dark ? cornerGrimeOnDark.withAlpha (0.1f * w) : cornerGrimeOnLight.withAlpha (0.16f * w);
     for (const auto& c : { juce::Point<float> (34.0f, 0.0f), { 866.0f, 0.0f }, { 34.0f, plateHeight }, { 866.0f, plateHeight } })
         circleGlow (g, c.x, c.y, 90.0f, { { 0.0f, corner }, { 1.0f, corner.withAlpha (0.0f) } });
 
     const auto& specks = noiseMaps().specks;
-    const auto smudge = dark ? juce::Colour (0xffa08c6e).withAlpha (0.05f * w) : juce::Colour (0xff5a503c).withAlpha (0.07f * w);
+    const auto smudge = dark ? smudgeOnDark.withAlpha (0.05f * w) : smudgeOnLight.withAlpha (0.07f * w);
     for (size_t i = 0; i < 14; ++i)
     {
         const auto& e = specks[i];
@@ -121,7 +158,7 @@ void paintRust (juce::Graphics& g, float w)
         }
         start += 97;
 
-        const auto halo = juce::Colour (0xff6e3c14).withAlpha (0.09f * w);
+        const auto halo = rustHalo.withAlpha (0.09f * w);
         circleGlow (g, spot.x, spot.y, 1.8f * spot.r,
                     { { 0.0f, halo }, { 1.0f / 3.0f, halo }, { 1.0f, halo.withAlpha (0.0f) } });
     }
@@ -141,13 +178,13 @@ void paintRackScrews (juce::Graphics& g)
         insideBounds (g, seat.getBounds().expanded (8.0f), [&] { dropShadow (g, seat, black (0.73f), 1.0f, 2.0f, 3.0f); });
         g.setColour (black (0.56f));
         g.fillPath (seat);
-        g.setColour (juce::Colour (0xff3c4043));
+        g.setColour (screwSeatFloor);
         g.fillEllipse (s.x - 1.5f, s.y - 1.5f, 16.0f, 16.0f);
 
-        juce::ColourGradient head (juce::Colour (0xffe8eaeb), s.x + 4.68f, s.y + 3.9f, juce::Colour (0xff2a2d2f),
+        juce::ColourGradient head (screwHeadLight, s.x + 4.68f, s.y + 3.9f, screwHeadEdge,
                                    s.x + 4.68f + 11.3f, s.y + 3.9f, true);
-        head.addColour (0.38, juce::Colour (0xffa7acaf));
-        head.addColour (0.78, juce::Colour (0xff5c6164));
+        head.addColour (0.38, screwHeadMid);
+        head.addColour (0.78, screwHeadShade);
         g.setGradientFill (head);
         g.fillEllipse (s.x, s.y, 13.0f, 13.0f);
 
@@ -159,7 +196,7 @@ void paintRackScrews (juce::Graphics& g)
             bar.applyTransform (juce::AffineTransform::rotation (juce::degreesToRadians (degrees), cx, cy));
             g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 64));
             g.fillPath (bar, juce::AffineTransform::translation (0.0f, 0.6f));
-            g.setColour (juce::Colour (0xff1b1d1e));
+            g.setColour (screwCross);
             g.fillPath (bar);
         }
     }
@@ -258,7 +295,7 @@ void Faceplate::paintOverChildren (juce::Graphics& g)
 void Faceplate::paintKeyGlows (juce::Graphics& g) const
 {
     const auto dark = eraSkin (era).darkPlate;
-    const auto warm = dark ? juce::Colour (0xfffff1cf) : juce::Colour (0xfffff8e4);
+    const auto warm = dark ? keyLightOnDark : keyLightOnLight;
     for (size_t k = 0; k < ratioKeys.size(); ++k)
         if (ratioKeys[k] != nullptr && ratioKeys[k]->getToggleState())
             keyGlow (g, { 477.0f, 37.0f * (float) (3 - (int) k) + 84.5f }, warm, dark ? 0.44f : 0.25f, dark ? 0.15f : 0.07f, dark);
@@ -271,10 +308,10 @@ void Faceplate::paintKeyGlow (juce::Graphics& g, juce::Rectangle<float> face, bo
 {
     const auto dark = eraSkin (era).darkPlate;
     if (redKey)
-        keyGlow (g, face.getCentre(), dark ? juce::Colour (0xffff6a3a) : juce::Colour (0xffff5a2a), dark ? 0.4f : 0.2f,
+        keyGlow (g, face.getCentre(), dark ? redKeyLightOnDark : redKeyLightOnLight, dark ? 0.4f : 0.2f,
                  dark ? 0.13f : 0.06f, dark);
     else
-        keyGlow (g, face.getCentre(), dark ? juce::Colour (0xfffff1cf) : juce::Colour (0xfffff8e4), dark ? 0.44f : 0.25f,
+        keyGlow (g, face.getCentre(), dark ? keyLightOnDark : keyLightOnLight, dark ? 0.44f : 0.25f,
                  dark ? 0.15f : 0.07f, dark);
 }
 
@@ -294,7 +331,7 @@ void Faceplate::updateLampShadows (float scale)
                                          dropShadow (g, bezel, juce::Colours::black.withAlpha ((juce::uint8) 128), 0.0f, 2.0f, 4.0f);
                                      });
     lampGlowImage = renderedImage (area.getWidth(), area.getHeight(), scale, area.getPosition(), [&bezel] (juce::Graphics& g)
-                                   { dropShadow (g, bezel, juce::Colour (0xffff2a10), 0.0f, 0.0f, 18.0f); });
+                                   { dropShadow (g, bezel, lampGlow, 0.0f, 0.0f, 18.0f); });
 }
 
 void Faceplate::paintSignalLamp (juce::Graphics& g) const
@@ -311,9 +348,9 @@ void Faceplate::paintSignalLamp (juce::Graphics& g) const
         g.setOpacity (1.0f);
     }
 
-    g.setColour (juce::Colour (0xff1a1a1a));
+    g.setColour (lampBezel);
     g.fillEllipse (810.0f, 27.0f, 30.0f, 30.0f);
-    g.setColour (juce::Colour (0xffb8b8b4));
+    g.setColour (lampBezelRing);
     g.fillEllipse (811.0f, 28.0f, 28.0f, 28.0f);
 
     const juce::Point<float> hot (822.36f, 38.04f);
@@ -322,29 +359,29 @@ void Faceplate::paintSignalLamp (juce::Graphics& g) const
     lens.clearColours();
     if (lampOn)
     {
-        lens.addColour (0.0, juce::Colour (0xfffff0e8));
-        lens.addColour (0.18, juce::Colour (0xffe8765a));
+        lens.addColour (0.0, litLensCentre);
+        lens.addColour (0.18, litLensGlow);
         lens.addColour (0.45, colours::signal);
-        lens.addColour (0.85, juce::Colour (0xff4a130a));
-        lens.addColour (1.0, juce::Colour (0xff4a130a));
+        lens.addColour (0.85, litLensRim);
+        lens.addColour (1.0, litLensRim);
     }
     else
     {
-        lens.addColour (0.0, juce::Colour (0xffa4675e));
-        lens.addColour (0.4, juce::Colour (0xff5a1610));
-        lens.addColour (0.85, juce::Colour (0xff240504));
-        lens.addColour (1.0, juce::Colour (0xff240504));
+        lens.addColour (0.0, darkLensCentre);
+        lens.addColour (0.4, darkLensMiddle);
+        lens.addColour (0.85, darkLensRim);
+        lens.addColour (1.0, darkLensRim);
     }
     g.setGradientFill (lens);
     g.fillEllipse (814.0f, 31.0f, 22.0f, 22.0f);
 
     if (lampOn && level > 0.01f)
     {
-        g.setColour (juce::Colour (0xffffd2b4).withAlpha (0.16f * level));
+        g.setColour (lampHotSpot.withAlpha (0.16f * level));
         g.fillEllipse (817.0f, 34.0f, 16.0f, 16.0f);
     }
 
-    g.setColour (juce::Colour (0xff3a0a04).withAlpha ((juce::uint8) 84));
+    g.setColour (lampMarkInk.withAlpha ((juce::uint8) 84));
     g.fillPath (hourglassPath ({ 821.0f, 36.0f, 8.0f, 12.0f }));
 }
 
@@ -358,7 +395,7 @@ void Faceplate::renderOverLayer (juce::Graphics& g) const
     paintGrime (g, w, dark);
     paintRust (g, w);
     ellipseGlow (g, 288.0f, -29.2f, 585.0f, 262.8f,
-                 { { 0.0f, juce::Colour (0xffffe3b0).withAlpha (0.2f) }, { 0.6f, juce::Colour (0x00ffe3b0) }, { 1.0f, juce::Colour (0x00ffe3b0) } });
+                 { { 0.0f, overheadLight.withAlpha (0.2f) }, { 0.6f, overheadLight.withAlpha ((juce::uint8) 0) }, { 1.0f, overheadLight.withAlpha ((juce::uint8) 0) } });
     ellipseGlow (g, 450.0f, 131.4f, 1080.0f, 321.2f, { { 0.0f, black (0.0f) }, { 0.58f, black (0.0f) }, { 1.0f, black (0.36f) } });
     paintRackScrews (g);
     paintOverEdges (g);

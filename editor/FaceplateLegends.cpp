@@ -19,6 +19,7 @@ using namespace tarvo::ui;
 namespace
 {
 constexpr float ghostAlpha = 0.28f; // a worn engraving's ghost copy, of the legend alpha
+const juce::Colour blueBandLegend { 0xfff4f1e8 }; // the light ink of the first revision's blue band
 
 juce::Font legendFont (int size)
 {
@@ -117,7 +118,7 @@ juce::Image Faceplate::renderLegendLayer (float scale) const
         auto bandSkin = skin;
         if (revA)
         {
-            bandSkin.legend = juce::Colour (0xfff4f1e8);
+            bandSkin.legend = blueBandLegend;
             bandSkin.darkPlate = true;
         }
 

@@ -37,6 +37,29 @@ constexpr float fullTurn = 6.283f;    // the artwork's own 2 pi
 constexpr std::int64_t grainSeed = 2020; // grain, then the scratches
 constexpr std::int64_t stainSeed = 7;    // stains, their blobs and the screwdriver marks
 
+// The first revision's blue band, top to bottom.
+const juce::Colour blueBandTop { 0xff3b7ccd };
+const juce::Colour blueBandBottom { 0xff245aa2 };
+
+// Wear and light on dark plates and on light ones: scratches, the light in the corners, the panel
+// light's pool on a light plate, stains and screwdriver marks.
+const juce::Colour scratchOnDark { 0xffd7d7d2 };
+const juce::Colour scratchOnLight { 0xff232323 };
+const juce::Colour cornerLightOnDark { 0xffaaaaa5 };
+const juce::Colour lightPoolOnLight { 0xfffff8e8 };
+const juce::Colour stainOnDark { 0xff969ca0 };
+const juce::Colour stainOnLight { 0xff464644 };
+const juce::Colour screwdriverMarkOnDark { 0xffc8c8c3 };
+const juce::Colour screwdriverMarkOnLight { 0xff1e1e1e };
+
+// The rack-ear slots, top to bottom; the face screws with their hex sockets; the serial plate's rivets.
+const std::vector<GradientStop> rackEarSlotStops { { 0.0f, juce::Colour (0xff1a1b1c) }, { 0.6f, juce::Colour (0xff0b0b0c) }, { 1.0f, juce::Colour (0xff171818) } };
+const juce::Colour screwHeadLight { 0xff5a5a5c };
+const juce::Colour screwHeadShade { 0xff141415 };
+const juce::Colour screwSocket { 0xff0b0b0b };
+const juce::Colour rivetSeat { 0xff444444 };
+const juce::Colour rivetEdge { 0xff8b9296 };
+
 juce::Colour black (float alpha) { return juce::Colours::black.withAlpha (alpha); }
 juce::Colour white (float alpha) { return juce::Colours::white.withAlpha (alpha); }
 
@@ -111,7 +134,7 @@ void paintColourBand (juce::Graphics& g)
     constexpr float x = 458.0f, w = 300.0f, h = 244.0f;
     juce::Path band;
     band.addRoundedRectangle (x, 0.0f, w, h, 3.0f, 3.0f, false, false, true, true);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3b7ccd), 0.0f, 0.0f, juce::Colour (0xff245aa2), 0.0f, h, false));
+    g.setGradientFill (juce::ColourGradient (blueBandTop, 0.0f, 0.0f, blueBandBottom, 0.0f, h, false));
     g.fillPath (band);
     for (float y = 0.0f; y < h; y += 3.0f)
         fill (g, { x, y, w, 1.0f }, white (0.04f));
@@ -143,7 +166,7 @@ void paintGrain (juce::Graphics& g, const EraSkin& skin, std::int64_t& state)
 // Scratches: 300 short ones along the edges, 120 long faint ones anywhere.
 void paintScratches (juce::Graphics& g, const EraSkin& skin, std::int64_t& state)
 {
-    const auto ink = skin.darkPlate ? juce::Colour (0xffd7d7d2) : juce::Colour (0xff232323);
+    const auto ink = skin.darkPlate ? scratchOnDark : scratchOnLight;
     const auto strength = (skin.darkPlate ? 0.16f : 0.18f) * skin.streakAmount;
     for (int i = 0; i < 420; ++i)
     {
@@ -183,7 +206,7 @@ void paintScratches (juce::Graphics& g, const EraSkin& skin, std::int64_t& state
 // Light caught in the four corners.
 void paintCornerGlows (juce::Graphics& g, const EraSkin& skin)
 {
-    const auto glow = (skin.darkPlate ? juce::Colour (0xffaaaaa5) : juce::Colours::black).withAlpha (0.1f);
+    const auto glow = (skin.darkPlate ? cornerLightOnDark : juce::Colours::black).withAlpha (0.1f);
     for (const auto& corner : { juce::Point<float> (34.0f, 0.0f), { 866.0f, 0.0f }, { 34.0f, plateHeight }, { 866.0f, plateHeight } })
         circleGlow (g, corner.x, corner.y, 48.0f, { { 0.0f, glow }, { 1.0f, glow.withAlpha (0.0f) } });
 }
@@ -213,11 +236,11 @@ void paintLightPool (juce::Graphics& g, const EraSkin& skin)
     const auto& light = panelLightPosition;
     if (skin.darkPlate)
         circleGlow (g, light.x, light.y, 560.0f,
-                    { { 0.0f, juce::Colour (0xfffff4dc).withAlpha (0.08f) }, { 0.45f, black (0.0f) }, { 1.0f, black (0.32f) } });
+                    { { 0.0f, colours::light::pool.withAlpha (0.08f) }, { 0.45f, black (0.0f) }, { 1.0f, black (0.32f) } });
     else
         circleGlow (g, light.x, light.y, 560.0f,
-                    { { 0.0f, juce::Colour (0xfffff8e8).withAlpha (0.12f) },
-                      { 0.35f, juce::Colour (0xfffff8e8).withAlpha (0.04f) },
+                    { { 0.0f, lightPoolOnLight.withAlpha (0.12f) },
+                      { 0.35f, lightPoolOnLight.withAlpha (0.04f) },
                       { 0.55f, black (0.0f) },
                       { 1.0f, black (0.22f) } });
 }
@@ -255,7 +278,7 @@ void paintRackEarSlots (juce::Graphics& g)
         juce::Path path;
         path.addRoundedRectangle (slot, 5.5f);
         fillLinear (g, path, slot, 180.0f,
-                    { { 0.0f, juce::Colour (0xff1a1b1c) }, { 0.6f, juce::Colour (0xff0b0b0c) }, { 1.0f, juce::Colour (0xff171818) } });
+                    rackEarSlotStops);
         insideBounds (g, slot, [&] { innerShadow (g, path, juce::Colours::black, 0.0f, 2.0f, 3.0f); });
     }
 }
@@ -293,13 +316,13 @@ void paintFaceScrews (juce::Graphics& g)
         g.setColour (juce::Colours::black);
         g.fillPath (seat);
 
-        juce::ColourGradient head (juce::Colour (0xff5a5a5c), s.x + 4.2f, s.y + 3.6f, juce::Colour (0xff141415),
+        juce::ColourGradient head (screwHeadLight, s.x + 4.2f, s.y + 3.6f, screwHeadShade,
                                    s.x + 4.2f + 11.46f, s.y + 3.6f, true);
-        head.addColour (0.72, juce::Colour (0xff141415));
+        head.addColour (0.72, screwHeadShade);
         g.setGradientFill (head);
         g.fillEllipse (s.x, s.y, 12.0f, 12.0f);
 
-        g.setColour (juce::Colour (0xff0b0b0b));
+        g.setColour (screwSocket);
         g.fillPath (hexSocket (s.x, s.y, s.degrees));
     }
 }
@@ -326,9 +349,9 @@ void paintSerialPlateBody (juce::Graphics& g, const PlateLook& look, const EraSk
 
     for (const auto y : { 79.0f, 215.0f })
     {
-        g.setColour (juce::Colour (0xff444444));
+        g.setColour (rivetSeat);
         g.fillEllipse (14.5f, y - 2.5f, 5.0f, 5.0f);
-        g.setGradientFill (juce::ColourGradient (juce::Colours::white, 16.4f, y - 0.8f, juce::Colour (0xff8b9296), 19.0f, y + 2.0f, true));
+        g.setGradientFill (juce::ColourGradient (juce::Colours::white, 16.4f, y - 0.8f, rivetEdge, 19.0f, y + 2.0f, true));
         g.fillEllipse (15.0f, y - 2.0f, 4.0f, 4.0f);
     }
 
@@ -380,8 +403,8 @@ const juce::Point<float> slotCentres[] = { { 17.0f, 45.0f }, { 17.0f, 235.0f }, 
 // Stains around the screws and slots, four blobs each.
 void paintStains (juce::Graphics& g, const EraSkin& skin, float wear, std::int64_t& state)
 {
-    const auto colour = skin.darkPlate ? juce::Colour (0xff969ca0).withAlpha (0.28f * wear)
-                                       : juce::Colour (0xff464644).withAlpha (0.35f * wear);
+    const auto colour = skin.darkPlate ? stainOnDark.withAlpha (0.28f * wear)
+                                       : stainOnLight.withAlpha (0.35f * wear);
     const auto stainAround = [&] (juce::Point<float> centre)
     {
         for (int i = 0; i < 4; ++i)
@@ -401,7 +424,7 @@ void paintStains (juce::Graphics& g, const EraSkin& skin, float wear, std::int64
 // Marks of slipped screwdrivers, five around each face screw.
 void paintScrewdriverMarks (juce::Graphics& g, const EraSkin& skin, float wear, std::int64_t& state)
 {
-    g.setColour ((skin.darkPlate ? juce::Colour (0xffc8c8c3) : juce::Colour (0xff1e1e1e)).withAlpha (0.25f * wear));
+    g.setColour ((skin.darkPlate ? screwdriverMarkOnDark : screwdriverMarkOnLight).withAlpha (0.25f * wear));
     for (const auto& c : screwCentres)
         for (int i = 0; i < 5; ++i)
         {

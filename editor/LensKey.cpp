@@ -38,7 +38,7 @@ void paintSegmentCaption (juce::Graphics& g, const juce::String& text, float cen
     {
         g.setColour (tarvo::ui::colours::shadow::deep);
         ui::drawTextInBox (g, f, text, box (top - 1.0f), just, false);
-        g.setColour (juce::Colour (0xffd8d2c2));
+        g.setColour (tarvo::ui::colours::text::legend);
     }
     else
     {

@@ -25,6 +25,7 @@ constexpr float badgeCorner = 3.0f;
 constexpr float badgePadding = 12.0f;           // added to the text's width
 constexpr float badgeOverhangX = 10.0f;         // the badge starts this far left of the area's right edge
 constexpr float badgeOverhangY = 4.0f;          // and this far above its top
+const juce::Colour badgeGround { 0xff1b1f22 };
 
 juce::Font badgeFont() { return ui::font (ui::Face::barlowCondensedBold, 10.0f, 0.14f); }
 juce::String badgeText (int controller) { return "CC " + juce::String (controller); }
@@ -175,7 +176,7 @@ void MidiOverlay::paintBadge (juce::Graphics& g, juce::Rectangle<float> area, in
 
     g.setColour (tarvo::ui::colours::shadow::deep);
     g.fillRoundedRectangle (badge.translated (0.0f, 2.0f), badgeCorner);
-    g.setColour (juce::Colour (0xff1b1f22));
+    g.setColour (badgeGround);
     g.fillRoundedRectangle (badge, badgeCorner);
     g.setColour (tarvo::ui::colours::amber::light.withAlpha ((juce::uint8) 0x88));
     g.drawRoundedRectangle ({ badge.getX() + 0.5f, badge.getY() + 0.5f, juce::jmax (badge.getWidth() - 1.0f, 0.0f),

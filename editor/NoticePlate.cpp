@@ -19,7 +19,7 @@ constexpr float messageToKeys = 18.0f;
 constexpr float keyHeight = 26.0f, keyWidth = 64.0f, keyGap = 8.0f, keyBottomGap = 20.0f;
 constexpr float keyLabelPadding = 28.0f;  // around a longer key label
 constexpr float edgeMargin = 8.0f;        // the card stays this far inside a small plate
-const juce::Colour veil { 0x800a0c0e };
+const juce::Colour veil { tarvo::ui::colours::veil::plate };
 const char* const okLabel = "OK";
 const char* const cancelLabel = "CANCEL";
 

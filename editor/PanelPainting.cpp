@@ -10,6 +10,10 @@ namespace tarvo::editor
 {
 namespace
 {
+// An engraved line: a dark groove and the light caught by its lower or right lip.
+const juce::Colour engravingShade { 0x6e000000 };
+const juce::Colour engravingLight { 0x14ffffff };
+
 float sigmoid (float t)
 {
     return 1.0f / (1.0f + std::exp (-t));
@@ -133,17 +137,17 @@ void paintRibbedPanel (juce::Graphics& g, juce::Rectangle<float> area, const ui:
 
 void engravedHLine (juce::Graphics& g, float x, float y, float width)
 {
-    g.setColour (juce::Colour (0x6e000000));
+    g.setColour (engravingShade);
     g.fillRect (x, y, width, 1.0f);
-    g.setColour (juce::Colour (0x14ffffff));
+    g.setColour (engravingLight);
     g.fillRect (x, y + 1.0f, width, 1.0f);
 }
 
 void engravedVLine (juce::Graphics& g, float x, float y, float height)
 {
-    g.setColour (juce::Colour (0x6e000000));
+    g.setColour (engravingShade);
     g.fillRect (x, y, 1.0f, height);
-    g.setColour (juce::Colour (0x14ffffff));
+    g.setColour (engravingLight);
     g.fillRect (x + 1.0f, y, 1.0f, height);
 }
 

@@ -15,6 +15,9 @@ namespace
 {
 constexpr float panelKnobRadius = 13.0f;
 constexpr int panelScalePositions = 11; // 31 ticks over 270 degrees, a major tick every third
+const juce::Colour faceplateSeam { 0xff050505 }; // the seam under the faceplate
+const juce::Colour faceplateEdgeShadow { 0x59000000 };
+const juce::Colour lightPool { tarvo::ui::colours::light::pool.withAlpha ((juce::uint8) 0x16) };
 } // namespace
 
 void drawPanelKnobScale (juce::Graphics& g, juce::Point<float> centre, const juce::StringArray& labels,
@@ -64,7 +67,7 @@ void paintCachedPanel (juce::Graphics& g, const PanelArtwork& artwork, int era, 
 
 void paintStripSurface (juce::Graphics& g, const ui::PanelStyle& style)
 {
-    g.setColour (juce::Colour (0xff050505)); // the seam under the faceplate
+    g.setColour (faceplateSeam);
     g.fillRect (0.0f, 0.0f, tarvo::editor::contentWidthF, 3.0f);
     paintRibbedPanel (g, { 0.0f, 3.0f, tarvo::editor::contentWidthF, 70.0f }, style, 0.027f, 0.04f);
 
@@ -73,14 +76,14 @@ void paintStripSurface (juce::Graphics& g, const ui::PanelStyle& style)
         juce::Graphics::ScopedSaveState state (g);
         g.reduceClipRegion (0, 3, tarvo::editor::contentWidth, 70);
         g.addTransform (juce::AffineTransform::scale (1.0f, 98.0f / 540.0f, 0.0f, -25.0f));
-        juce::ColourGradient pool (juce::Colour (0x16fff4dc), 333.0f, -25.0f, juce::Colour (0x00fff4dc),
+        juce::ColourGradient pool (lightPool, 333.0f, -25.0f, lightPool.withAlpha ((juce::uint8) 0),
                                    333.0f + 540.0f, -25.0f, true);
-        pool.addColour (0.7, juce::Colour (0x00fff4dc));
+        pool.addColour (0.7, lightPool.withAlpha ((juce::uint8) 0));
         g.setGradientFill (pool);
         g.fillEllipse (-207.0f, -565.0f, 1080.0f, 1080.0f);
     }
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0x59000000), 0.0f, 3.0f, juce::Colour (0x00000000),
+    g.setGradientFill (juce::ColourGradient (faceplateEdgeShadow, 0.0f, 3.0f, juce::Colours::transparentBlack,
                                              0.0f, 15.0f, false));
     g.fillRect (0.0f, 3.0f, tarvo::editor::contentWidthF, 12.0f); // shadow of the faceplate edge
     ui::paintScrew (g, 10.0f, 32.5f);
@@ -90,7 +93,7 @@ void paintStripSurface (juce::Graphics& g, const ui::PanelStyle& style)
 void paintDrawerSurface (juce::Graphics& g, const ui::PanelStyle& style)
 {
     paintRibbedPanel (g, { 0.0f, 0.0f, tarvo::editor::contentWidthF, 194.0f }, style, 0.024f, 0.035f);
-    g.setGradientFill (juce::ColourGradient (tarvo::ui::colours::shadow::soft, 0.0f, 0.0f, juce::Colour (0x00000000),
+    g.setGradientFill (juce::ColourGradient (tarvo::ui::colours::shadow::soft, 0.0f, 0.0f, juce::Colours::transparentBlack,
                                              0.0f, 11.0f, false));
     g.fillRect (0.0f, 0.0f, tarvo::editor::contentWidthF, 11.0f); // shadow under the strip
     ui::paintScrew (g, 10.0f, 14.0f);

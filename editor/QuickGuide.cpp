@@ -17,10 +17,14 @@ constexpr float bodyTop = 74.0f;               // header, dots and title above t
 constexpr float belowBody = 14.0f + 22.0f + 1.0f + 12.0f + 28.0f + 18.0f;
 constexpr float edgeMargin = 8.0f; // the card stays this far inside the guide
 constexpr float keyHeight = 28.0f, keyBottom = 46.0f;
-const juce::Colour veil { 0x8c0a0c0e };
+const juce::Colour veil { tarvo::ui::colours::veil::guide };
 const juce::Colour amber { tarvo::ui::colours::amber::ink };
 const juce::Colour bodyGrey { tarvo::ui::colours::text::body };
 const juce::Colour labelGrey { tarvo::ui::colours::text::label };
+const juce::Colour tickBoxGround { 0x59000000 };
+const juce::Colour tickBoxShade { 0x80000000 };
+const juce::Colour stepDotAhead { 0x33ffffff }; // the dot of a step not reached yet
+const juce::Colour keysRule { 0x1fffffff };     // the rule over the tick and the keys
 
 juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
 
@@ -108,9 +112,9 @@ void QuickGuide::Tick::paintButton (juce::Graphics& g, bool highlighted, bool)
     const float y = (float) getHeight() / 2.0f - 6.5f;
     juce::Path box;
     box.addRoundedRectangle (2.0f, y, 13.0f, 13.0f, 3.0f);
-    g.setColour (juce::Colour (0x59000000));
+    g.setColour (tickBoxGround);
     g.fillPath (box);
-    tarvo::ui::innerShadow (g, box, juce::Colour (0x80000000), 0.0f, 1.0f, 2.0f);
+    tarvo::ui::innerShadow (g, box, tickBoxShade, 0.0f, 1.0f, 2.0f);
     g.setColour (juce::Colours::white.withAlpha (highlighted ? 0.32f : 0.2f));
     g.drawRoundedRectangle (2.5f, y + 0.5f, 12.0f, 12.0f, 3.0f, 1.0f);
 
@@ -312,7 +316,7 @@ void QuickGuide::paintContents (juce::Graphics& g, juce::Rectangle<float> card) 
               font (Face::barlowCondensedSemiBold, 9.5f, 0.3f), labelGrey);
     for (int i = 0; i < numSteps; ++i)
     {
-        g.setColour (i < step ? tarvo::ui::colours::amber::light : juce::Colour (0x33ffffff));
+        g.setColour (i < step ? tarvo::ui::colours::amber::light : stepDotAhead);
         g.fillEllipse (card.getRight() - 50.0f + 11.0f * (float) i, top + 20.0f, 6.0f, 6.0f);
     }
     drawText (g, stepInfo (step).title, x0, top + 38.0f, 28.0f, 0, titleFont (stepInfo (step).title, innerWidth),
@@ -320,7 +324,7 @@ void QuickGuide::paintContents (juce::Graphics& g, juce::Rectangle<float> card) 
 
     const auto body = stepText (innerWidth);
     body.draw (g, { x0, top + bodyTop, innerWidth, body.getHeight() + 4.0f });
-    g.setColour (juce::Colour (0x1fffffff));
+    g.setColour (keysRule);
     g.fillRect (x0, top + bodyTop + body.getHeight() + 36.0f, innerWidth, 1.0f);
 
     const auto secondaryColour = step == 3 ? labelGrey : secondaryHover ? amber : bodyGrey;

@@ -9,6 +9,11 @@
 
 namespace tarvo::editor
 {
+namespace
+{
+const juce::Colour headingInk { 0xff96927f };
+} // namespace
+
 StereoModeLabel::StereoModeLabel()
 {
     setTooltip (juce::String::fromUTF8 ("STEREO \xc2\xb7 L/R: left and right, M/S: mid and side. Click to switch"));
@@ -26,7 +31,7 @@ void StereoModeLabel::mouseDown (const juce::MouseEvent& e)
 void StereoModeLabel::paint (juce::Graphics& g)
 {
     const auto small = ui::font (ui::Face::barlowCondensedSemiBold, 6.5f, 0.2f);
-    g.setColour (juce::Colour (0xff96927f));
+    g.setColour (headingInk);
     const juce::String heading ("STEREO");
     ui::drawTextInBox (g, small, heading, { 4.0f, 3.0f, ui::compat::stringWidth (small, heading) + 4.0f, 8.0f },
                        juce::Justification::centredLeft, false);

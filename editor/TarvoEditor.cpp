@@ -24,6 +24,7 @@ constexpr int screenMargin = 140;       // kept free of the window below the dis
 constexpr int singleUnitHeight = 405;   // toolbar + faceplate + strip: never cut by the screen
 constexpr int tooltipDelayMs = 700;
 constexpr int firstRunGuideDelayMs = 500;
+const juce::Colour tooltipGround { 0xfff3ead3 };
 
 float clampScale (float s) { return juce::jlimit (TarvoEditor::minimumScale, TarvoEditor::maximumScale, s); }
 
@@ -51,9 +52,9 @@ TarvoEditor::TarvoEditor (TarvoProcessor& p)
     };
     content = std::make_unique<Content> (*this, p);
 
-    editorLookAndFeel.setColour (juce::TooltipWindow::backgroundColourId, juce::Colour (0xfff3ead3));
-    editorLookAndFeel.setColour (juce::TooltipWindow::textColourId, juce::Colour (0xff1d1a10));
-    editorLookAndFeel.setColour (juce::TooltipWindow::outlineColourId, juce::Colour (0x00000000));
+    editorLookAndFeel.setColour (juce::TooltipWindow::backgroundColourId, tooltipGround);
+    editorLookAndFeel.setColour (juce::TooltipWindow::textColourId, tarvo::ui::colours::umber);
+    editorLookAndFeel.setColour (juce::TooltipWindow::outlineColourId, juce::Colours::transparentBlack);
     if (&getLookAndFeel() != &editorLookAndFeel)
         setLookAndFeel (&editorLookAndFeel);
 

@@ -27,6 +27,24 @@ constexpr int peakHoldMs = 1500;  // the lamp stays lit this long after the last
 constexpr int timerIntervalMs = 33;
 const juce::Rectangle<int> peakRepaintArea { 684, 2, 60, 34 }; // the lamp's area grown by 10 px
 
+// The bar, top to bottom; the logo key; the preset name's field.
+const juce::Colour barTop { 0xff34414a };
+const juce::Colour barBottom { 0xff262f35 };
+const juce::Colour logoKeyShadow { 0x87000000 };
+const juce::Colour logoKeyTopEdge { 0x40ffffff };
+const juce::Colour nameField { 0xff0c0c0d };
+const juce::Colour nameFieldOutline { 0xff2f3134 };
+const juce::Colour nameInk { 0xffece6d2 };
+
+// The peak lamp: its label, the well it sits in, its glow, the lens lit and dark (centre to edge).
+const juce::Colour peakLabelInk { tarvo::ui::colours::text::caption.withAlpha ((juce::uint8) 0xaa) };
+const juce::Colour peakLampWell { 0xb2000000 };
+const juce::Colour peakGlow { 0x73ff3b2a };
+const juce::Colour litPeakCentre { 0xffff8a70 };
+const juce::Colour litPeakEdge { 0xffb3160c };
+const juce::Colour darkPeakCentre { 0xff5a2420 };
+const juce::Colour darkPeakEdge { 0xff1c0907 };
+
 juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
 
 // An icon key: the glyph drawn centred in the key in the ink colour the key passes.
@@ -254,7 +272,7 @@ void TarvoEditor::Toolbar::paintBackground (juce::Graphics& g)
         {
             juce::Graphics ig (image);
             ig.addTransform (juce::AffineTransform::scale (scale));
-            ig.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff34414a), 0.0f, juce::Colour (0xff262f35), 38.0f));
+            ig.setGradientFill (juce::ColourGradient::vertical (barTop, 0.0f, barBottom, 38.0f));
             ig.fillRect (0.0f, 0.0f, tarvo::editor::contentWidthF, 38.0f);
             ig.setColour (juce::Colours::black);
             ig.fillRect (0.0f, 38.0f, tarvo::editor::contentWidthF, 1.0f);
@@ -271,12 +289,12 @@ void TarvoEditor::Toolbar::paintLogo (juce::Graphics& g)
     using namespace tarvo::ui;
     juce::Path key;
     key.addRoundedRectangle (12.0f, 7.0f, 24.0f, 24.0f, 5.0f);
-    dropShadow (g, key, juce::Colour (0x87000000), 0.0f, 3.0f, 5.0f);
-    g.setColour (juce::Colour (0xff6e1e10)); // the key's side
+    dropShadow (g, key, logoKeyShadow, 0.0f, 3.0f, 5.0f);
+    g.setColour (tarvo::ui::colours::brand::redShade); // the key's side
     g.fillRoundedRectangle (12.0f, 9.0f, 24.0f, 24.0f, 5.0f);
     g.setGradientFill (juce::ColourGradient::vertical (tarvo::ui::colours::brand::red, 7.0f, tarvo::ui::colours::brand::redDeep, 31.0f));
     g.fillPath (key);
-    innerShadow (g, key, juce::Colour (0x40ffffff), 0.0f, 1.0f, 0.0f);
+    innerShadow (g, key, logoKeyTopEdge, 0.0f, 1.0f, 0.0f);
     g.setColour (colours::cream);
     g.fillPath (hourglassPath ({ 19.3125f, 11.5f, 9.375f, 15.0f })); // the mark at 0.9375 of 10 x 16
 
@@ -292,13 +310,13 @@ void TarvoEditor::Toolbar::paintName (juce::Graphics& g)
 {
     juce::Path field;
     field.addRoundedRectangle (nameArea, 3.0f);
-    g.setColour (juce::Colour (0xff0c0c0d));
+    g.setColour (nameField);
     g.fillPath (field);
     tarvo::ui::innerShadow (g, field, juce::Colours::black, 0.0f, 1.0f, 3.0f);
-    g.setColour (juce::Colour (0xff2f3134));
+    g.setColour (nameFieldOutline);
     g.drawRoundedRectangle (142.4f, 6.5f, 275.0f, 25.0f, 3.0f, 1.0f);
     // A name too long for the field ends with an ellipsis inside it (before the banner, if shown).
-    g.setColour (juce::Colour (0xffece6d2));
+    g.setColour (nameInk);
     tarvo::ui::drawTextInBox (g, tarvo::ui::font (tarvo::ui::Face::barlowCondensedSemiBold, 12.0f, 0.06f), processor.getCurrentPreset().name,
                               nameTextBounds(), juce::Justification::centredLeft, true);
 }
@@ -314,21 +332,21 @@ juce::Rectangle<float> TarvoEditor::Toolbar::nameTextBounds() const
 void TarvoEditor::Toolbar::paintPeak (juce::Graphics& g)
 {
     tarvo::ui::drawText (g, "PEAK", 694.0f, 12.0f, 14.0f, tarvo::ui::anchorLeft, tarvo::ui::font (tarvo::ui::Face::barlowCondensedSemiBold, 10.0f, 0.16f),
-                         juce::Colour (0xaac9c3b0));
+                         peakLabelInk);
     const float x0 = 722.0f, y0 = 13.5f;
     const float cx = x0 + 5.5f, cy = 19.0f;
-    g.setColour (juce::Colour (0xb2000000));
+    g.setColour (peakLampWell);
     g.fillEllipse (x0 - 1.5f, y0 - 1.5f, 14.0f, 14.0f);
     if (peakLit)
     {
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0x73ff3b2a), cx, cy, juce::Colour (0x00ff3b2a), cx + 12.0f, cy, true));
+        g.setGradientFill (juce::ColourGradient (peakGlow, cx, cy, peakGlow.withAlpha ((juce::uint8) 0), cx + 12.0f, cy, true));
         g.fillEllipse (x0 - 8.0f, y0 - 8.0f, 27.0f, 27.0f);
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xffff8a70), cx - 2.0f, cy - 2.5f, juce::Colour (0xffb3160c),
+        g.setGradientFill (juce::ColourGradient (litPeakCentre, cx - 2.0f, cy - 2.5f, litPeakEdge,
                                                  cx + 3.0f, y0 + 11.0f, true));
     }
     else
     {
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff5a2420), cx - 2.0f, cy - 2.5f, juce::Colour (0xff1c0907),
+        g.setGradientFill (juce::ColourGradient (darkPeakCentre, cx - 2.0f, cy - 2.5f, darkPeakEdge,
                                                  cx + 3.0f, y0 + 11.0f, true));
     }
     g.fillEllipse (x0, y0, 11.0f, 11.0f);

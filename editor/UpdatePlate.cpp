@@ -17,7 +17,7 @@ constexpr float noteStep = 18.0f;
 constexpr float textInset = 28.0f;
 constexpr float keyHeight = 26.0f, keyBottomGap = 20.0f, keyRightGap = 28.0f, keyGap = 8.0f;
 constexpr float laterWidth = 64.0f, downloadWidth = 96.0f;
-const juce::Colour veil { 0x800a0c0e };
+const juce::Colour veil { tarvo::ui::colours::veil::plate };
 const juce::Colour grey { tarvo::ui::colours::text::label };
 
 juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }

@@ -15,6 +15,19 @@ constexpr float dragThreshold = 4.0f; // px of vertical travel before a press is
 constexpr float pixelsPerEra = 22.0f;
 const juce::Point<float> centre { 38.0f, 38.0f };
 
+// The round body: the shade on the panel round it, its tight rim and its face lit from the top left.
+const juce::Colour groundShade { 0xba000000 };
+const juce::Colour bodyRim { 0xdd000000 };
+const juce::Colour bodyShine { 0xff3a3a3c };
+const juce::Colour bodyShade { 0xff0d0d0e };
+
+// The lever across the body, left to right, and the index line on it.
+const juce::Colour leverLeftEdge { 0xff030303 };
+const juce::Colour leverRidge { 0xff3b3b3d };
+const juce::Colour leverFlank { 0xff1a1a1b };
+const juce::Colour leverRightEdge { 0xff040404 };
+const juce::Colour indexLine { 0xfff2eee2 };
+
 // The lever's angle for an era: -60, -20, +20, +60 degrees, clockwise on screen.
 float leverRadians (int era) { return juce::degreesToRadians ((float) era * 40.0f - 60.0f); }
 
@@ -22,25 +35,25 @@ void paintBody (juce::Graphics& g)
 {
     const juce::Point<float> castCentre { 40.8512f, 42.2768f };
     constexpr float castRadius = 25.2013f;
-    juce::ColourGradient cast (juce::Colour (0xba000000), castCentre, juce::Colours::transparentBlack,
+    juce::ColourGradient cast (groundShade, castCentre, juce::Colours::transparentBlack,
                                castCentre.translated (castRadius, 0.0f), true);
-    cast.addColour (0.7333, juce::Colour (0xba000000));
+    cast.addColour (0.7333, groundShade);
     g.setGradientFill (cast);
     g.fillEllipse (15.6499f, 17.0755f, 50.4026f, 50.4026f);
 
     juce::Path body;
     body.addEllipse (16.0f, 16.0f, 44.0f, 44.0f);
     // Cast away from the panel light at the switch's place on the faceplate, (819, 192).
-    dropShadow (g, body, juce::Colour (0x8c000000), 3.2911f, 1.7633f, 3.0f);
-    dropShadow (g, body, juce::Colour (0xdd000000), 0.0f, 0.0f, 1.0f);
+    dropShadow (g, body, colours::shadow::cast, 3.2911f, 1.7633f, 3.0f);
+    dropShadow (g, body, bodyRim, 0.0f, 0.0f, 1.0f);
 
     g.setColour (juce::Colours::black); // lower lip
     g.fillEllipse (16.0f, 17.0f, 44.0f, 44.0f);
 
     const juce::Point<float> shine { 35.8f, 31.4f };
-    juce::ColourGradient fill (juce::Colour (0xff3a3a3c), shine, juce::Colour (0xff0d0d0e),
+    juce::ColourGradient fill (bodyShine, shine, bodyShade,
                                shine.translated (shine.getDistanceFrom ({ 60.0f, 60.0f }), 0.0f), true);
-    fill.addColour (0.7, juce::Colour (0xff0d0d0e));
+    fill.addColour (0.7, bodyShade);
     g.setGradientFill (fill);
     g.fillPath (body);
     innerShadow (g, body, colours::highlight::lip, 0.0f, 1.0f, 1.0f);
@@ -55,14 +68,14 @@ void paintLever (juce::Graphics& g, int era)
     lever.addRoundedRectangle (31.4f, 9.84f, 13.2f, 56.32f, 5.28f, 6.76f);
     dropShadow (g, lever, colours::shadow::heavy, 0.0f, 4.0f, 6.0f);
 
-    juce::ColourGradient fill (juce::Colour (0xff030303), 31.4f, 0.0f, juce::Colour (0xff040404), 44.6f, 0.0f, false);
-    fill.addColour (0.38, juce::Colour (0xff3b3b3d));
-    fill.addColour (0.62, juce::Colour (0xff1a1a1b));
+    juce::ColourGradient fill (leverLeftEdge, 31.4f, 0.0f, leverRightEdge, 44.6f, 0.0f, false);
+    fill.addColour (0.38, leverRidge);
+    fill.addColour (0.62, leverFlank);
     g.setGradientFill (fill);
     g.fillPath (lever);
     innerShadow (g, lever, colours::highlight::lip, 0.0f, 1.0f, 0.0f);
 
-    g.setColour (juce::Colour (0xfff2eee2)); // the index line
+    g.setColour (indexLine);
     g.fillRoundedRectangle ({ 36.75f, 12.656f, 2.5f, 15.7696f }, 1.0f);
 }
 } // namespace

@@ -14,6 +14,15 @@ namespace
 constexpr float screwSize = 11.0f;
 constexpr float slotCorner = 3.0f;
 
+// A screw head lit from the top left, centre of the light outwards.
+const std::vector<GradientStop> screwHeadStops { { 0.0f, juce::Colour (0xffd9dcde) }, { 0.4f, juce::Colour (0xff9aa0a3) },
+                                                 { 0.8f, juce::Colour (0xff4f5457) }, { 1.0f, juce::Colour (0xff232628) } };
+
+// A slot cut into the panel: its tight dark rim, the light lip below it and the light caught on its floor.
+const juce::Colour slotRim { 0xde000000 };
+const juce::Colour slotLowerLip { 0x38ffffff };
+const juce::Colour slotFloorLight { 0x1cffffff };
+
 juce::Path roundedRect (juce::Rectangle<float> r, float corner)
 {
     juce::Path path;
@@ -55,29 +64,28 @@ void paintScrew (juce::Graphics& g, float x, float y)
     const juce::Point<float> highlight (x + 0.36f * screwSize, y + 0.3f * screwSize);
     const auto radius = std::hypot (screwSize - 0.36f * screwSize, screwSize - 0.3f * screwSize);
     fillRadial (g, head, highlight, radius,
-                { { 0.0f, juce::Colour (0xffd9dcde) }, { 0.4f, juce::Colour (0xff9aa0a3) },
-                  { 0.8f, juce::Colour (0xff4f5457) }, { 1.0f, juce::Colour (0xff232628) } });
+                screwHeadStops);
 }
 
 void paintSlot (juce::Graphics& g, juce::Rectangle<float> r)
 {
     const auto path = roundedRect (r, slotCorner);
     const auto cast = lightOffset (r.getCentre());
-    dropShadow (g, path, juce::Colour (0x8c000000), cast.x, cast.y, 3.0f);
-    dropShadow (g, path, juce::Colour (0xde000000), 0.0f, 0.0f, 1.0f); // tight dark rim
+    dropShadow (g, path, colours::shadow::cast, cast.x, cast.y, 3.0f);
+    dropShadow (g, path, slotRim, 0.0f, 0.0f, 1.0f); // tight dark rim
 
     fillRounded (g, r.translated (0.0f, -1.0f), colours::shadow::medium); // dark lip above
-    fillRounded (g, r.translated (0.0f, 1.5f), juce::Colour (0x38ffffff));  // light lip below
+    fillRounded (g, r.translated (0.0f, 1.5f), slotLowerLip);  // light lip below
 
     g.setColour (colours::panel::well);
     g.fillPath (path);
 
-    roundedInnerShadow (g, r, slotCorner, juce::Colour (0xff000000), 0.0f, 6.0f, 7.0f, -1.0f);
-    roundedInnerShadow (g, r, slotCorner, juce::Colour (0x1cffffff), 0.0f, -2.0f, 1.0f, -1.0f);
+    roundedInnerShadow (g, r, slotCorner, juce::Colours::black, 0.0f, 6.0f, 7.0f, -1.0f);
+    roundedInnerShadow (g, r, slotCorner, slotFloorLight, 0.0f, -2.0f, 1.0f, -1.0f);
 
     const auto rim = r.withSizeKeepingCentre (juce::jmax (r.getWidth() - 1.0f, 0.0f),
                                               juce::jmax (r.getHeight() - 1.0f, 0.0f));
-    g.setColour (juce::Colour (0xff000000));
+    g.setColour (juce::Colours::black);
     g.drawRoundedRectangle (rim, slotCorner, 1.0f);
 }
 

@@ -13,6 +13,13 @@ namespace
 const juce::Colour bezelColour { 0xff111111 };
 const juce::Colour rimColour { 0xffb9b9b5 };
 const juce::Colour lampGlow { 0x40fff4d4 };
+const juce::Colour redLampGlow { 0x87d0553a };     // the red lamp's light on the panel round its key
+const juce::Colour redLampShine { 0x66ffffff };    // the shine inside the red lamp's face
+const juce::Colour litFaceShine { 0xffffffff };    // the shine inside a lit face
+const juce::Colour unlitFaceOutline { 0xab000000 };
+const juce::Colour litFaceOutline { 0x66000000 };
+const juce::Colour raisedCapShadow { 0xe0000000 }; // under a key cap that is not pressed
+const juce::Colour raisedCapEdge { 0x70000000 };
 constexpr float lampGlowRadius = 9.0f;
 constexpr float faceCorner = 2.0f;
 
@@ -24,24 +31,33 @@ struct Face
     std::vector<GradientStop> stops;
 };
 
+// The faces' stops, centre to corners.
+const std::vector<GradientStop> litFaceStops { { 0.0f, juce::Colour (0xfff6f1e4) }, { 0.45f, juce::Colour (0xffe8e0cc) },
+                                               { 0.92f, juce::Colour (0xffcfc4a6) }, { 1.0f, juce::Colour (0xffcfc4a6) } };
+const std::vector<GradientStop> darkFaceStops { { 0.0f, juce::Colour (0xff8e8a80) }, { 0.5f, juce::Colour (0xff5c5850) },
+                                                { 1.0f, juce::Colour (0xff2e2c28) } };
+const std::vector<GradientStop> redLampFaceStops { { 0.0f, juce::Colour (0xffffffff) }, { 0.35f, juce::Colour (0xffffd6cc) },
+                                                   { 0.95f, juce::Colour (0xffd0553a) }, { 1.0f, juce::Colour (0xffd0553a) } };
+
+// The key cap's sides, top to bottom: light at the top, darkest just below the middle, light again.
+const std::vector<GradientStop> capSideStops { { 0.0f, juce::Colour (0xfff0f0ee) }, { 0.45f, juce::Colour (0xff9a9a96) },
+                                               { 0.55f, juce::Colour (0xff6e6e6a) }, { 1.0f, juce::Colour (0xffd4d4d0) } };
+
 const Face& litFace()
 {
-    static const Face face { 0.38f, { { 0.0f, juce::Colour (0xfff6f1e4) }, { 0.45f, juce::Colour (0xffe8e0cc) },
-                                      { 0.92f, juce::Colour (0xffcfc4a6) }, { 1.0f, juce::Colour (0xffcfc4a6) } } };
+    static const Face face { 0.38f, litFaceStops };
     return face;
 }
 
 const Face& darkFace()
 {
-    static const Face face { 0.36f, { { 0.0f, juce::Colour (0xff8e8a80) }, { 0.5f, juce::Colour (0xff5c5850) },
-                                      { 1.0f, juce::Colour (0xff2e2c28) } } };
+    static const Face face { 0.36f, darkFaceStops };
     return face;
 }
 
 const Face& redLampFace()
 {
-    static const Face face { 0.38f, { { 0.0f, juce::Colour (0xffffffff) }, { 0.35f, juce::Colour (0xffffd6cc) },
-                                      { 0.95f, juce::Colour (0xffd0553a) }, { 1.0f, juce::Colour (0xffd0553a) } } };
+    static const Face face { 0.38f, redLampFaceStops };
     return face;
 }
 
@@ -112,20 +128,20 @@ void paintCapFace (juce::Graphics& g, juce::Rectangle<float> faceBounds, bool on
     {
         fillFace (g, face, faceBounds, darkFace());
         innerShadow (g, face, colours::shadow::medium, 0.0f, 2.0f, 4.0f, true);
-        strokeRounded (g, grown (faceBounds, -0.5f), faceCorner, juce::Colour (0xab000000));
+        strokeRounded (g, grown (faceBounds, -0.5f), faceCorner, unlitFaceOutline);
         return;
     }
     if (redLamp)
     {
-        dropShadow (g, rounded (grown (faceBounds, 4.0f), 4.0f), juce::Colour (0x87d0553a), 0.0f, 0.0f, 16.0f, true);
+        dropShadow (g, rounded (grown (faceBounds, 4.0f), 4.0f), redLampGlow, 0.0f, 0.0f, 16.0f, true);
         fillFace (g, face, faceBounds, redLampFace());
-        innerShadow (g, face, juce::Colour (0x66ffffff), 0.0f, 0.0f, 6.0f, true);
+        innerShadow (g, face, redLampShine, 0.0f, 0.0f, 6.0f, true);
         return;
     }
-    dropShadow (g, rounded (grown (faceBounds, 2.0f), 3.0f), juce::Colour (0x40fff4d4), 0.0f, 0.0f, 10.0f, true);
+    dropShadow (g, rounded (grown (faceBounds, 2.0f), 3.0f), lampGlow, 0.0f, 0.0f, 10.0f, true);
     fillFace (g, face, faceBounds, litFace());
-    innerShadow (g, face, juce::Colour (0xffffffff), 0.0f, 0.0f, 6.0f, true);
-    strokeRounded (g, grown (faceBounds, -0.5f), faceCorner, juce::Colour (0x66000000));
+    innerShadow (g, face, litFaceShine, 0.0f, 0.0f, 6.0f, true);
+    strokeRounded (g, grown (faceBounds, -0.5f), faceCorner, litFaceOutline);
 }
 } // namespace
 
@@ -153,16 +169,14 @@ void paintKeyCap (juce::Graphics& g, juce::Rectangle<float> r, bool on, bool red
         g.addTransform (pressedIn (r, 0.965f, 2.0f));
 
     if (on)
-        dropShadow (g, body, juce::Colour (0xff000000), 0.0f, 0.0f, 1.0f, true);
+        dropShadow (g, body, juce::Colours::black, 0.0f, 0.0f, 1.0f, true);
     else
-        dropShadow (g, body, juce::Colour (0xe0000000), 0.0f, 2.0f, 3.0f, true);
+        dropShadow (g, body, raisedCapShadow, 0.0f, 2.0f, 3.0f, true);
 
     // The sides: light at the top, darkest just below the middle, light again at the bottom.
-    fillLinear (g, body, r, 180.0f,
-                { { 0.0f, juce::Colour (0xfff0f0ee) }, { 0.45f, juce::Colour (0xff9a9a96) },
-                  { 0.55f, juce::Colour (0xff6e6e6a) }, { 1.0f, juce::Colour (0xffd4d4d0) } });
+    fillLinear (g, body, r, 180.0f, capSideStops);
 
-    const juce::Colour edge = on ? colours::shadow::medium : juce::Colour (0x70000000u);
+    const juce::Colour edge = on ? colours::shadow::medium : raisedCapEdge;
     innerShadow (g, body, edge, 0.0f, 0.0f, 0.0f);
     strokeRounded (g, grown (r, -0.5f), bodyCorner, edge);
 

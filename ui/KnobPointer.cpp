@@ -6,6 +6,15 @@
 
 namespace tarvo::ui
 {
+namespace
+{
+// Across the pointer bar, dark edge to light edge.
+const juce::Colour barShadowEdge { 0xff030303 };
+const juce::Colour barLightEdge { 0xff8d9195 };
+const juce::Colour barBody { 0xff141515 };
+const juce::Colour barShoulder { 0xff2a2c2e };
+} // namespace
+
 void paintKnobPointer (juce::Graphics& g, juce::Point<float> centre, float radius, float position)
 {
     // Drawn pointing straight up: from 5 % of the radius inside the rim to a little past half way.
@@ -22,13 +31,13 @@ void paintKnobPointer (juce::Graphics& g, juce::Point<float> centre, float radiu
     g.strokePath (shape, juce::PathStrokeType (0.5f));
 
     // Across the bar: its light edge is on the right of the unrotated bar and turns with it.
-    juce::ColourGradient across (juce::Colour (0xff030303), bar.getX(), 0.0f, juce::Colour (0xff8d9195),
+    juce::ColourGradient across (barShadowEdge, bar.getX(), 0.0f, barLightEdge,
                                  bar.getRight(), 0.0f, false);
-    across.addColour (0.55, juce::Colour (0xff141515));
-    across.addColour (0.75, juce::Colour (0xff2a2c2e));
+    across.addColour (0.55, barBody);
+    across.addColour (0.75, barShoulder);
     g.setGradientFill (across);
     g.fillPath (shape);
 
-    innerShadow (g, shape, juce::Colour (0xff000000), 0.0f, 1.0f, 1.0f);
+    innerShadow (g, shape, juce::Colours::black, 0.0f, 1.0f, 1.0f);
 }
 } // namespace tarvo::ui

@@ -17,13 +17,29 @@ constexpr float sectionTextSize = 9.0f;
 constexpr float textInset = 9.0f;
 constexpr float underCopyAlpha = 0.55f; // of the text colour's alpha
 
-const juce::Colour rowText { 0xffe6e0cc };
-const juce::Colour tickedText { 0xffffe2b4 };
-const juce::Colour disabledText { 0x66c9c3b0 };
+const juce::Colour rowText { colours::text::row };
+const juce::Colour tickedText { colours::amber::chosen };
+const juce::Colour disabledText { colours::text::caption.withAlpha ((juce::uint8) 0x66) };
 const juce::Colour highlight { 0x0dffffff };
-const juce::Colour sectionText { 0xffc9c3b0 };
-const juce::Colour rightText { 0x8cc9c3b0 };
+const juce::Colour sectionText { colours::text::caption };
+const juce::Colour rightText { colours::text::caption.withAlpha ((juce::uint8) 0x8c) };
 const juce::Colour rightTextOn { colours::amber::ink };
+
+// The menu's glass: gradient top to bottom, scan lines, the sheen from the top-left corner, the
+// light along its top and its two rims; the flat colour JUCE's own parts of a menu use.
+const juce::Colour menuTop { 0xd94a5660 };
+const juce::Colour menuBottom { 0xe6333d45 };
+const juce::Colour scanLine { 0x06ffffff };
+const juce::Colour sheenStart { 0x14ffffff };
+const juce::Colour sheenMiddle { 0x05ffffff };
+const juce::Colour topEdgeLight { 0x54ffffff };
+const juce::Colour outerRim { 0xff0a0c0d };
+const juce::Colour innerRim { 0x21ffffff };
+const juce::Colour menuBackground { 0xe63a4650 };
+
+// The separator's dark and light line.
+const juce::Colour separatorShade { 0x87000000 };
+const juce::Colour separatorLight { 0x12ffffff };
 
 // r moved in by inset at the left and the right, width and height kept at 0 or above.
 juce::Rectangle<float> insetRow (juce::Rectangle<float> r, float inset)
@@ -49,9 +65,9 @@ void strokeRounded (juce::Graphics& g, juce::Rectangle<float> r, float corner, j
 void paintSeparator (juce::Graphics& g, juce::Rectangle<float> r)
 {
     const auto yy = std::floor (r.getY() + 0.5f * r.getHeight());
-    g.setColour (juce::Colour (0x87000000));
+    g.setColour (separatorShade);
     g.fillRect (r.getX() + 6.0f, yy, r.getWidth() - 12.0f, 1.0f);
-    g.setColour (juce::Colour (0x12ffffff));
+    g.setColour (separatorLight);
     g.fillRect (r.getX() + 6.0f, yy + 1.0f, r.getWidth() - 12.0f, 1.0f);
 }
 
@@ -59,7 +75,7 @@ void paintRowBackground (juce::Graphics& g, juce::Rectangle<float> r, bool ticke
 {
     if (ticked)
     {
-        g.setColour (juce::Colour (0x38000000));
+        g.setColour (colours::shadow::chosenRow);
         g.fillRect (r);
         g.setColour (colours::amber::light); // the amber tick bar
         g.fillRect (r.getX(), r.getY(), 2.0f, r.getHeight());
@@ -89,27 +105,27 @@ void paintMenuBackground (juce::Graphics& g, juce::Rectangle<float> r)
         clip.addRoundedRectangle (shrunk (r, 1.0f), 6.0f);
         g.reduceClipRegion (clip);
 
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xd94a5660), 0.0f, r.getY(), juce::Colour (0xe6333d45),
+        g.setGradientFill (juce::ColourGradient (menuTop, 0.0f, r.getY(), menuBottom,
                                                  0.0f, r.getBottom(), false));
         g.fillRect (r);
 
         // Scan lines on every other pixel row.
-        g.setColour (juce::Colour (0x06ffffff));
+        g.setColour (scanLine);
         for (auto yy = r.getY() + 1.0f; yy < r.getBottom(); yy += 2.0f)
             g.fillRect (r.getX(), yy, r.getWidth(), 1.0f);
 
         // Sheen from the top-left corner.
-        juce::ColourGradient sheen (juce::Colour (0x14ffffff), r.getX(), r.getY(), juce::Colour (0x00ffffff),
+        juce::ColourGradient sheen (sheenStart, r.getX(), r.getY(), juce::Colours::transparentWhite,
                                     r.getX() + 0.4f * r.getWidth(), r.getY() + 0.28f * r.getWidth(), false);
-        sheen.addColour (0.55, juce::Colour (0x05ffffff));
+        sheen.addColour (0.55, sheenMiddle);
         g.setGradientFill (sheen);
         g.fillRect (r);
 
-        g.setColour (juce::Colour (0x54ffffff));
+        g.setColour (topEdgeLight);
         g.fillRect (r.getX() + 4.0f, r.getY() + 1.0f, r.getWidth() - 8.0f, 1.0f);
     }
-    strokeRounded (g, shrunk (r, 0.5f), 6.5f, juce::Colour (0xff0a0c0d));
-    strokeRounded (g, shrunk (r, 1.5f), 5.5f, juce::Colour (0x21ffffff));
+    strokeRounded (g, shrunk (r, 0.5f), 6.5f, outerRim);
+    strokeRounded (g, shrunk (r, 1.5f), 5.5f, innerRim);
 }
 
 void drawMenuText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> r,
@@ -126,7 +142,7 @@ void drawMenuText (juce::Graphics& g, const juce::String& text, juce::Rectangle<
 
 A1MenuLookAndFeel::A1MenuLookAndFeel()
 {
-    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xe63a4650));
+    setColour (juce::PopupMenu::backgroundColourId, menuBackground);
     setColour (juce::PopupMenu::textColourId, rowText);
     setColour (juce::PopupMenu::highlightedTextColourId, tickedText);
     setColour (juce::PopupMenu::highlightedBackgroundColourId, highlight);

@@ -13,6 +13,11 @@ namespace tarvo::ui
 {
 namespace
 {
+// The small plate key.
+const juce::Colour keyTopEdge { 0x40ffffff }; // the light caught along its top
+const juce::Colour keyOutline { 0x2effffff }; // the outline of a key that is not the primary one
+const juce::Colour keyLegend { 0xffeee8d6 };  // the legend of a key that is not the primary one
+
 // Component property that marks a child as an overlay opened by openOverlay.
 const juce::Identifier overlayMark { "tarvoOverlay" };
 
@@ -124,15 +129,15 @@ void paintPlateKey (juce::Graphics& g, juce::Rectangle<float> area, const juce::
     g.setGradientFill (juce::ColourGradient::vertical (whiteAt (0.16f + k), area.getY(), whiteAt (0.04f + k),
                                                        area.getBottom()));
     g.fillPath (path);
-    innerShadow (g, path, juce::Colour (0x40ffffff), 0.0f, 1.0f, 0.0f);
+    innerShadow (g, path, keyTopEdge, 0.0f, 1.0f, 0.0f);
 
-    g.setColour (primary ? colours::amber::light.withAlpha ((juce::uint8) 0x73) : juce::Colour (0x2effffffu));
+    g.setColour (primary ? colours::amber::light.withAlpha ((juce::uint8) 0x73) : keyOutline);
     g.drawRoundedRectangle (area.getX() + 0.5f, area.getY() + 0.5f, std::max (area.getWidth() - 1.0f, 0.0f),
                             std::max (area.getHeight() - 1.0f, 0.0f), corner, 1.0f);
 
     const auto labelFont = font (Face::barlowCondensedBold, 10.0f, 0.2f);
     const float t = textLineWidth (labelFont, label);
-    g.setColour (primary ? colours::amber::ink : juce::Colour (0xffeee8d6u));
+    g.setColour (primary ? colours::amber::ink : keyLegend);
     drawTextInBox (g, labelFont, label, { area.getCentreX() - t / 2.0f, area.getY(), t + 4.0f, area.getHeight() },
                    juce::Justification::centredLeft, false);
 }

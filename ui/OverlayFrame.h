@@ -21,7 +21,7 @@ struct CardStyle
     float corner = 10.0f;
     juce::Colour shadowColour { 0xb2000000 };
     float shadowDx = 0.0f, shadowDy = 18.0f, shadowRadius = 40.0f;
-    juce::Colour bodyTop { 0x6b1e2327 }, bodyBottom { 0x940c0e10 };
+    juce::Colour bodyTop { colours::plate::top.withAlpha ((juce::uint8) 0x6b) }, bodyBottom { colours::plate::bottom.withAlpha ((juce::uint8) 0x94) };
     juce::Colour sheenStart { 0x29ffffff };
     juce::Point<float> sheenEnd;
     bool brushed = false;                        // 1-px strips every 3 px and an inner highlight

@@ -6,14 +6,15 @@
 #include "presets/PresetMetaCache.h"
 #include "presets/UserPresetLibrary.h"
 #include "ui/Fonts.h"
+#include "ui/Palette.h"
 
 namespace tarvo::ui
 {
 namespace
 {
-const juce::Colour placeholderColour { 0xff8f8a7c };
+const juce::Colour placeholderColour { colours::text::placeholder };
 const juce::Colour searchBackground { 0xcc0d1114 };
-const juce::Colour searchTextColour { 0xffe6e0cc };
+const juce::Colour searchTextColour { colours::text::row };
 
 constexpr int anchorGap = 6;       // between the preset name and the browser's top
 constexpr int blurKernelSize = 15; // the backdrop's Gaussian blur

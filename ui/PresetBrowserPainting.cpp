@@ -14,9 +14,13 @@ namespace
 {
 const juce::Colour amber { colours::amber::light };
 const juce::Colour lightText { 0xffd8d2c0 };
-const juce::Colour labelGrey { 0xffc9c3b0 };
-const juce::Colour currentName { 0xffffe2b4 };
-const juce::Colour placeholderGrey { 0xff8f8a7c };
+const juce::Colour labelGrey { colours::text::caption };
+const juce::Colour currentName { colours::amber::chosen };
+const juce::Colour placeholderGrey { colours::text::placeholder };
+const juce::Colour categoryDot { 0xff1f2427 };  // the dot of a category that is not selected
+const juce::Colour bubbleTopEdge { 0x38ffffff }; // the light along the summary bubble's top
+const juce::Colour descriptionRuleShade { 0x70000000 }; // the engraved rule over the description line
+const juce::Colour descriptionRuleLight { 0x0fffffff };
 
 constexpr float menuTextSize = 11.5f;
 constexpr float headingSize = 9.0f;
@@ -111,7 +115,7 @@ void PresetBrowser::paintCategories (juce::Graphics& g, const Library& lib) cons
         }
         else
         {
-            g.setColour (juce::Colour (0xff1f2427));
+            g.setColour (categoryDot);
         }
         g.fillEllipse (box (19, y + 7, 5, 5));
 
@@ -133,7 +137,7 @@ void PresetBrowser::paintRows (juce::Graphics& g, const Library& lib, const std:
         auto nameColour = lightText;
         if (e.index == current)
         {
-            g.setColour (juce::Colour (0x38000000));
+            g.setColour (colours::shadow::chosenRow);
             g.fillRect (box (172, y, rw, (float) rowHeight));
             g.setColour (amber);
             g.fillRect (box (172, y, 2, (float) rowHeight));
@@ -171,11 +175,11 @@ bool PresetBrowser::paintBubble (juce::Graphics& g, const Library& lib, const st
     const auto by = hoverRow == 0 ? ry + (float) bubbleGap : ry - (float) bubbleGap;
 
     fillRounded (g, box (bx, by + 3, bw, bh), 4.0f, colours::shadow::soft);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xf246525c), 0.0f, by, juce::Colour (0xf7262e35), 0.0f, by + bh, false));
+    g.setGradientFill (juce::ColourGradient (colours::bubble::top.withAlpha ((juce::uint8) 0xf2), 0.0f, by, colours::bubble::bottom.withAlpha ((juce::uint8) 0xf7), 0.0f, by + bh, false));
     g.fillRoundedRectangle (box (bx, by, bw, bh), 4.0f);
-    g.setColour (juce::Colour (0xff0b0d0f));
+    g.setColour (colours::bubble::rim);
     g.drawRoundedRectangle (box (bx + 0.5f, by + 0.5f, juce::jmax (0.0f, bw - 1.0f), 18), 4.0f, 1.0f);
-    g.setColour (juce::Colour (0x38ffffff));
+    g.setColour (bubbleTopEdge);
     g.fillRect (box (bx + 4, by + 1, bw - 8, 1));
 
     g.setColour (colours::shadow::deep);
@@ -189,9 +193,9 @@ void PresetBrowser::paintDescriptionLine (juce::Graphics& g, const Library& lib,
 {
     const auto w = (float) getWidth();
     const auto fy = (float) getHeight() - 36.0f;
-    g.setColour (juce::Colour (0x70000000));
+    g.setColour (descriptionRuleShade);
     g.fillRect (box (10, fy + 3, w - 20, 1));
-    g.setColour (juce::Colour (0x0fffffff));
+    g.setColour (descriptionRuleLight);
     g.fillRect (box (10, fy + 4, w - 20, 1));
 
     const auto description = lib.descriptionOf (index);

@@ -33,8 +33,14 @@ const juce::Rectangle<float> descriptionWell { 34, 197, 412, 30 };
 const juce::Rectangle<int> nameBoxArea { 35, 82, 248, 28 };
 const juce::Rectangle<int> descriptionBoxArea { 35, 198, 410, 28 };
 
-const juce::Colour textColour { 0xffd5d8d3 }, mutedColour { colours::text::label }, brightColour { 0xfff1f3ef };
+const juce::Colour textColour { 0xffd5d8d3 }, mutedColour { colours::text::label }, brightColour { colours::text::bright };
 const juce::Colour amberInk { colours::amber::ink }, placeholderColour { colours::text::label.withAlpha ((juce::uint8) 0x99) };
+const juce::Colour wellGround { 0x61000000 };  // the field wells cut into the card
+const juce::Colour wellOutline { 0x17ffffff }; // a well without the focus
+const juce::Colour chipGround { 0x4c000000 };  // tag chips and the slot that adds one
+const juce::Colour screwSeat { 0x0fffffff };   // the card's screws: the ring they sit in, the head's shading
+const juce::Colour screwHeadMid { 0xffb9c0c4 };
+const juce::Colour screwHeadEdge { 0xff5d6468 };
 
 juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
 
@@ -64,7 +70,7 @@ void paintFieldWell (juce::Graphics& g, juce::Rectangle<float> r, bool focused)
     constexpr float corner = 5.0f;
     juce::Path well;
     well.addRoundedRectangle (r, corner);
-    g.setColour (juce::Colour (0x61000000));
+    g.setColour (wellGround);
     g.fillPath (well);
     innerShadow (g, well, colours::shadow::soft, 0.0f, 1.0f, 3.0f);
 
@@ -73,21 +79,21 @@ void paintFieldWell (juce::Graphics& g, juce::Rectangle<float> r, bool focused)
         g.setColour (colours::amber::light.withAlpha ((juce::uint8) 0x1f));
         g.drawRoundedRectangle (r.expanded (1.0f), 6.0f, 2.0f);
     }
-    g.setColour (focused ? colours::amber::light.withAlpha ((juce::uint8) 0x8c) : juce::Colour (0x17ffffffu));
+    g.setColour (focused ? colours::amber::light.withAlpha ((juce::uint8) 0x8c) : wellOutline);
     g.drawRoundedRectangle (r.getX() + 0.5f, r.getY() + 0.5f, std::max (r.getWidth() - 1.0f, 0.0f),
                             std::max (r.getHeight() - 1.0f, 0.0f), corner, 1.0f);
 }
 
 void paintCardScrew (juce::Graphics& g, juce::Point<float> c)
 {
-    g.setColour (juce::Colour (0x0fffffff));
+    g.setColour (screwSeat);
     g.fillEllipse (juce::Rectangle<float> (18.0f, 18.0f).withCentre (c));
     g.setColour (colours::shadow::deep);
     g.fillEllipse (c.x - 6.5f, c.y - 4.5f, 13.0f, 13.0f);
 
-    juce::ColourGradient head (juce::Colours::white, c.x - 1.8f, c.y - 2.4f, juce::Colour (0xff5d6468),
+    juce::ColourGradient head (juce::Colours::white, c.x - 1.8f, c.y - 2.4f, screwHeadEdge,
                                c.x - 1.8f + 9.6f, c.y - 2.4f, true);
-    head.addColour (0.5625, juce::Colour (0xffb9c0c4));
+    head.addColour (0.5625, screwHeadMid);
     g.setGradientFill (head);
     g.fillEllipse (juce::Rectangle<float> (12.0f, 12.0f).withCentre (c));
 
@@ -111,8 +117,8 @@ CardStyle plateCardStyle (juce::Rectangle<float> card)
     style.shadowDx = 0.0f;
     style.shadowDy = 18.0f;
     style.shadowRadius = 40.0f;
-    style.bodyTop = juce::Colour (0xff1e2327).withAlpha ((juce::uint8) juce::roundToInt (0.72f * 255.0f));
-    style.bodyBottom = juce::Colour (0xff0c0e10).withAlpha ((juce::uint8) juce::roundToInt (0.82f * 255.0f));
+    style.bodyTop = colours::plate::top.withAlpha ((juce::uint8) juce::roundToInt (0.72f * 255.0f));
+    style.bodyBottom = colours::plate::bottom.withAlpha ((juce::uint8) juce::roundToInt (0.82f * 255.0f));
     style.sheenStart = whiteAt (0.1f);
     style.sheenEnd = { card.getX() + 0.38f * 0.34f * cardWidth, card.getY() + 0.38f * 0.94f * cardHeight };
     style.brushed = true;
@@ -600,7 +606,7 @@ void PresetMetaPlate::textEditorFocusLost (juce::TextEditor& box)
 void PresetMetaPlate::paint (juce::Graphics& g)
 {
     const auto whole = getLocalBounds().toFloat();
-    paintVeiledSnapshot (g, background, whole, juce::Colour (0xff0a0c0e).withAlpha ((juce::uint8) juce::roundToInt (0.6f * 255.0f)));
+    paintVeiledSnapshot (g, background, whole, colours::veil::plate.withAlpha ((juce::uint8) juce::roundToInt (0.6f * 255.0f)));
 
     const auto card = cardBounds();
     const auto c = card.getTopLeft();
@@ -646,7 +652,7 @@ void PresetMetaPlate::paintChips (juce::Graphics& g, const ChipLayout& layout) c
     {
         const auto chip = layout.chips[i];
         const bool hovered = hover == 10 + (int) i;
-        g.setColour (juce::Colour (0x4c000000));
+        g.setColour (chipGround);
         g.fillRoundedRectangle (chip, 4.0f);
         g.setColour (whiteAt (hovered ? 0.24f : 0.12f));
         g.drawRoundedRectangle (chip.reduced (0.5f), 4.0f, 1.0f);
@@ -667,7 +673,7 @@ void PresetMetaPlate::paintAddSlot (juce::Graphics& g, juce::Rectangle<float> sl
 {
     if (adding)
     {
-        g.setColour (juce::Colour (0x4c000000));
+        g.setColour (chipGround);
         g.fillRoundedRectangle (slot, 4.0f);
         g.setColour (colours::amber::light.withAlpha ((juce::uint8) 0x73));
         g.drawRoundedRectangle (slot.reduced (0.5f), 4.0f, 1.0f);

@@ -104,7 +104,7 @@ void SegmentedControl::paint (juce::Graphics& g)
         if (! lit)
             drawText (g, text, left, face.getY() - 1.0f, face.getHeight(), anchorLeft, legend, colours::shadow::deep);
         drawText (g, text, left, face.getY(), face.getHeight(), anchorLeft, legend,
-                  lit ? colours::slate : juce::Colour (0xffd8d2c2));
+                  lit ? colours::slate : colours::text::legend);
     }
 }
 } // namespace tarvo::ui

@@ -6,7 +6,7 @@
 #include "ui/Shadows.h"
 
 #include <cmath>
-#include <initializer_list>
+#include <vector>
 #include <utility>
 
 namespace tarvo::ui
@@ -21,6 +21,43 @@ constexpr std::int64_t wearSeed = 7;
 // Ball end: the top face is an ellipse of these radii, 0.6 below the tip.
 constexpr float ballRadiusX = 5.428f;
 constexpr float ballRadiusY = 3.894f;
+
+// The plate round the slot (gradient stops are ARGB): its drop shadow, face, rim and the slot.
+const juce::Colour plateShadow { 0xc0000000 };
+const std::vector<std::pair<float, juce::uint32>> plateFaceStops { { 0.0f, 0xff2c2e31 }, { 0.15f, 0xff131416 }, { 0.85f, 0xff0c0c0d }, { 1.0f, 0xff202124 } };
+const std::vector<std::pair<float, juce::uint32>> plateRimStops { { 0.0f, 0x60ffffff }, { 0.35f, 0x1effffff }, { 0.7f, 0x08ffffff }, { 1.0f, 0x2affffff } };
+const std::vector<std::pair<float, juce::uint32>> slotStops { { 0.0f, 0xff010101 }, { 0.5f, 0xff050506 }, { 1.0f, 0xff0e0f10 } };
+const juce::Colour scratchInk { 0xffc8cdd2 }; // hairline scratches near the plate's edge
+const juce::Colour dustInk { 0xffa0a5aa };
+
+// The threads of the bushing seen through the slot, and the glint across them.
+struct Thread
+{
+    float y, r;
+    bool upper;
+    juce::uint32 colour;
+    float thickness;
+};
+const Thread bushingThreads[] = { { 18.6f, 5.2f, true, 0x3cffffff, 1.5f },  { 21.8f, 4.8f, true, 0x22ffffff, 1.2f },
+                                  { 24.6f, 4.4f, true, 0x10ffffff, 1.0f },  { 39.4f, 5.2f, false, 0x44ffffff, 1.5f },
+                                  { 36.2f, 4.8f, false, 0x26ffffff, 1.2f }, { 33.4f, 4.4f, false, 0x10ffffff, 1.0f } };
+const std::vector<std::pair<float, juce::uint32>> bushingGlintStops { { 0.0f, 0x00000000 }, { 0.18f, 0x10ffffff }, { 0.3f, 0x00000000 }, { 1.0f, 0x00000000 } };
+
+// The lever: its shadow and the darker band where it leaves the bushing.
+const juce::Colour leverShadow { 0xb8000000 };
+const std::vector<std::pair<float, juce::uint32>> leverBandStops { { 0.0f, 0x00000000 }, { 0.45f, 0x00000000 }, { 0.55f, 0x40000000 }, { 0.65f, 0x00000000 }, { 1.0f, 0x00000000 } };
+
+// The ball end: its turned side, top face, rims, turning rings and wear.
+const std::vector<std::pair<float, juce::uint32>> ballSideStops { { 0.0f, 0xff3d4246 }, { 0.18f, 0xff9ea5aa }, { 0.34f, 0xffeef1f3 }, { 0.55f, 0xff8d9499 }, { 0.8f, 0xff3a3f43 }, { 1.0f, 0xff80878c } };
+const juce::Colour ballFaceLight { 0xffeceff1 };
+const juce::Colour ballFaceMid { 0xffb9bfc3 };
+const juce::Colour ballFaceEdge { 0xff8a9195 };
+const juce::Colour ballRimLight { 0x90ffffff };
+const juce::Colour ballRimShade { 0x702a2e31 };
+const juce::Colour ringLight { 0x38ffffff };
+const juce::Colour ringDark { 0x385a6064 };
+const juce::Colour ballScratchInk { 0xff282c30 };
+const juce::Colour ballPitInk { 0xff32363a };
 
 struct LeverGeometry
 {
@@ -37,10 +74,10 @@ LeverGeometry leverGeometry (bool on)
     return { base, tip, tip - 3.6f * m };
 }
 
-using Stops = std::initializer_list<std::pair<float, juce::uint32>>;
+using Stops = std::vector<std::pair<float, juce::uint32>>;
 
 // A linear gradient from the first stop at (x1, y1) to the last at (x2, y2).
-juce::ColourGradient linear (float x1, float y1, float x2, float y2, Stops stops)
+juce::ColourGradient linear (float x1, float y1, float x2, float y2, const Stops& stops)
 {
     juce::ColourGradient gradient (juce::Colour (stops.begin()->second), x1, y1,
                                    juce::Colour ((stops.end() - 1)->second), x2, y2, false);
@@ -113,17 +150,17 @@ private:
 void paintPlate (juce::Graphics& g)
 {
     const auto outer = pill (4.5f, 8.0f, 21.0f, 42.0f);
-    dropShadow (g, outer, juce::Colour (0xc0000000), 1.2f, 2.6f, 5.0f);
+    dropShadow (g, outer, plateShadow, 1.2f, 2.6f, 5.0f);
     g.setColour (colours::panel::background);
     g.fillPath (outer);
 
-    g.setGradientFill (linear (0, 8, 0, 50, { { 0.0f, 0xff2c2e31 }, { 0.15f, 0xff131416 }, { 0.85f, 0xff0c0c0d }, { 1.0f, 0xff202124 } }));
+    g.setGradientFill (linear (0, 8, 0, 50, plateFaceStops));
     g.fillPath (pill (6.5f, 8.0f, 17.0f, 42.0f));
 
-    g.setGradientFill (linear (7, 8, 23, 50, { { 0.0f, 0x60ffffff }, { 0.35f, 0x1effffff }, { 0.7f, 0x08ffffff }, { 1.0f, 0x2affffff } }));
+    g.setGradientFill (linear (7, 8, 23, 50, plateRimStops));
     g.strokePath (pill (7.0f, 8.5f, 16.0f, 41.0f), juce::PathStrokeType (0.8f));
 
-    g.setGradientFill (linear (0, 10, 0, 48, { { 0.0f, 0xff010101 }, { 0.5f, 0xff050506 }, { 1.0f, 0xff0e0f10 } }));
+    g.setGradientFill (linear (0, 10, 0, 48, slotStops));
     g.fillPath (pill (9.3f, 11.0f, 11.4f, 36.0f));
 }
 
@@ -133,24 +170,14 @@ void paintBushing (juce::Graphics& g)
     juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (pill (9.3f, 11.0f, 11.4f, 36.0f));
 
-    struct Thread
-    {
-        float y, r;
-        bool upper;
-        juce::uint32 colour;
-        float thickness;
-    };
-    const Thread threads[] = { { 18.6f, 5.2f, true, 0x3cffffff, 1.5f },  { 21.8f, 4.8f, true, 0x22ffffff, 1.2f },
-                               { 24.6f, 4.4f, true, 0x10ffffff, 1.0f },  { 39.4f, 5.2f, false, 0x44ffffff, 1.5f },
-                               { 36.2f, 4.8f, false, 0x26ffffff, 1.2f }, { 33.4f, 4.4f, false, 0x10ffffff, 1.0f } };
-    for (const auto& t : threads)
+    for (const auto& t : bushingThreads)
     {
         const auto from = t.upper ? 1.58f * pi : 0.58f * pi;
         const auto to = t.upper ? 2.42f * pi : 1.42f * pi;
         strokeArc (g, axisX, t.y, t.r, 0.62f * t.r, from, to, juce::Colour (t.colour), t.thickness);
     }
 
-    g.setGradientFill (linear (9, 0, 21, 0, { { 0.0f, 0x00000000 }, { 0.18f, 0x10ffffff }, { 0.3f, 0x00000000 }, { 1.0f, 0x00000000 } }));
+    g.setGradientFill (linear (9, 0, 21, 0, bushingGlintStops));
     g.fillRect (juce::Rectangle<float> (9.0f, 10.0f, 12.0f, 38.0f));
 }
 
@@ -161,14 +188,14 @@ void paintPlateWear (juce::Graphics& g, Wear& wear)
         const auto a = 2.0f * pi * wear.next();
         const auto x = std::cos (a) * (0.4f * wear.next() + 10.0f) + axisX;
         const auto y = std::sin (a) * 20.5f * (0.04f * wear.next() + 0.96f) + 29.0f;
-        g.setColour (juce::Colour ((juce::uint8) 200, (juce::uint8) 205, (juce::uint8) 210, 0.14f * wear.next() + 0.1f));
+        g.setColour (scratchInk.withAlpha (0.14f * wear.next() + 0.1f));
         const auto dx = 2.2f * (wear.next() - 0.5f);
         const auto dy = 1.2f * (wear.next() - 0.5f);
         line (g, x, y, x + dx, y + dy, 0.25f);
     }
     for (int i = 0; i < 10; ++i) // dust
     {
-        g.setColour (juce::Colour ((juce::uint8) 160, (juce::uint8) 165, (juce::uint8) 170, 0.08f * wear.next() + 0.05f));
+        g.setColour (dustInk.withAlpha (0.08f * wear.next() + 0.05f));
         const auto x = 18.0f * wear.next() + 6.0f;
         const auto y = 38.0f * wear.next() + 10.0f;
         const auto s = 0.25f * wear.next() + 0.2f;
@@ -180,7 +207,7 @@ void paintLeverShadow (juce::Graphics& g, const LeverGeometry& lever)
 {
     auto shadow = leverOutline (lever, 1.4f, 2.6f);
     shadow.addEllipse (10.6f, lever.tip - 3.1f, 11.8f, 11.8f);
-    const juce::Colour colour (0xb8000000);
+    const juce::Colour colour (leverShadow);
     dropShadow (g, shadow, colour, 0.0f, 0.0f, 2.5f);
     g.setColour (colour);
     g.fillPath (shadow);
@@ -222,7 +249,7 @@ void paintLeverMarks (juce::Graphics& g, const LeverGeometry& lever, Wear& wear)
     g.reduceClipRegion (leverOutline (lever, 0.0f, 0.0f));
 
     g.setGradientFill (linear (0, lever.base, 0, lever.end,
-                               { { 0.0f, 0x00000000 }, { 0.45f, 0x00000000 }, { 0.55f, 0x40000000 }, { 0.65f, 0x00000000 }, { 1.0f, 0x00000000 } }));
+                               leverBandStops));
     g.fillRect (juce::Rectangle<float> (0.0f, 0.0f, 30.0f, 58.0f));
 
     for (int i = 0; i < 5; ++i) // glints along the shaft
@@ -241,7 +268,7 @@ void paintBallWear (juce::Graphics& g, float top, Wear& wear)
 {
     for (float rho = 0.8f; rho < ballRadiusX; rho += 0.55f) // turning rings
     {
-        g.setColour (juce::Colour (std::fmod (rho, 1.1f) < 0.55f ? 0x38ffffffu : 0x385a6064u));
+        g.setColour (std::fmod (rho, 1.1f) < 0.55f ? ringLight : ringDark);
         const auto ry = rho * ballRadiusY / ballRadiusX;
         g.drawEllipse (axisX - rho, top - ry, 2.0f * rho, 2.0f * ry, 0.14f);
     }
@@ -249,14 +276,14 @@ void paintBallWear (juce::Graphics& g, float top, Wear& wear)
     {
         const auto x = axisX + 1.4f * ballRadiusX * (wear.next() - 0.5f);
         const auto y = top + 1.4f * ballRadiusY * (wear.next() - 0.5f);
-        g.setColour (juce::Colour (0xff282c30).withAlpha (0.2f * wear.next() + 0.25f));
+        g.setColour (ballScratchInk.withAlpha (0.2f * wear.next() + 0.25f));
         const auto dx = 2.4f * (wear.next() - 0.5f);
         const auto dy = 1.4f * (wear.next() - 0.5f);
         line (g, x, y, x + dx, y + dy, 0.16f);
     }
     for (int i = 0; i < 4; ++i)
     {
-        g.setColour (juce::Colour (0xff32363a).withAlpha (0.25f * wear.next() + 0.25f));
+        g.setColour (ballPitInk.withAlpha (0.25f * wear.next() + 0.25f));
         const auto x = axisX + 1.4f * ballRadiusX * (wear.next() - 0.5f);
         const auto y = top + 1.3f * ballRadiusY * (wear.next() - 0.5f);
         const auto s = 0.16f * wear.next() + 0.16f;
@@ -268,12 +295,12 @@ void paintBall (juce::Graphics& g, const LeverGeometry& lever, Wear& wear)
 {
     const auto top = lever.tip - 0.6f;
 
-    g.setGradientFill (linear (9.1f, 0, 20.9f, 0, { { 0.0f, 0xff3d4246 }, { 0.18f, 0xff9ea5aa }, { 0.34f, 0xffeef1f3 }, { 0.55f, 0xff8d9499 }, { 0.8f, 0xff3a3f43 }, { 1.0f, 0xff80878c } }));
+    g.setGradientFill (linear (9.1f, 0, 20.9f, 0, ballSideStops));
     g.fillEllipse (9.1f, lever.tip - 3.502f, 11.8f, 9.204f);
 
-    juce::ColourGradient face (juce::Colours::white, 13.2f, top - 1.4f, juce::Colour (0xff8a9195), 20.928f, top - 1.4f, true);
-    face.addColour (0.35, juce::Colour (0xffeceff1));
-    face.addColour (0.7, juce::Colour (0xffb9bfc3));
+    juce::ColourGradient face (juce::Colours::white, 13.2f, top - 1.4f, ballFaceEdge, 20.928f, top - 1.4f, true);
+    face.addColour (0.35, ballFaceLight);
+    face.addColour (0.7, ballFaceMid);
     g.setGradientFill (face);
     const auto topFace = ellipse (axisX - ballRadiusX, top - ballRadiusY, 2.0f * ballRadiusX, 2.0f * ballRadiusY);
     g.fillPath (topFace);
@@ -284,8 +311,8 @@ void paintBall (juce::Graphics& g, const LeverGeometry& lever, Wear& wear)
         paintBallWear (g, top, wear);
     }
 
-    strokeArc (g, axisX, top, ballRadiusX, ballRadiusY, 1.45f * pi, 2.1f * pi, juce::Colour (0x90ffffff), 0.35f);
-    strokeArc (g, axisX, top, ballRadiusX, ballRadiusY, 0.55f * pi, 1.4f * pi, juce::Colour (0x702a2e31), 0.3f);
+    strokeArc (g, axisX, top, ballRadiusX, ballRadiusY, 1.45f * pi, 2.1f * pi, ballRimLight, 0.35f);
+    strokeArc (g, axisX, top, ballRadiusX, ballRadiusY, 0.55f * pi, 1.4f * pi, ballRimShade, 0.3f);
 }
 
 juce::Image drawToggle (bool on, float scale)

@@ -19,6 +19,9 @@ constexpr int fieldTop = 2, fieldHeight = 18; // inside the 21-px body
 constexpr int fieldBorder = 1;                // the field's dark outline
 const juce::Colour amberInk { colours::amber::ink };
 const juce::Colour amberSelection { colours::amber::light.withAlpha ((juce::uint8) 0x73) };
+const juce::Colour bodyTop { colours::bubble::top.withAlpha ((juce::uint8) 0xe8) };
+const juce::Colour bodyBottom { colours::bubble::bottom.withAlpha ((juce::uint8) 0xee) };
+const juce::Colour nameInk { 0xffd9d3c2 };
 
 juce::Font nameFont() { return font (Face::barlowCondensedSemiBold, 10.0f, 0.14f); }
 juce::Font valueFont() { return font (Face::barlowCondensedBold, 12.5f, 0.06f); }
@@ -26,9 +29,8 @@ juce::Font valueFont() { return font (Face::barlowCondensedBold, 12.5f, 0.06f); 
 double nowMs() { return juce::Time::getMillisecondCounterHiRes(); }
 
 // An ARGB colour at fade level f: its alpha byte times f, to the nearest byte.
-juce::Colour faded (juce::uint32 argb, float f)
+juce::Colour faded (juce::Colour c, float f)
 {
-    const auto c = juce::Colour (argb);
     return c.withAlpha ((juce::uint8) juce::jlimit (0, 255, juce::roundToInt ((float) c.getAlpha() * f)));
 }
 
@@ -158,7 +160,7 @@ void ValueBubble::typeIn (juce::Component& source, juce::Rectangle<float> area,
 
     editor = std::make_unique<juce::TextEditor>();
     editor->setFont (valueFont());
-    editor->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff0c0e10));
+    editor->setColour (juce::TextEditor::backgroundColourId, colours::plate::bottom);
     editor->setColour (juce::TextEditor::textColourId, amberInk);
     editor->setColour (juce::TextEditor::highlightColourId, amberSelection);
     editor->setColour (juce::TextEditor::highlightedTextColourId, amberInk.brighter (0.3f));
@@ -277,12 +279,12 @@ void ValueBubble::paint (juce::Graphics& g)
     g.setColour (faded (juce::Colours::black, 0.35f, f));
     g.fillPath (shadow);
 
-    g.setGradientFill (juce::ColourGradient (faded (0xe846525c, f), 0.0f, 0.5f, faded (0xee262e35, f), 0.0f,
+    g.setGradientFill (juce::ColourGradient (faded (bodyTop, f), 0.0f, 0.5f, faded (bodyBottom, f), 0.0f,
                                              h + 0.5f, false));
     g.fillPath (body);
-    g.setColour (faded (0xff262e35, f));
+    g.setColour (faded (colours::bubble::bottom, f));
     g.fillPath (pointer);
-    g.setColour (faded (0xff0b0d0f, f));
+    g.setColour (faded (colours::bubble::rim, f));
     g.strokePath (body, juce::PathStrokeType (1.0f));
     g.setColour (faded (juce::Colours::white, 0.22f, f));
     g.fillRect (juce::Rectangle<float> (3.5f, 1.5f, w - 6.0f, 1.0f));
@@ -290,7 +292,7 @@ void ValueBubble::paint (juce::Graphics& g)
     const auto nf = nameFont();
     g.setColour (faded (juce::Colours::black, 0.6f, f));
     drawLeftCentred (g, nf, name, 9.0f, -0.5f, h);
-    g.setColour (faded (0xffd9d3c2, f));
+    g.setColour (faded (nameInk, f));
     drawLeftCentred (g, nf, name, 9.0f, 0.5f, h);
 
     if (isTyping())
@@ -298,10 +300,10 @@ void ValueBubble::paint (juce::Graphics& g)
 
     const auto vf = valueFont();
     const auto x0 = nameWidth() + 15.0f;
-    g.setColour (faded (colours::amber::light.withAlpha ((juce::uint8) 0x22).getARGB(), f));
+    g.setColour (faded (colours::amber::light.withAlpha ((juce::uint8) 0x22), f));
     for (const auto& at : { juce::Point<float> (x0 - 1.0f, 0.5f), { x0 + 1.0f, 0.5f }, { x0, -0.5f }, { x0, 1.5f } })
         drawLeftCentred (g, vf, value, at.x, at.y, h);
-    g.setColour (faded (amberInk.getARGB(), f));
+    g.setColour (faded (amberInk, f));
     drawLeftCentred (g, vf, value, x0, 0.5f, h);
 }
 } // namespace tarvo::ui

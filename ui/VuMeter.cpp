@@ -50,6 +50,20 @@ constexpr float needleReach = 2.0f; // half the widest stroke (the shadow's 2.2)
 constexpr int sweepSlices = 3;      // rectangles along the needle's length
 constexpr size_t keptLampGlows = 10; // enough for the flicker's cycle of lamp levels
 
+// The window's glows (radial, centre outwards): the lamp's warmth from below and the shade towards
+// the edges.
+const std::vector<GradientStop> warmthStops { { 0.0f, juce::Colour (0x66ee9d3a) }, { 0.45f, juce::Colour (0x21ee9d3a) },
+                                              { 0.75f, juce::Colour (0x00ee9d3a) }, { 1.0f, juce::Colour (0x00ee9d3a) } };
+const std::vector<GradientStop> shadeStops { { 0.0f, juce::Colour (0x00361e06) }, { 0.55f, juce::Colour (0x00361e06) }, { 1.0f, juce::Colour (0x54361e06) } };
+constexpr juce::uint32 lampRgb = 0xfffae6;      // the lamp's own light
+constexpr juce::uint32 dimRgb = 0x0b0907;       // the window darkening as the lamp cools
+constexpr juce::uint32 agedPaperRgb = 0x704214; // the yellowing of older eras' paper
+const juce::Colour freshPaperSheen { 0x08ffffff }; // the newest era's paper instead
+const juce::Colour peakNeedleInk { 0xccc0321f };
+const juce::Colour needleShadow { 0x3d2a1c05 };
+const juce::Colour needleInk { 0xff0e0e0e };
+const juce::Colour needleRootCover { 0xff101010 }; // hides the needle's root
+
 juce::Image drawLayer (int w, int h, float scale, const std::function<void (juce::Graphics&)>& painter)
 {
     auto image = blankImage (w, h);
@@ -64,19 +78,18 @@ juce::Image drawLayer (int w, int h, float scale, const std::function<void (juce
 void paintWarmth (juce::Graphics& g)
 {
     vu::radialGlow (g, vu::window, { 89.0f, 148.05f }, 124.6f, 126.9f,
-                    { { 0.0f, juce::Colour (0x66ee9d3a) }, { 0.45f, juce::Colour (0x21ee9d3a) },
-                      { 0.75f, juce::Colour (0x00ee9d3a) }, { 1.0f, juce::Colour (0x00ee9d3a) } });
+                    warmthStops);
 }
 
 void paintShade (juce::Graphics& g)
 {
     vu::radialGlow (g, vu::window, { 89.0f, 70.5f }, 125.8f, 99.7f,
-                    { { 0.0f, juce::Colour (0x00361e06) }, { 0.55f, juce::Colour (0x00361e06) }, { 1.0f, juce::Colour (0x54361e06) } });
+                    shadeStops);
 }
 
 void paintLampLight (juce::Graphics& g, int alpha)
 {
-    const auto colour = juce::Colour (0x00fffae6);
+    const auto colour = juce::Colour (lampRgb);
     vu::radialGlow (g, vu::window, { 89.0f, 141.0f }, 106.8f, 98.7f,
                     { { 0.0f, colour.withAlpha ((juce::uint8) alpha) }, { 0.7f, colour }, { 1.0f, colour } });
 }
@@ -215,9 +228,9 @@ VuMeter::LampLight VuMeter::lampLight() const
 {
     LampLight light;
     if (lampLevel > 0.001f)
-        light.glow = vu::colourWithAlpha (0xfffae6, juce::jmin (lampLevel * 0.33f * wobble, 1.0f)).getAlpha();
+        light.glow = vu::colourWithAlpha (lampRgb, juce::jmin (lampLevel * 0.33f * wobble, 1.0f)).getAlpha();
     if (lampLevel < 0.999f)
-        light.dim = vu::colourWithAlpha (0x0b0907, (1.0f - lampLevel) * 0.55f).getAlpha();
+        light.dim = vu::colourWithAlpha (dimRgb, (1.0f - lampLevel) * 0.55f).getAlpha();
     return light;
 }
 
@@ -305,17 +318,17 @@ void VuMeter::paint (juce::Graphics& g)
         g.addTransform (juce::AffineTransform::translation (windowOrigin));
 
         if (meterMode() == modeGainReduction)
-            vu::drawNeedleLine (g, peakDegrees(), peakLength, 1.0f, juce::Colour (0xccc0321f));
+            vu::drawNeedleLine (g, peakDegrees(), peakLength, 1.0f, peakNeedleInk);
 
         juce::Path needle;
         needle.startNewSubPath (vu::pivot);
         needle.lineTo (vu::dialPoint (needlePos, needleLength));
-        g.setColour (juce::Colour (0x3d2a1c05));
+        g.setColour (needleShadow);
         g.strokePath (needle, juce::PathStrokeType (2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
                       juce::AffineTransform::translation (needleShadowOffset));
-        vu::drawNeedleLine (g, needlePos, needleLength, 1.5f, juce::Colour (0xff0e0e0e));
+        vu::drawNeedleLine (g, needlePos, needleLength, 1.5f, needleInk);
 
-        g.setColour (juce::Colour (0xff101010)); // hides the needle's root
+        g.setColour (needleRootCover); // hides the needle's root
         g.fillRect (juce::Rectangle<float> (0.0f, 126.0f, 178.0f, 16.0f));
     }
 
@@ -337,12 +350,12 @@ void VuMeter::paint (juce::Graphics& g)
         g.addTransform (juce::AffineTransform::translation (windowOrigin));
         if (light.dim > 0)
         {
-            g.setColour (juce::Colour (0x000b0907).withAlpha ((juce::uint8) light.dim));
+            g.setColour (juce::Colour (dimRgb).withAlpha ((juce::uint8) light.dim));
             g.fillRect (vu::window);
         }
         constexpr std::array<float, 4> eraTint { 0.45f, 0.25f, 0.1f, 0.0f }; // older eras yellow more
         const auto t = eraTint[(size_t) juce::jlimit (0, 3, era)];
-        g.setColour (t > 0.0f ? vu::colourWithAlpha (0x704214, t * 0.28f) : juce::Colour (0x08ffffff));
+        g.setColour (t > 0.0f ? vu::colourWithAlpha (agedPaperRgb, t * 0.28f) : freshPaperSheen);
         g.fillRect (vu::window);
     }
 

@@ -23,6 +23,33 @@ using vu::needleAngle;
 const juce::Rectangle<float> windowInMeter { 19.0f, 19.0f, 178.0f, 141.0f };
 const juce::Point<float> meterOnFaceplate { 608.0f, 132.0f }; // the meter's centre, for the panel light
 
+// The housing and its screw.
+const juce::Colour housingTop { 0xff1b1b1c }; // shading down to the panel's background
+const juce::Colour screwHighlight { 0xff666666 };
+const juce::Colour screwShade { 0xff111111 };
+
+// The dial's paper, lit from below, and its ink.
+const std::vector<GradientStop> paperStops { { 0.0f, juce::Colour (0xfffbf4df) }, { 0.45f, colours::cream },
+                                             { 0.85f, juce::Colour (0xffd6c79f) }, { 1.0f, juce::Colour (0xffb2a07a) } };
+const juce::Colour paperEdgeShade { 0xff5a4214 };
+const juce::Colour makerMarkInk { 0xff172036 };
+
+// The glass: its glare, sheen, the shade the bezel throws into the window, dust and smudges, and
+// the glint along its edge. Stops are ARGB.
+const std::vector<std::pair<float, juce::uint32>> glareSheenStops { { 0.0f, 0x70ffffff }, { 0.3f, 0x1cffffff }, { 0.3001f, 0x00ffffff }, { 1.0f, 0x00ffffff } };
+const juce::Colour glassTopSheen { 0x17ffffff };
+const juce::Colour windowTopShade { 0xde000000 };
+const juce::Colour windowSideShade { 0xab000000 };
+const juce::Colour windowBottomShade { 0x66000000 };
+constexpr juce::uint32 dustRgb = 0xebebeb;
+const std::vector<std::pair<float, juce::uint32>> edgeGlintStops { { 0.0f, 0x00ffffff }, { 0.86f, 0x00ffffff }, { 0.91f, 0x26ffffff }, { 0.94f, 0x00ffffff }, { 1.0f, 0x00ffffff } };
+
+// The bezel's four sides round the window, lit from the bottom.
+const juce::Colour bezelTop { 0xff020202 };
+const juce::Colour bezelRight { 0xff111112 };
+const juce::Colour bezelBottom { 0xff3a3a3c };
+const juce::Colour bezelLeft { 0xff0b0b0c };
+
 // Draws into dial coordinates for the life of the object, clipped to the window.
 struct DialFrame
 {
@@ -56,12 +83,12 @@ void paintHousing (juce::Graphics& g)
 {
     const auto housing = roundedRect ({ 10.0f, 10.0f, 196.0f, 176.0f }, 5.0f);
     const auto cast = lightOffset (meterOnFaceplate);
-    dropShadow (g, housing, juce::Colour (0x8c000000), cast.x, cast.y, 3.0f);
+    dropShadow (g, housing, colours::shadow::cast, cast.x, cast.y, 3.0f);
     dropShadow (g, housing, colours::shadow::heavy, 0.0f, 3.0f, 8.0f);
 
     g.setColour (juce::Colours::black);
     g.fillRoundedRectangle ({ 9.0f, 9.0f, 198.0f, 178.0f }, 6.0f);
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff1b1b1c), 10.0f, colours::panel::background, 186.0f));
+    g.setGradientFill (juce::ColourGradient::vertical (housingTop, 10.0f, colours::panel::background, 186.0f));
     g.fillPath (housing);
     innerShadow (g, housing, juce::Colours::white.withAlpha (0.13f), 0.0f, 1.0f, 0.0f);
 }
@@ -70,7 +97,7 @@ void paintScrew (juce::Graphics& g)
 {
     g.setColour (juce::Colours::black);
     g.fillEllipse (101.0f, 166.0f, 14.0f, 14.0f);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff666666), 106.8f, 171.2f, juce::Colour (0xff111111), 116.1f, 171.2f, true));
+    g.setGradientFill (juce::ColourGradient (screwHighlight, 106.8f, 171.2f, screwShade, 116.1f, 171.2f, true));
     g.fillEllipse (102.0f, 167.0f, 12.0f, 12.0f);
     juce::Path slot;
     slot.addRectangle (104.0f, 172.0f, 8.0f, 2.0f);
@@ -81,9 +108,8 @@ void paintScrew (juce::Graphics& g)
 void paintPaper (juce::Graphics& g)
 {
     vu::radialGlow (g, windowInMeter, { 108.0f, 188.2f }, 125.8f, 239.3f,
-                    { { 0.0f, juce::Colour (0xfffbf4df) }, { 0.45f, colours::cream },
-                      { 0.85f, juce::Colour (0xffd6c79f) }, { 1.0f, juce::Colour (0xffb2a07a) } });
-    innerShadow (g, roundedRect (windowInMeter, 2.0f), juce::Colour (0xff5a4214), 0.0f, 0.0f, 26.0f);
+                    paperStops);
+    innerShadow (g, roundedRect (windowInMeter, 2.0f), paperEdgeShade, 0.0f, 0.0f, 26.0f);
 }
 
 juce::String vuLabel (int mark)
@@ -129,12 +155,12 @@ void paintScale (juce::Graphics& g)
     g.setColour (colours::signal);
     drawSingleLine (g, legend, "VU", 166.0f, 20.0f, juce::Justification::right);
 
-    g.setColour (juce::Colour (0xff172036));
+    g.setColour (makerMarkInk);
     g.fillPath (vuMakerMark());
 }
 
 // A linear gradient across the whole window at angle (radians), the stops along it.
-void fillWindowSheen (juce::Graphics& g, float angle, std::initializer_list<std::pair<float, juce::uint32>> stops)
+void fillWindowSheen (juce::Graphics& g, float angle, const std::vector<std::pair<float, juce::uint32>>& stops)
 {
     const auto s = std::sin (angle);
     const auto c = std::cos (angle);
@@ -164,7 +190,7 @@ void paintSpecks (juce::Graphics& g)
             if (r > 0.9965)
             {
                 const auto r2 = (float) nextUniform (state);
-                g.setColour (vu::colourWithAlpha (0xebebeb, (r2 * 120.0f + 90.0f) / 255.0f * 0.55f));
+                g.setColour (vu::colourWithAlpha (dustRgb, (r2 * 120.0f + 90.0f) / 255.0f * 0.55f));
                 g.fillRect (cell);
             }
             else if (r < 0.002)
@@ -182,7 +208,7 @@ juce::Image smudgeImage (const FloatMap& map)
         for (int x = 0; x < map.width; ++x)
         {
             const auto v = map.values[(size_t) (y * map.width + x)];
-            image.setPixelAt (x, y, vu::colourWithAlpha (0xebebeb, v * 0.8f));
+            image.setPixelAt (x, y, vu::colourWithAlpha (dustRgb, v * 0.8f));
         }
     return image;
 }
@@ -197,10 +223,10 @@ void paintSmudge (juce::Graphics& g, const FloatMap& map, juce::Rectangle<float>
 void paintBezel (juce::Graphics& g)
 {
     using P = juce::Point<float>;
-    vu::fillQuad (g, P (14, 14), P (202, 14), P (197, 19), P (19, 19), juce::Colour (0xff020202));
-    vu::fillQuad (g, P (202, 14), P (202, 165), P (197, 160), P (197, 19), juce::Colour (0xff111112));
-    vu::fillQuad (g, P (202, 165), P (14, 165), P (19, 160), P (197, 160), juce::Colour (0xff3a3a3c));
-    vu::fillQuad (g, P (14, 165), P (14, 14), P (19, 19), P (19, 160), juce::Colour (0xff0b0b0c));
+    vu::fillQuad (g, P (14, 14), P (202, 14), P (197, 19), P (19, 19), bezelTop);
+    vu::fillQuad (g, P (202, 14), P (202, 165), P (197, 160), P (197, 19), bezelRight);
+    vu::fillQuad (g, P (202, 165), P (14, 165), P (19, 160), P (197, 160), bezelBottom);
+    vu::fillQuad (g, P (14, 165), P (14, 14), P (19, 19), P (19, 160), bezelLeft);
 }
 } // namespace
 
@@ -228,19 +254,19 @@ void paintVuGlass (juce::Graphics& g)
 {
     {
         const DialFrame frame (g);
-        fillWindowSheen (g, 2.8274333f, { { 0.0f, 0x70ffffff }, { 0.3f, 0x1cffffff }, { 0.3001f, 0x00ffffff }, { 1.0f, 0x00ffffff } });
+        fillWindowSheen (g, 2.8274333f, glareSheenStops);
 
-        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0x17ffffff), 0.0f, juce::Colour (0x00ffffff), 28.2f));
+        g.setGradientFill (juce::ColourGradient::vertical (glassTopSheen, 0.0f, juce::Colours::transparentWhite, 28.2f));
         g.fillRect (vu::window);
 
-        roundedInnerShadow (g, vu::window, 2.0f, juce::Colour (0xde000000), 0.0f, 14.0f, 12.0f, -6.0f);
-        roundedInnerShadow (g, vu::window, 2.0f, juce::Colour (0xab000000), 8.0f, 0.0f, 10.0f, -6.0f);
-        roundedInnerShadow (g, vu::window, 2.0f, juce::Colour (0xab000000), -8.0f, 0.0f, 10.0f, -6.0f);
-        roundedInnerShadow (g, vu::window, 2.0f, juce::Colour (0x66000000), 0.0f, -3.0f, 4.0f, -2.0f);
+        roundedInnerShadow (g, vu::window, 2.0f, windowTopShade, 0.0f, 14.0f, 12.0f, -6.0f);
+        roundedInnerShadow (g, vu::window, 2.0f, windowSideShade, 8.0f, 0.0f, 10.0f, -6.0f);
+        roundedInnerShadow (g, vu::window, 2.0f, windowSideShade, -8.0f, 0.0f, 10.0f, -6.0f);
+        roundedInnerShadow (g, vu::window, 2.0f, windowBottomShade, 0.0f, -3.0f, 4.0f, -2.0f);
 
         paintSpecks (g);
 
-        fillWindowSheen (g, 1.7453293f, { { 0.0f, 0x00ffffff }, { 0.86f, 0x00ffffff }, { 0.91f, 0x26ffffff }, { 0.94f, 0x00ffffff }, { 1.0f, 0x00ffffff } });
+        fillWindowSheen (g, 1.7453293f, edgeGlintStops);
 
         const auto& maps = noiseMaps().maps;
         paintSmudge (g, maps[0], { 118.0f, 62.0f, 40.0f, 48.0f }, -22.0f);

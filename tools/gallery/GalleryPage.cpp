@@ -37,7 +37,7 @@ void paintComponent (juce::Graphics& g, juce::Component& component, juce::Rectan
 
 void paintBackground (juce::Graphics& g, int width, int height)
 {
-    g.setColour (juce::Colour (0xff4a4e52)); // neutral mid-dark panel grey
+    g.setColour (grounds::panelGrey);
     g.fillRect (0, 0, width, height);
 }
 

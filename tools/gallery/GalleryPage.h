@@ -41,6 +41,15 @@ void paintComponent (juce::Graphics& g, juce::Component& component, juce::Rectan
 // Shared page furniture: the neutral panel background and a small caption at (x, y).
 void paintBackground (juce::Graphics& g, int width, int height);
 void caption (juce::Graphics& g, const juce::String& text, float x, float y);
+
+// Grounds several pages lay under what they show.
+namespace grounds
+{
+const juce::Colour panelGrey { 0xff4a4e52 };  // the neutral mid-dark panel grey of paintBackground
+const juce::Colour lightPlate { 0xff8a8478 }; // a light plate under something drawn for dark ones
+const juce::Colour plateFace { 0xffc9c2ad };  // a light faceplate
+const juce::Colour darkCard { 0xff16191c };   // the dark behind cards and keys
+} // namespace grounds
 } // namespace tarvo::gallery
 
 #define TARVO_GALLERY_PAGE(id, name, width, height)                                                    \

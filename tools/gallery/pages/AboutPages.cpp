@@ -15,18 +15,21 @@ namespace
 constexpr int cardWidth = 960;
 constexpr int cardHeight = 420;
 constexpr int margin = 20;
+const juce::Colour veiledEditor { 0xff202427 }; // stands in for the editor behind the plate
+const juce::Colour brandGround { 0xff1b1e21 };
+const juce::Colour badgeFrame { 0x30ffffff };   // marks the badge's bounds
 
 // The veiled editor behind the about plate and the plate's glass body under the card.
 void paintPlateBody (juce::Graphics& g, int width, int height, juce::Rectangle<float> card)
 {
-    g.fillAll (juce::Colour (0xff202427));
-    g.setColour (juce::Colour (0x8c000000));
+    g.fillAll (veiledEditor);
+    g.setColour (ui::colours::shadow::cast);
     g.fillRect (0, 0, width, height);
 
     juce::Path body;
     body.addRoundedRectangle (card, 10.0f);
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0x7a1e2327), card.getY(),
-                                                       juce::Colour (0xa80c0e10), card.getBottom()));
+    g.setGradientFill (juce::ColourGradient::vertical (ui::colours::plate::aboutTop, card.getY(),
+                                                       ui::colours::plate::aboutBottom, card.getBottom()));
     g.fillPath (body);
 }
 
@@ -60,11 +63,11 @@ editor::AboutInfo withStatus (int status, const juce::String& latest = {})
 
 TARVO_GALLERY_PAGE (brand_logo, "brand-logo", 620, 250)
 {
-    g.fillAll (juce::Colour (0xff1b1e21));
+    g.fillAll (brandGround);
     float y = 12.0f;
     for (const auto height : { 22.0f, 48.0f, 96.0f })
     {
-        g.setColour (juce::Colour (0xd9f4f1ea));
+        g.setColour (ui::colours::brand::logoInk);
         g.fillPath (ui::brand::placePath (ui::brand::logoMark(), ui::brand::logoDesignHeight, 12.0f, y, height));
         caption (g, "logo " + juce::String (height, 0), 12.0f + height * 1058.1f / 256.0f + 12.0f, y);
         y += height + 18.0f;
@@ -73,7 +76,7 @@ TARVO_GALLERY_PAGE (brand_logo, "brand-logo", 620, 250)
 
 TARVO_GALLERY_PAGE (brand_wordmark, "brand-wordmark", 540, 130)
 {
-    g.fillAll (juce::Colour (0xffc9c2ad));
+    g.fillAll (gallery::grounds::plateFace);
     float y = 12.0f;
     for (const auto height : { 12.0f, 24.0f, 48.0f })
     {
@@ -86,9 +89,9 @@ TARVO_GALLERY_PAGE (brand_wordmark, "brand-wordmark", 540, 130)
 
 TARVO_GALLERY_PAGE (about_artwork, "about-artwork", 620, 220)
 {
-    g.fillAll (juce::Colour (0xff1b1e21));
+    g.fillAll (brandGround);
     const juce::Rectangle<float> badge (10.0f, 10.0f, 268.0f, 128.0f);
-    g.setColour (juce::Colour (0x30ffffff));
+    g.setColour (badgeFrame);
     g.drawRect (badge, 1.0f);
     editor::brand::paintBadge (g, badge);
     caption (g, "badge 268 x 128", 10.0f, 144.0f);
@@ -155,7 +158,7 @@ TARVO_GALLERY_PAGE (about_card_plain, "about-card-without-artwork", cardWidth + 
 
 TARVO_GALLERY_PAGE (about_card_keys, "about-card-keys", 560, 150)
 {
-    g.fillAll (juce::Colour (0xff16191c));
+    g.fillAll (gallery::grounds::darkCard);
     const auto accent = tarvo::ui::colours::brand::red;
     struct State
     {

@@ -71,7 +71,7 @@ TARVO_GALLERY_PAGE (segmented_controls, "segmented-controls", 560, 250)
 TARVO_GALLERY_PAGE (era_selector, "era-selector", 360, 110)
 {
     paintBackground (g, 360, 110);
-    g.setColour (juce::Colour (0xff8a8478)); // a light plate under the right half
+    g.setColour (tarvo::gallery::grounds::lightPlate); // under the right half
     g.fillRect (180, 0, 180, 110);
     TarvoProcessor processor;
     auto& era = parameter (processor, "era");

@@ -35,7 +35,7 @@ void paintCorner (juce::Graphics& g, juce::Point<int> at, bool guideOpen)
 
 TARVO_GALLERY_PAGE (toolbar_long_name, "toolbar-long-name", 900, 2 * 39 + rowGap)
 {
-    g.fillAll (juce::Colour (0xff0a0a0b));
+    g.fillAll (tarvo::ui::colours::panel::background);
     paintToolbarWithName (g, 0, "Lead vocal glue for the long chorus with a slow release at 4");
     paintToolbarWithName (g, 39 + rowGap, "Vocal glue");
 }

@@ -9,6 +9,12 @@ using namespace tarvo;
 using tarvo::gallery::caption;
 using tarvo::gallery::paintBackground;
 
+namespace
+{
+const juce::Colour segmentWell { 0xff0c0d0e }; // the dark well the segment keys sit in
+const juce::Colour knobFace { 0xff8a8d90 };    // a plain knob under each pointer
+} // namespace
+
 TARVO_GALLERY_PAGE (lamp_keys, "lamp-keys", 220, 90)
 {
     paintBackground (g, 220, 90);
@@ -24,7 +30,7 @@ TARVO_GALLERY_PAGE (lamp_keys, "lamp-keys", 220, 90)
 TARVO_GALLERY_PAGE (segment_keys, "segment-keys", 260, 80)
 {
     paintBackground (g, 260, 80);
-    g.setColour (juce::Colour (0xff0c0d0e));
+    g.setColour (segmentWell);
     g.fillRoundedRectangle (14.0f, 14.0f, 232.0f, 34.0f, 5.0f);
     for (int i = 0; i < 4; ++i)
         ui::paintSegmentKey (g, { 20.0f + 56.0f * (float) i, 20.0f, 52.0f, 22.0f }, i == 1);
@@ -59,7 +65,7 @@ TARVO_GALLERY_PAGE (knob_pointers, "knob-pointers", 460, 120)
     for (const auto& p : pointers)
     {
         const juce::Point<float> centre (x, 50.0f);
-        g.setColour (juce::Colour (0xff8a8d90));
+        g.setColour (knobFace);
         g.fillEllipse (juce::Rectangle<float> (2.0f * p.radius, 2.0f * p.radius).withCentre (centre));
         ui::paintKnobPointer (g, centre, p.radius, p.position);
         caption (g, p.name, x - 30.0f, 96.0f);

@@ -3,6 +3,7 @@
 #include "tools/gallery/GalleryPage.h"
 
 #include "ui/MenuLook.h"
+#include "ui/Palette.h"
 #include "ui/TipRow.h"
 
 using namespace tarvo;
@@ -11,6 +12,8 @@ using tarvo::gallery::paintBackground;
 
 namespace
 {
+const juce::Colour halfAlphaText { ui::colours::text::row.withAlpha ((juce::uint8) 0x80) };
+
 juce::PopupMenu::Item row (const juce::String& text, bool enabled = true, bool ticked = false,
                            const juce::String& shortcut = {})
 {
@@ -85,7 +88,7 @@ TARVO_GALLERY_PAGE (menu_look, "menu-look", 520, 250)
     ui::paintMenuBackground (g, { 270.0f, 24.0f, 230.0f, 90.0f });
     caption (g, "paintMenuBackground 230 x 90", 280.0f, 120.0f);
     ui::drawMenuText (g, "Half-alpha text, shortened when too long for its box", { 280.0f, 140.0f, 200.0f, 20.0f },
-                      juce::Justification::centredLeft, juce::Colour (0x80e6e0cc), 11.5f);
+                      juce::Justification::centredLeft, halfAlphaText, 11.5f);
 }
 
 TARVO_GALLERY_PAGE (menu_tip_rows, "menu-tip-rows", 260, 100)

@@ -16,9 +16,11 @@ using tarvo::gallery::paintBackground;
 
 namespace
 {
+const juce::Colour standInControl { 0xff2a2d30 };
+
 void paintStandInControl (juce::Graphics& g, juce::Rectangle<float> area, bool round)
 {
-    g.setColour (juce::Colour (0xff2a2d30));
+    g.setColour (standInControl);
     if (round)
         g.fillEllipse (area);
     else

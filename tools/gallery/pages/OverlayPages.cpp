@@ -21,6 +21,8 @@ namespace
 {
 using Editor = tarvo::gallery::GalleryEditor;
 
+const juce::Colour keysGround { 0xff1b1f22 };
+
 tarvo::online::UpdateInfo update (int notes, bool link, bool critical = false)
 {
     tarvo::online::UpdateInfo info;
@@ -82,14 +84,14 @@ TARVO_GALLERY_PAGE (overlay_card_frames, "overlay-card-frames", 900, 300)
     const auto background = tarvo::ui::makeBlurredSnapshot (e.content());
     const juce::Rectangle<float> area (0.0f, 0.0f, 900.0f, 300.0f);
     tarvo::ui::paintSnapshot (g, background, area);
-    g.fillAll (juce::Colour (0x800a0c0e));
+    g.fillAll (tarvo::ui::colours::veil::plate);
 
     const juce::Rectangle<float> about (30.0f, 40.0f, 260.0f, 200.0f), plate (320.0f, 40.0f, 260.0f, 200.0f),
         guide (610.0f, 40.0f, 260.0f, 200.0f);
     tarvo::ui::CardStyle aboutStyle;
-    aboutStyle.bodyTop = juce::Colour (0x7a1e2327);
-    aboutStyle.bodyBottom = juce::Colour (0xa80c0e10);
-    aboutStyle.sheenStart = juce::Colour (0x24ffffff);
+    aboutStyle.bodyTop = tarvo::ui::colours::plate::aboutTop;
+    aboutStyle.bodyBottom = tarvo::ui::colours::plate::aboutBottom;
+    aboutStyle.sheenStart = tarvo::ui::colours::plate::aboutSheen;
     aboutStyle.sheenEnd = { about.getX() + 0.38f * 0.34f * about.getWidth(), about.getY() + 0.38f * 0.94f * about.getHeight() };
     aboutStyle.brushed = true;
     tarvo::ui::paintCardFrame (g, background, area, about, aboutStyle);
@@ -105,7 +107,7 @@ TARVO_GALLERY_PAGE (overlay_card_frames, "overlay-card-frames", 900, 300)
 
 TARVO_GALLERY_PAGE (overlay_plate_keys, "overlay-plate-keys", 420, 110)
 {
-    g.fillAll (juce::Colour (0xff1b1f22));
+    g.fillAll (keysGround);
     struct Key
     {
         const char* label;

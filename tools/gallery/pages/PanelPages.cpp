@@ -16,6 +16,9 @@ using tarvo::gallery::paintBackground;
 
 namespace
 {
+const juce::Colour flatGrey { 0xff5a5852 };    // the flat picture the shading pass works on
+const juce::Colour glyphGround { 0xff1d1f22 }; // behind each line icon
+
 // The scales the strip's and the drawer's knobs put into the pictures (one for each pair of knobs
 // at one place; the drawer's LINK scale is drawn live).
 editor::PanelArtwork stripArtwork()
@@ -66,7 +69,7 @@ TARVO_GALLERY_PAGE (panel_painting, "panel-painting", 520, 200)
 
     // The shading pass over a flat grey picture: bands at 66-80 % and 83.5-98.5 %.
     juce::Image flat (juce::Image::ARGB, 240, 80, true, juce::SoftwareImageType());
-    juce::Graphics (flat).fillAll (juce::Colour (0xff5a5852));
+    juce::Graphics (flat).fillAll (flatGrey);
     editor::shadePanelImage (flat, -1);
     g.drawImage (flat, { 270.0f, 10.0f, 240.0f, 80.0f });
     caption (g, "shading over flat grey", 270.0f, 96.0f);
@@ -76,7 +79,7 @@ TARVO_GALLERY_PAGE (panel_painting, "panel-painting", 520, 200)
     float x = 10.0f;
     for (auto* glyph : glyphs)
     {
-        g.setColour (juce::Colour (0xff1d1f22));
+        g.setColour (glyphGround);
         g.fillRect (x, 120.0f, 28.0f, 24.0f);
         editor::drawGlyph (g, { x, 120.0f, 28.0f, 24.0f }, tarvo::ui::colours::muted, glyph, 15.0f);
         x += 34.0f;

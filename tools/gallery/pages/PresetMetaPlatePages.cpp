@@ -13,6 +13,8 @@ using Plate = ui::PresetMetaPlate;
 namespace
 {
 constexpr int pageWidth = 640, pageHeight = 400;
+const juce::Colour standInTop { 0xff3a3f44 };
+const juce::Colour standInBlue { 0xff6b8f9e };
 
 // Something with colour and edges for the plate to blur and veil.
 struct StandInEditor : juce::Component
@@ -20,12 +22,12 @@ struct StandInEditor : juce::Component
     StandInEditor() { setSize (pageWidth, pageHeight); }
     void paint (juce::Graphics& g) override
     {
-        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff3a3f44), 0.0f, juce::Colour (0xff16191c),
+        g.setGradientFill (juce::ColourGradient::vertical (standInTop, 0.0f, tarvo::gallery::grounds::darkCard,
                                                            (float) getHeight()));
         g.fillAll();
-        g.setColour (juce::Colour (0xffc9c2ad));
+        g.setColour (tarvo::gallery::grounds::plateFace);
         g.fillRect (0, 0, getWidth(), 40);
-        const juce::Colour knobs[] = { tarvo::ui::colours::signal, tarvo::ui::colours::cream, juce::Colour (0xff6b8f9e) };
+        const juce::Colour knobs[] = { tarvo::ui::colours::signal, tarvo::ui::colours::cream, standInBlue };
         for (int i = 0; i < 6; ++i)
         {
             g.setColour (knobs[i % 3]);

@@ -15,7 +15,11 @@ using tarvo::gallery::paintBackground;
 
 namespace
 {
-const juce::Colour face { 0xffc9c2ad };
+const juce::Colour face { tarvo::gallery::grounds::plateFace };
+const juce::Colour dropShade { 0xcc000000 };  // the shadows shown, strong enough to read
+const juce::Colour innerShade { 0xe0000000 };
+const juce::Colour lightPanel { 0xff8c8f8e }; // a lit panel the light and hardware pages lie on
+const juce::Colour pegShadow { 0xb0000000 };
 
 juce::Path roundedBox (juce::Rectangle<float> r, float corner = 6.0f)
 {
@@ -84,7 +88,7 @@ TARVO_GALLERY_PAGE (shadows_drop, "shadows-drop", 440, 110)
     for (const auto& [radius, name] : radii)
     {
         const auto box = roundedBox ({ x, 14.0f, 80.0f, 56.0f });
-        ui::dropShadow (g, box, juce::Colour (0xcc000000), 3.0f, 5.0f, radius);
+        ui::dropShadow (g, box, dropShade, 3.0f, 5.0f, radius);
         g.setColour (face);
         g.fillPath (box);
         caption (g, name, x, 86.0f);
@@ -105,7 +109,7 @@ TARVO_GALLERY_PAGE (shadows_inner, "shadows-inner", 440, 110)
         blob.addEllipse (x, 14.0f, 80.0f, 56.0f);
         g.setColour (face);
         g.fillPath (blob);
-        ui::innerShadow (g, blob, juce::Colour (0xe0000000), 0.0f, c.dy, c.radius);
+        ui::innerShadow (g, blob, innerShade, 0.0f, c.dy, c.radius);
         caption (g, c.name, x, 86.0f);
         x += 106.0f;
     }
@@ -123,7 +127,7 @@ TARVO_GALLERY_PAGE (shadows_rounded_inner, "shadows-rounded-inner", 440, 110)
         const juce::Rectangle<float> r (x, 14.0f, 80.0f, 56.0f);
         g.setColour (face);
         g.fillRoundedRectangle (r, 6.0f);
-        ui::roundedInnerShadow (g, r, 6.0f, juce::Colour (0xe0000000), 0.0f, 4.0f, 4.0f, c.spread);
+        ui::roundedInnerShadow (g, r, 6.0f, innerShade, 0.0f, 4.0f, 4.0f, c.spread);
         caption (g, c.name, x, 86.0f);
         x += 106.0f;
     }
@@ -132,7 +136,7 @@ TARVO_GALLERY_PAGE (shadows_rounded_inner, "shadows-rounded-inner", 440, 110)
 // The faceplate (900 x 230) seen from the light at (330, -70): pegs cast their shadows away from it.
 TARVO_GALLERY_PAGE (panel_light, "panel-light", 900, 230)
 {
-    g.setColour (juce::Colour (0xff8c8f8e));
+    g.setColour (lightPanel);
     g.fillRect (0, 0, 900, 230);
     for (float y = 30.0f; y < 230.0f; y += 60.0f)
     {
@@ -140,7 +144,7 @@ TARVO_GALLERY_PAGE (panel_light, "panel-light", 900, 230)
         {
             const auto peg = roundedBox ({ x - 7.0f, y - 7.0f, 14.0f, 14.0f }, 3.0f);
             const auto o = ui::lightOffset ({ x, y });
-            ui::dropShadow (g, peg, juce::Colour (0xb0000000), o.x, o.y, 1.5f);
+            ui::dropShadow (g, peg, pegShadow, o.x, o.y, 1.5f);
             g.setColour (face);
             g.fillPath (peg);
         }
@@ -169,7 +173,7 @@ TARVO_GALLERY_PAGE (dial_geometry, "dial-geometry", 220, 130)
 
 TARVO_GALLERY_PAGE (hardware_details, "hardware-details", 330, 240)
 {
-    g.setColour (juce::Colour (0xff8c8f8e));
+    g.setColour (lightPanel);
     g.fillRect (0, 0, 330, 240);
     ui::paintSlotAt (g, 20.0f);
     ui::paintSlot (g, { 70.0f, 64.0f, 30.0f, 22.0f });
@@ -185,7 +189,7 @@ TARVO_GALLERY_PAGE (hardware_details, "hardware-details", 330, 240)
 // The screw head and the top of the short slot at 5 times their size, to judge the shading.
 TARVO_GALLERY_PAGE (hardware_details_zoom, "hardware-details-zoom", 400, 190)
 {
-    g.setColour (juce::Colour (0xff8c8f8e));
+    g.setColour (lightPanel);
     g.fillRect (0, 0, 400, 190);
     juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (juce::AffineTransform::scale (5.0f));

@@ -15,6 +15,10 @@ using tarvo::gallery::paintBackground;
 
 namespace
 {
+const juce::Colour boxOutline { 0x40ffffff };      // the box a text is measured into
+const juce::Colour knobFace { 0xff2a2c2e };        // a plain knob inside each scale
+const juce::Colour engravedKnobFace { 0xff141516 };
+
 void fillVertical (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour top, juce::Colour bottom)
 {
     g.setGradientFill (juce::ColourGradient (top, 0.0f, r.getY(), bottom, 0.0f, r.getBottom(), false));
@@ -34,7 +38,7 @@ TARVO_GALLERY_PAGE (text_anchors, "text-anchors", 300, 120)
         const auto y = 10.0f + 30.0f * (float) anchor;
         const auto width = ui::textLineWidth (f, "THRESHOLD -12");
         const auto left = anchor == 0 ? x : anchor == 1 ? x - 0.5f * width : x - width;
-        g.setColour (juce::Colour (0x40ffffff));
+        g.setColour (boxOutline);
         g.drawRect (juce::Rectangle<float> (left, y, width + 4.0f, 20.0f), 1.0f);
         ui::drawText (g, "THRESHOLD -12", x, y, 20.0f, anchor, f, ui::colours::cream);
         caption (g, "anchor " + juce::String (anchor), 10.0f, y + 5.0f);
@@ -80,7 +84,7 @@ TARVO_GALLERY_PAGE (dial_scales, "dial-scales", 600, 200)
     for (const auto& s : scales)
     {
         const juce::Point<float> centre (x, 90.0f);
-        g.setColour (juce::Colour (0xff2a2c2e));
+        g.setColour (knobFace);
         g.fillEllipse (juce::Rectangle<float> (56.0f, 56.0f).withCentre (centre));
         ui::drawScale (g, centre, 28.0f, *s.labels, s.positions, false, ui::colours::cream, nullptr);
         caption (g, s.name, x - 40.0f, 170.0f);
@@ -97,7 +101,7 @@ TARVO_GALLERY_PAGE (dial_scales_engraved, "dial-scales-engraved", 760, 220)
         const juce::Rectangle<float> plate (190.0f * (float) era, 0.0f, 190.0f, 220.0f);
         fillVertical (g, plate, skin.plateTop, skin.plateBottom);
         ui::drawScale (g, { plate.getCentreX(), 110.0f }, 44.0f, ratios, 0, true, skin.legend, &skin);
-        g.setColour (juce::Colour (0xff141516));
+        g.setColour (engravedKnobFace);
         g.fillEllipse (juce::Rectangle<float> (88.0f, 88.0f).withCentre ({ plate.getCentreX(), 110.0f }));
     }
 }

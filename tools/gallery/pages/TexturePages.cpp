@@ -13,6 +13,12 @@ using tarvo::gallery::paintBackground;
 
 namespace
 {
+const juce::Colour darkPlate { 0xff26272a };
+
+// Greys from dark to light, an orange and a blue: what the era tints turn.
+const juce::uint32 swatches[] = { 0xff282828, 0xff505050, 0xff787878, 0xff999999, 0xffc8c8c8,
+                                  0xfff0f0f0, 0xffc87828, 0xff3c6e9a };
+
 float pixelScaleOf (juce::Graphics& g)
 {
     return g.getInternalContext().getPhysicalPixelScaleFactor();
@@ -49,8 +55,8 @@ TARVO_GALLERY_PAGE (texture_grain, "texture-grain", 300, 170)
 {
     paintBackground (g, 300, 170);
     const auto grain = ui::grainImage();
-    const std::pair<juce::Colour, const char*> grounds[] = { { juce::Colour (0xff8a8478), "over a light plate" },
-                                                             { juce::Colour (0xff26272a), "over a dark plate" } };
+    const std::pair<juce::Colour, const char*> grounds[] = { { tarvo::gallery::grounds::lightPlate, "over a light plate" },
+                                                             { darkPlate, "over a dark plate" } };
     float x = 10.0f;
     for (const auto& [colour, name] : grounds)
     {
@@ -94,8 +100,6 @@ TARVO_GALLERY_PAGE (texture_noise_maps, "texture-noise-maps", 430, 150)
 TARVO_GALLERY_PAGE (texture_era_tints, "texture-era-tints", 470, 250)
 {
     paintBackground (g, 470, 250);
-    const juce::uint32 swatches[] = { 0xff282828, 0xff505050, 0xff787878, 0xff999999, 0xffc8c8c8,
-                                      0xfff0f0f0, 0xffc87828, 0xff3c6e9a };
     for (int era = 0; era < 4; ++era)
     {
         const auto y = 10.0f + 58.0f * (float) era;

@@ -95,7 +95,7 @@ const juce::PopupMenu* subMenuOf (const juce::PopupMenu& menu, const juce::Strin
 
 TARVO_GALLERY_PAGE (toolbar_states, "toolbar-states", 900, 4 * 39 + 3 * toolbarGap)
 {
-    g.fillAll (juce::Colour (0xff0a0a0b));
+    g.fillAll (tarvo::ui::colours::panel::background);
     EditorRig rig;
     auto& toolbar = rig.toolbar();
     toolbar.getProcessor().loadPreset (0);

@@ -11,6 +11,8 @@ using tarvo::gallery::paintBackground;
 
 namespace
 {
+const juce::Colour gridLine { 0x30ffffff };
+
 const char* const faceNames[ui::numTypefaces] = {
     "0 Condensed SemiBold", "1 Condensed Bold", "2 Condensed Black", "3 Regular",
     "4 SemiBold",           "5 Bold",           "6 Marcellus",       "7 Condensed Regular"
@@ -41,7 +43,7 @@ TARVO_GALLERY_PAGE (typefaces, "typefaces", 620, 330)
 TARVO_GALLERY_PAGE (typefaces_tracking, "typefaces-tracking", 420, 220)
 {
     paintBackground (g, 420, 220);
-    g.setColour (juce::Colour (0x30ffffff));
+    g.setColour (gridLine);
     for (int x = 10; x < 420; x += 10)
         g.fillRect ((float) x, 0.0f, 1.0f, 220.0f);
 
