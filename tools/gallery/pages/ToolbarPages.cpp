@@ -98,7 +98,7 @@ TARVO_GALLERY_PAGE (toolbar_states, "toolbar-states", 900, 4 * 39 + 3 * toolbarG
     g.fillAll (juce::Colour (0xff0a0a0b));
     EditorRig rig;
     auto& toolbar = rig.toolbar();
-    toolbar.getProcessor().loadPreset (0);
+    toolbar.getProcessor().presets().loadPreset (0);
     paintToolbarAt (g, toolbar, 0);
 
     rig.processor.peakHold = 1.5f;
@@ -112,7 +112,7 @@ TARVO_GALLERY_PAGE (toolbar_states, "toolbar-states", 900, 4 * 39 + 3 * toolbarG
     EditorRig slotB;
     slotB.processor.selectSlot (1);
     slotB.toolbar().timerCallback();
-    slotB.processor.loadPreset (TarvoProcessor::numFactoryPresets() - 1);
+    slotB.processor.presets().loadPreset (tarvo::numFactoryPresets() - 1);
     paintToolbarAt (g, slotB.toolbar(), 3 * (39 + toolbarGap));
 }
 
