@@ -2,6 +2,7 @@
 // (loadPreset), and their metadata read and rewritten the way the preset browser does.
 #include "tests/fuzz/FuzzSupport.h"
 
+#include "presets/FactoryPreset.h"
 #include "presets/PresetMeta.h"
 #include "presets/PresetsFolder.h"
 

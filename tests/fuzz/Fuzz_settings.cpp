@@ -2,6 +2,7 @@
 // it and changed in it (each change saves the whole file), and a preset loaded while it is there.
 #include "tests/fuzz/FuzzSupport.h"
 
+#include "presets/FactoryPreset.h"
 #include "presets/PresetLists.h"
 #include "base/SettingsStore.h"
 

@@ -1,3 +1,4 @@
+#include "presets/FactoryPreset.h"
 #include "presets/PresetDocument.h"
 #include "presets/PresetMeta.h"
 #include "tests/support/PresetFixture.h"

@@ -3,6 +3,7 @@
 #include "tools/gallery/GalleryPage.h"
 
 #include "editor/EditorContent.h"
+#include "presets/FactoryPreset.h"
 #include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/MenuLook.h"
