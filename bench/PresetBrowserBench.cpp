@@ -68,7 +68,7 @@ struct Rig
 
     TarvoProcessor processor;
     juce::Component parent;
-    tarvo::ui::PresetBrowser browser { processor };
+    tarvo::ui::PresetBrowser browser { processor.presets() };
 };
 
 // Argument: 1 = cold metadata cache (every file parsed), 0 = warm.

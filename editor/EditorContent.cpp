@@ -35,7 +35,7 @@ TarvoEditor::Content::Content (TarvoEditor& ownerEditor, TarvoProcessor& p)
     : editor (ownerEditor),
       processor (p),
       unit1 (nullptr),
-      browser (p),
+      browser (p.presets()),
       eraAttachment (parameter (p, ids::era), [this] (float) { refreshEraArtwork(); }, nullptr),
       era2Attachment (parameter (p, ids::era2), [this] (float) { refreshEraArtwork(); }, nullptr),
       dualUnitAttachment (parameter (p, ids::dualUnit), [this] (float v) { dualUnitRequested (juce::roundToInt (v)); }, nullptr),

@@ -2,8 +2,9 @@
 
 #include "presets/PresetMeta.h"
 #include "presets/PresetsFolder.h"
+#include "presets/FactoryPreset.h"
 #include "presets/UserPresetLibrary.h"
-#include "processor/TarvoProcessor.h"
+#include "processor/PresetManager.h"
 #include "editor/NoticePlate.h"
 
 namespace tarvo::editor
@@ -32,18 +33,18 @@ PresetMeta metaOf (const Values& values)
     return meta;
 }
 
-juce::File currentUserPresetFile (const TarvoProcessor& processor)
+juce::File currentUserPresetFile (const PresetManager& presets)
 {
-    const auto index = processor.getCurrentPreset().index;
-    if (! processor.isUserPresetIndex (index))
+    const auto index = presets.getCurrentPreset().index;
+    if (! presets.isUserPresetIndex (index))
         return {};
-    return processor.getUserPresets()[index - TarvoProcessor::numFactoryPresets()];
+    return presets.getUserPresets()[index - numFactoryPresets()];
 }
 
-void saveNow (TarvoProcessor& processor, juce::Component::SafePointer<juce::Component> parent, const Values& values,
+void saveNow (PresetManager& presets, juce::Component::SafePointer<juce::Component> parent, const Values& values,
               Reply reply)
 {
-    if (processor.saveUserPresetWithMeta (values.name, metaOf (values)))
+    if (presets.saveUserPresetWithMeta (values.name, metaOf (values)))
         return reply (true);
 
     if (parent == nullptr)
@@ -68,20 +69,21 @@ juce::String presetSaveFailedNotice (const juce::String& name, const juce::File&
     return notice;
 }
 
-void savePresetAs (TarvoProcessor& processor, juce::Component& alertParent, const Values& values, Reply reply)
+void savePresetAs (PresetManager& presets, juce::Component& alertParent, const Values& values, Reply reply)
 {
     const auto target = userPresetFileFor (presetsFolder(), values.name);
-    const bool takenByAnother = target != juce::File() && target.exists() && target != currentUserPresetFile (processor);
+    const bool takenByAnother = target != juce::File() && target.exists() && target != currentUserPresetFile (presets);
 
     juce::Component::SafePointer<juce::Component> parent (&alertParent);
     if (! takenByAnother)
-        return saveNow (processor, parent, values, std::move (reply));
+        return saveNow (presets, parent, values, std::move (reply));
 
-    // The processor outlives its editor: while the alert's parent exists, so does the processor.
+    // The presets live as long as the processor, which outlives its editor: while the alert's parent
+    // exists, so do the presets.
     openAlert (alertParent, replacePresetQuestion (presetDisplayName (target)), true,
-               [&processor, parent, values, reply] (bool replace) {
+               [&presets, parent, values, reply] (bool replace) {
                    if (replace && parent != nullptr)
-                       saveNow (processor, parent, values, reply);
+                       saveNow (presets, parent, values, reply);
                    else
                        reply (false);
                });

@@ -4,7 +4,10 @@
 
 #include <JuceHeader.h>
 
-class TarvoProcessor;
+namespace tarvo
+{
+class PresetManager;
+}
 
 // What the toolbar's Save As does with the values of the "Save preset" plate. Message thread only.
 namespace tarvo::editor
@@ -15,7 +18,7 @@ namespace tarvo::editor
 // front of the plate, over the editor's overlay layer that holds alertParent); CANCEL answers false,
 // so the plate stays open for another name. A failed save shows a notice there and answers false
 // once it is dismissed.
-void savePresetAs (TarvoProcessor& processor, juce::Component& alertParent,
+void savePresetAs (PresetManager& presets, juce::Component& alertParent,
                    const ui::PresetMetaPlate::Values& values, ui::PresetMetaPlate::Reply reply);
 
 // The alerts' texts.

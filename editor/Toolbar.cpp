@@ -5,6 +5,7 @@
 #include "editor/PanelPainting.h"
 #include "editor/PresetSaveAs.h"
 #include "online/UpdateChecker.h"
+#include "presets/FactoryPreset.h"
 #include "presets/PresetMeta.h"
 #include "presets/PresetMetaCache.h"
 #include "presets/PresetsFolder.h"
@@ -58,6 +59,7 @@ void setGlyph (ToolButton& key, const char* glyph, float height)
 TarvoEditor::Toolbar::Toolbar (TarvoEditor& ownerEditor, TarvoProcessor& p)
     : editor (ownerEditor),
       processor (p),
+      presets (p.presets()),
       prevKey (utf8 ("\xe2\x80\xb9"), false),
       nextKey (utf8 ("\xe2\x80\xba"), false),
       saveKey ("Save", false),
@@ -69,7 +71,7 @@ TarvoEditor::Toolbar::Toolbar (TarvoEditor& ownerEditor, TarvoProcessor& p)
 {
     setSize (tarvo::editor::contentWidth, TarvoEditor::toolbarHeight);
     buildKeys();
-    processor.presetChangeBroadcaster.addChangeListener (this);
+    presets.presetChangeBroadcaster.addChangeListener (this);
     tarvo::online::UpdateChecker::getInstance().addChangeListener (this);
     setTooltip (presetsTip());
     startTimer (timerIntervalMs);
@@ -78,7 +80,7 @@ TarvoEditor::Toolbar::Toolbar (TarvoEditor& ownerEditor, TarvoProcessor& p)
 TarvoEditor::Toolbar::~Toolbar()
 {
     stopTimer();
-    processor.presetChangeBroadcaster.removeChangeListener (this);
+    presets.presetChangeBroadcaster.removeChangeListener (this);
     tarvo::online::UpdateChecker::getInstance().removeChangeListener (this);
 }
 
@@ -99,7 +101,7 @@ void TarvoEditor::Toolbar::buildKeys()
     const KeySpec keys[] = {
         { prevKey, { 114, 8, 22, 23 }, presetsTip(), [this] { stepPreset (-1); } },
         { nextKey, { 424, 8, 22, 23 }, presetsTip(), [this] { stepPreset (1); } },
-        { defaultKey, { 452, 8, 24, 23 }, utf8 ("LOAD DEFAULT \xc2\xb7 back to the default preset"), [this] { processor.loadDefaultPreset(); } },
+        { defaultKey, { 452, 8, 24, 23 }, utf8 ("LOAD DEFAULT \xc2\xb7 back to the default preset"), [this] { presets.loadDefaultPreset(); } },
         { saveKey, { 482, 8, 40, 23 }, presetsTip(), [this] { save(); } },
         { saveAsKey, { 528, 8, 54, 23 }, presetsTip(), [this] { askSaveAs(); } },
         { undoKey, { 588, 7, 28, 24 }, utf8 ("UNDO \xc2\xb7 undo the last change"), [this] { processor.undoManager.undo(); } },
@@ -140,15 +142,15 @@ void TarvoEditor::Toolbar::buildKeys()
 
 void TarvoEditor::Toolbar::stepPreset (int direction)
 {
-    processor.rescanUserPresets();
-    const int numFactory = TarvoProcessor::numFactoryPresets();
-    const auto userFiles = processor.getUserPresets();
+    presets.rescanUserPresets();
+    const int numFactory = tarvo::numFactoryPresets();
+    const auto userFiles = presets.getUserPresets();
     const int total = numFactory + userFiles.size();
     if (total == 0)
         return;
 
     // A user preset file that cannot be read is stepped past, so the keys never stick on it.
-    int target = processor.getCurrentPreset().index;
+    int target = presets.getCurrentPreset().index;
     for (int tries = 0; tries < total; ++tries)
     {
         if (direction < 0)
@@ -158,19 +160,19 @@ void TarvoEditor::Toolbar::stepPreset (int direction)
         if (target < numFactory || tarvo::isReadablePresetFile (userFiles[target - numFactory]))
             break;
     }
-    if (! processor.loadPreset (target) && target >= numFactory)
+    if (! presets.loadPreset (target) && target >= numFactory)
         showNotice (tarvo::presetNotLoadedMessage (userFiles[target - numFactory])); // changed since the look
 }
 
 void TarvoEditor::Toolbar::save()
 {
-    const auto current = processor.getCurrentPreset();
-    if (processor.isUserPresetIndex (current.index))
+    const auto current = presets.getCurrentPreset();
+    if (presets.isUserPresetIndex (current.index))
     {
         // Saving over the preset keeps its category, tags and description. The processor logs a
         // failed write; the notice tells the user.
-        const auto file = processor.getUserPresets()[current.index - TarvoProcessor::numFactoryPresets()];
-        if (! processor.saveUserPresetWithMeta (current.name, tarvo::readPresetMeta (file)))
+        const auto file = presets.getUserPresets()[current.index - tarvo::numFactoryPresets()];
+        if (! presets.saveUserPresetWithMeta (current.name, tarvo::readPresetMeta (file)))
             showNotice (tarvo::editor::presetSaveFailedNotice (current.name, tarvo::presetsFolder()));
     }
     else
@@ -317,7 +319,7 @@ void TarvoEditor::Toolbar::paintName (juce::Graphics& g)
     g.drawRoundedRectangle (142.4f, 6.5f, 275.0f, 25.0f, 3.0f, 1.0f);
     // A name too long for the field ends with an ellipsis inside it (before the banner, if shown).
     g.setColour (nameInk);
-    tarvo::ui::drawTextInBox (g, tarvo::ui::font (tarvo::ui::Face::barlowCondensedSemiBold, 12.0f, 0.06f), processor.getCurrentPreset().name,
+    tarvo::ui::drawTextInBox (g, tarvo::ui::font (tarvo::ui::Face::barlowCondensedSemiBold, 12.0f, 0.06f), presets.getCurrentPreset().name,
                               nameTextBounds(), juce::Justification::centredLeft, true);
 }
 

@@ -11,6 +11,10 @@
 #include <memory>
 
 class TarvoProcessor;
+namespace tarvo
+{
+class PresetManager;
+}
 
 // The 900 x 39 bar at the top of the editor content: the logo key (quick guide), the preset name
 // field with its step keys, load-default, Save and Save As, undo and redo, the unit-slot keys A to
@@ -109,6 +113,7 @@ private:
     bool peakLit = false;
     TarvoEditor& editor;
     TarvoProcessor& processor;
+    tarvo::PresetManager& presets;
     tarvo::ui::ToolButton prevKey, nextKey, saveKey, saveAsKey, undoKey, redoKey, menuKey, defaultKey;
     std::array<std::unique_ptr<tarvo::ui::ToolButton>, 4> slotKeys;
     std::unique_ptr<juce::FileChooser> fileChooser;

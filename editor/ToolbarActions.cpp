@@ -32,7 +32,7 @@ juce::Component& TarvoEditor::Toolbar::plateParent()
 
 void TarvoEditor::Toolbar::askSaveAs()
 {
-    const auto current = processor.getCurrentPreset();
+    const auto current = presets.getCurrentPreset();
     tarvo::ui::PresetMetaPlate::Values values;
     values.name = current.index < 0 ? juce::String ("My preset") : current.name;
     values.category = "User";
@@ -53,7 +53,7 @@ void TarvoEditor::Toolbar::savePresetAs (const tarvo::ui::PresetMetaPlate::Value
                                          tarvo::ui::PresetMetaPlate::Reply reply)
 {
     // Asks before replacing another user preset; a failure is logged by the processor and shown.
-    tarvo::editor::savePresetAs (processor, editor, values,
+    tarvo::editor::savePresetAs (presets, editor, values,
                                  reply != nullptr ? std::move (reply) : [] (bool) {});
 }
 
@@ -85,11 +85,11 @@ void TarvoEditor::Toolbar::presetFileChosen (bool save, const juce::File& chosen
     if (save)
     {
         const auto file = chosen.withFileExtension (presetExtension);
-        if (! processor.savePresetFile (file))
+        if (! presets.savePresetFile (file))
             showNotice ("The preset file could not be saved. Check that this folder can be written to:\n"
                         + file.getParentDirectory().getFullPathName());
     }
-    else if (! processor.loadPresetFile (chosen))
+    else if (! presets.loadPresetFile (chosen))
     {
         showNotice ("The preset file could not be loaded. It is missing, unreadable or not a TARVO-20 preset:\n"
                     + chosen.getFullPathName());

@@ -169,7 +169,7 @@ juce::PopupMenu TarvoEditor::Toolbar::buildMenu()
     if (checker.isUpdateAvailable())
         add (row ("Update available: " + checker.getUpdateInfo().latest + utf8 ("\xe2\x80\xa6"), {}, [] (Toolbar& t) { t.showUpdatePlate(); }),
              "UPDATE \xc2\xb7 what is new, and the download link");
-    add (row ("Init preset", {}, [] (Toolbar& t) { t.getProcessor().loadDefaultPreset(); }),
+    add (row ("Init preset", {}, [] (Toolbar& t) { t.getProcessor().presets().loadDefaultPreset(); }),
          "INIT \xc2\xb7 back to the default preset (keeps the unit and session options)");
     add (row (utf8 ("Copy A \xe2\x86\x92 B"), "Ctrl+Shift+C", [] (Toolbar& t) { t.getProcessor().copySlotAToB(); }),
          "COPY A > B \xc2\xb7 copies unit slot A into slot B, to compare a variation");

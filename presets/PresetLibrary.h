@@ -15,8 +15,8 @@ struct CurrentPreset
 };
 
 // What the preset browser may do with the presets of one plug-in instance: list the user preset
-// files, load, rename, delete and describe presets. The processor is the one library; the browser
-// sees it only through this face. Message thread only, unless a line says otherwise.
+// files, load, rename, delete and describe presets. Each instance has one, its processor's preset
+// manager; the browser sees it only through this face. Message thread only, unless a line says otherwise.
 class PresetLibrary
 {
 public:

@@ -14,6 +14,9 @@ public:
     // Returns whether the parameter was written (see TarvoProcessor::setPlainValue).
     virtual bool setPlainValue (const juce::String& id, float plainValue) = 0;
     virtual float plainValueOf (const juce::String& id) const = 0;
+    // Writes every parameter the tree names (plain values) as one undo step: the one way a whole
+    // set of values (a preset, a comparison slot) reaches the parameters.
+    virtual void applyPresetTree (const juce::ValueTree& tree) = 0;
     // Closes the undo transaction that holds the latest parameter changes.
     virtual void beginUndoStep() = 0;
     // The processor's timer runs its steps on the next tick.

@@ -1,7 +1,4 @@
-// Preset files: one "TARVO20PRESET" element whose attributes are the plain values of the
-// parameters that presets carry, by parameter id, in host order; optional metadata attributes
-// after them. Files are read as untrusted input (see presets/PresetDocument.h).
-#include "processor/TarvoProcessor.h"
+#include "processor/PresetFiles.h"
 
 #include "presets/PresetDocument.h"
 #include "presets/PresetExclusions.h"
@@ -23,39 +20,22 @@ void logPresetReadFailure (const juce::File& file)
 }
 } // namespace
 
-juce::ValueTree TarvoProcessor::defaultPresetTree() const
+namespace tarvo
 {
-    juce::ValueTree tree ("SLOT");
-    for (auto* p : getParameters())
+bool writePresetDocument (const juce::File& file, const juce::AudioProcessor& processor)
+{
+    juce::XmlElement root (presetRootTag);
+    for (auto* p : processor.getParameters())
         if (auto* parameter = dynamic_cast<const juce::RangedAudioParameter*> (p))
-            if (! tarvo::isExcludedFromPresets (parameter->getParameterID()))
-                tree.setProperty (parameter->getParameterID(),
-                                  static_cast<double> (parameter->convertFrom0to1 (parameter->getDefaultValue())),
-                                  nullptr);
-    return tree;
-}
-
-// The live values, freshly converted from the parameters, in host order.
-bool TarvoProcessor::writePresetDocument (const juce::File& file) const
-{
-    const auto live = captureSlotTree ({});
-    juce::XmlElement root (tarvo::presetRootTag);
-    for (int i = 0; i < live.getNumProperties(); ++i)
-    {
-        const auto id = live.getPropertyName (i);
-        if (! tarvo::isExcludedFromPresets (id.toString()))
-            root.setAttribute (id, static_cast<double> (live[id]));
-    }
+            if (! isExcludedFromPresets (parameter->paramID))
+                root.setAttribute (parameter->paramID, static_cast<double> (parameter->convertFrom0to1 (parameter->getValue())));
     return root.writeTo (file);
 }
 
-// Lays the file's parameter values over the tree: only attributes that name one of its properties,
-// read as numbers at float precision. A value that is not finite counts as absent. Failures and
-// ignored values are logged; on failure the tree is untouched.
-bool TarvoProcessor::readPresetValues (const juce::File& file, juce::ValueTree& tree) const
+bool readPresetValues (const juce::File& file, juce::ValueTree& tree)
 {
-    const auto xml = tarvo::parsePresetFileXml (file);
-    if (xml == nullptr || ! tarvo::hasPresetRoot (*xml))
+    const auto xml = parsePresetFileXml (file);
+    if (xml == nullptr || ! hasPresetRoot (*xml))
     {
         logPresetReadFailure (file);
         return false;
@@ -76,32 +56,12 @@ bool TarvoProcessor::readPresetValues (const juce::File& file, juce::ValueTree& 
     }
 
     if (ignored > 0)
-        tarvo::writeLog ("preset: ignored " + juce::String (ignored) + " value(s) that are not numbers in "
-                         + quotedFileName (file));
+        writeLog ("preset: ignored " + juce::String (ignored) + " value(s) that are not numbers in " + quotedFileName (file));
     return true;
 }
 
-void TarvoProcessor::logPresetSaveFailure (const juce::File& file)
+void logPresetSaveFailure (const juce::File& file)
 {
-    tarvo::writeLog ("preset: could not save " + quotedFileName (file) + " (folder not writable?)");
+    writeLog ("preset: could not save " + quotedFileName (file) + " (folder not writable?)");
 }
-
-bool TarvoProcessor::savePresetFile (const juce::File& file)
-{
-    if (writePresetDocument (file))
-        return true;
-    logPresetSaveFailure (file);
-    return false;
-}
-
-bool TarvoProcessor::loadPresetFile (const juce::File& file)
-{
-    auto tree = defaultPresetTree();
-    if (! readPresetValues (file, tree))
-        return false;
-
-    applyPresetTree (tree);
-    rescanUserPresets();
-    setCurrentPreset (combinedIndexOf (file), file.getFileNameWithoutExtension());
-    return true;
-}
+} // namespace tarvo

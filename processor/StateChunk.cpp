@@ -1,10 +1,10 @@
 // The host state: one XML document (root "TARVO", stateVersion 3) in JUCE's binary XML framing.
 // Hosts call both functions on threads of their own, often not the message thread: everything
-// shared with the message thread is an atomic or is touched under stateLock.
+// shared with the message thread is an atomic or is touched under a lock (stateLock, or the preset
+// manager's own for the current preset).
 #include "processor/TarvoProcessor.h"
 
 #include "parameters/ParameterIds.h"
-#include "presets/FactoryPreset.h"
 #include "base/LogWriter.h"
 #include "base/OutsideText.h"
 #include "processor/RestoreOnThisThread.h"
@@ -169,20 +169,6 @@ RestoredSlots readSlots (const juce::ValueTree& slotsElement, const juce::AudioP
     return slots;
 }
 
-// The combined preset index of a name: factory presets first, then the user preset files.
-int presetIndexOf (const juce::String& name, const juce::Array<juce::File>& userPresets)
-{
-    const auto& factory = tarvo::factoryPresets();
-    for (size_t i = 0; i < factory.size(); ++i)
-        if (factory[i].name == name)
-            return static_cast<int> (i);
-
-    for (int i = 0; i < userPresets.size(); ++i)
-        if (userPresets.getReference (i).getFileNameWithoutExtension() == name)
-            return static_cast<int> (factory.size()) + i;
-    return -1;
-}
-
 // The restored document with a "PARAM" child for every parameter, as the parameter state would hold
 // it: the layout that later saves fill with the live values.
 juce::ValueTree withEveryParameter (const juce::ValueTree& tree, const juce::AudioProcessor& processor)
@@ -232,7 +218,7 @@ juce::String couldNotReadLine (int sizeInBytes)
 void TarvoProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const juce::ScopedLock writers (parameterWritersLock);
-    applyPendingProgram(); // a program chosen before this call is part of the state
+    presetManager.applyPendingProgram(); // a program chosen before this call is part of the state
 
     const auto restored = [this] { const juce::ScopedLock sl (stateLock); return restoredState; }();
     auto tree = withEveryParameter (restored.isValid() ? restored : initialDocument, *this);
@@ -240,7 +226,7 @@ void TarvoProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     tree.setProperty (ids::stateVersion, currentStateVersion, nullptr);
     SessionSettings::writeTo (tree);
-    tree.setProperty (ids::presetName, getCurrentPreset().name, nullptr);
+    tree.setProperty (ids::presetName, presetManager.getCurrentPreset().name, nullptr);
     replaceChild (tree, ids::MIDI, makeMidiElement (getMidiMappings()));
 
     // The active slot takes the live settings, so the written slot always matches the PARAMs.
@@ -283,8 +269,7 @@ bool TarvoProcessor::restoreState (const void* data, int sizeInBytes)
     const tarvo::RestoreOnThisThread restoring; // its writes are not the plug-in's own values
 
     // A host program change still waiting for the message thread would undo what follows.
-    cancelPendingUpdate();
-    pendingProgram.store (-1);
+    presetManager.dropPendingProgram();
 
     const auto xml = xmlFromChunk (data, sizeInBytes);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (ids::stateRootId.toString()))
@@ -317,11 +302,9 @@ bool TarvoProcessor::restoreState (const void* data, int sizeInBytes)
     const auto slots = readSlots (tree.getChildWithName (ids::SLOTS), *this);
     tree.removeChild (tree.getChildWithName (ids::SLOTS), nullptr);
 
+    presetManager.restoreCurrentPreset (presetName);
     {
         const juce::ScopedLock sl (stateLock);
-        currentPresetIndex = presetIndexOf (presetName, userPresets);
-        currentPresetName = presetName;
-
         for (size_t i = 0; i < slots.trees.size(); ++i)
         {
             slotTrees[i] = slots.trees[i];
@@ -364,10 +347,4 @@ void TarvoProcessor::startUndoHistoryAfterRestore()
 {
     parameters.copyState();
     undoManager.clearUndoHistory();
-}
-
-TarvoProcessor::CurrentPreset TarvoProcessor::getCurrentPreset() const
-{
-    const juce::ScopedLock sl (stateLock);
-    return { currentPresetIndex, currentPresetName };
 }

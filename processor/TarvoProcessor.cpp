@@ -22,7 +22,6 @@ TarvoProcessor::TarvoProcessor()
 {
     initialDocument = parameters.state.createCopy();
 
-    rescanUserPresets();
     addListener (this);
     wakeTimer();
     chooseInstanceSerial();
@@ -33,7 +32,6 @@ TarvoProcessor::~TarvoProcessor()
 {
     timerWake.disconnect(); // nothing starts the timer again
     stopTimer();
-    cancelPendingUpdate();
     removeListener (this);
 }
 

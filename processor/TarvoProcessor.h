@@ -3,7 +3,6 @@
 #include <JuceHeader.h>
 
 #include "engine/Engine.h"
-#include "presets/PresetLibrary.h"
 #include "processor/HostStateCalls.h"
 #include "processor/ParameterWriter.h"
 #include "presets/PresetMeta.h"
@@ -13,6 +12,7 @@
 #include "processor/MessageThreadWake.h"
 #include "processor/MidiLearn.h"
 #include "processor/ParameterHandles.h"
+#include "processor/PresetManager.h"
 #include "processor/SessionSettings.h"
 #include "processor/SilenceSleep.h"
 
@@ -31,11 +31,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 // parameters (vuCalibration, meterMode, uiScale ...) are members through tarvo::SessionSettings.
 class TarvoProcessor : public juce::AudioProcessor,
                        private juce::Timer,
-                       private juce::AsyncUpdater,
                        private juce::AudioProcessorListener,
                        public tarvo::CheckedStateRestore,
                        public tarvo::SessionSettings,
-                       public tarvo::PresetLibrary,
                        public tarvo::HostStateCalls,
                        public tarvo::ParameterWriter
 {
@@ -57,10 +55,11 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
-    int getNumPrograms() override;
-    int getCurrentProgram() override;
-    void setCurrentProgram (int) override;
-    const juce::String getProgramName (int) override;
+    // Host programs: the preset manager's (PresetManager.h).
+    int getNumPrograms() override { return presetManager.numPrograms(); }
+    int getCurrentProgram() override { return presetManager.currentProgram(); }
+    void setCurrentProgram (int program) override { presetManager.selectProgram (program); }
+    const juce::String getProgramName (int program) override { return presetManager.programName (program); }
     void changeProgramName (int, const juce::String&) override {}
 
     void getStateInformation (juce::MemoryBlock&) override;
@@ -98,34 +97,11 @@ public:
     // parameter's default.
     tarvo::EngineSettings makeEngineSettings() const;
 
-    // Presets, on the message thread. A combined preset index numbers the factory presets
-    // 0 .. numFactoryPresets() - 1, then the user preset files in list order; -1 is none ("Default",
-    // an imported file from elsewhere, a deleted preset). Changes of the current preset, the list
-    // or a preset's metadata are announced through presetChangeBroadcaster.
-    static int numFactoryPresets();
-    bool isUserPresetIndex (int index) const override;
-    void rescanUserPresets() override;
-    bool saveUserPreset (const juce::String& name);
-    bool saveUserPresetWithMeta (const juce::String& name, const tarvo::PresetMeta& meta);
-    bool savePresetFile (const juce::File& file);
-    bool loadPresetFile (const juce::File& file);
-    bool loadPreset (int index) override; // false (nothing changed) for a user preset that cannot be read
-    void loadDefaultPreset() override;
-    void setCurrentPreset (int index, const juce::String& name);
-    bool setUserPresetMeta (int index, const tarvo::PresetMeta& meta) override;
-    // To the desktop's trash only; false (the file untouched) when it cannot go there, so that the
-    // user is asked before deleteUserPresetForGood removes it for good.
-    bool deleteUserPreset (int index) override;
-    bool deleteUserPresetForGood (int index) override;
-    // The star and the recent-list entry move with the preset to its new name.
-    bool renameUserPreset (int index, const juce::String& newName) override;
-    // Type "SLOT", every parameter that presets carry at its default plain value.
-    juce::ValueTree defaultPresetTree() const;
+    // The presets of this instance: user presets, preset files, the current preset (PresetManager.h).
+    tarvo::PresetManager& presets() noexcept { return presetManager; }
+    const tarvo::PresetManager& presets() const noexcept { return presetManager; }
     // Writes every parameter the tree names (plain values) as one undo step.
-    void applyPresetTree (const juce::ValueTree& tree);
-
-    // A copy of the user preset list, safe on any thread (getCurrentPreset likewise).
-    juce::Array<juce::File> getUserPresets() const override;
+    void applyPresetTree (const juce::ValueTree& tree) override;
 
     // The serial number of the unit this instance models (2020 is shown and modelled as 1967).
     int currentUnitSerial() const;
@@ -175,14 +151,9 @@ public:
     // Unit 2's gain reduction for its meter, positive dB, as the audio thread last published it.
     float unit2GainReductionDb() const { return engine.gainReduction2MeterDb.load (std::memory_order_relaxed); }
 
-    using CurrentPreset = tarvo::CurrentPreset;
-    CurrentPreset getCurrentPreset() const override;
-
     // Members in construction order. The settings members are written by the editor and the state
     // restore and read by the audio thread.
-    juce::ChangeBroadcaster presetChangeBroadcaster;
     juce::ChangeBroadcaster midiMapChangeBroadcaster;
-    std::atomic<int> pendingProgram { -1 };
     // The undo history and the parameter state's tree (parameters.state) are used on the message
     // thread only: gesture ends, the parameter state's own flush, undo and redo, and the history's
     // fresh start after a restore all run there. A host's save and restore on another thread never
@@ -227,8 +198,8 @@ private:
     std::atomic<bool> unit2Seeded { false };
     std::atomic<int> lastDualUnit { 0 }; // dualUnit index seen by the previous timer tick; a restore sets it too
 
-    // Guards the slot trees, restoredState, the current preset and the user-preset list, which
-    // the host's state calls share with the message thread. Never taken on the audio thread, and
+    // Guards the slot trees and restoredState, which the host's state calls share with the
+    // message thread. Never taken on the audio thread, and
     // held only while those members are touched: never across parameter writes or host calls.
     // Slot trees and restoredState are replaced whole, never edited in place.
     mutable juce::CriticalSection stateLock;
@@ -260,9 +231,7 @@ private:
     juce::ValueTree restoredState;
     juce::ValueTree initialDocument; // the parameter state's tree as built: the layout a new instance saves
 
-    juce::Array<juce::File> userPresets;
-    int currentPresetIndex = -1;
-    juce::String currentPresetName { "Default" };
+    tarvo::PresetManager presetManager { parameters, *this, parameterWritersLock };
 
     float keptLoudnessDb = -100.0f;
     std::atomic<double> levelMatchDeadlineMs { 0.0 }; // millisecond counter; 0 = none pending. A restore on any thread disarms it.
@@ -279,19 +248,6 @@ private:
     int copySidechain (const juce::AudioBuffer<float>&);
     void raisePeakHold (float peak);
 
-    // Preset bookkeeping; every access holds stateLock (through lockPresetState) for its own length only.
-    juce::ScopedLock lockPresetState() const;
-    void storeUserPresets (const juce::Array<juce::File>& files);
-    void storeCurrentPreset (int index, const juce::String& name);
-    juce::File userPresetFile (int index) const; // empty unless index is a user preset's
-    int combinedIndexOf (const juce::File& file) const; // -1 when the file is not listed
-
-    // Preset files.
-    bool writePresetDocument (const juce::File& file) const;
-    bool readPresetValues (const juce::File& file, juce::ValueTree& tree) const;
-    static void logPresetSaveFailure (const juce::File& file);
-    bool removeUserPreset (int index, const std::function<bool (const juce::File&)>& remove);
-    void sendPresetChange() { presetChangeBroadcaster.sendChangeMessage(); }
     void chooseInstanceSerial();
 
     // The 33 ms timer runs only while it has work: a latency the host has not been told, MIDI
@@ -303,8 +259,6 @@ private:
     void wakeTimer() noexcept override { timerWake.request(); }
     bool timerHasWork() const;
     void stopTimerIfIdle();
-    void handleAsyncUpdate() override;
-    void applyPendingProgram(); // loads a host program that setCurrentProgram left for later
 
     // Any thread, the audio thread included (host automation): the next tick checks the links.
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override;

@@ -2,6 +2,7 @@
 // (loadPreset), and their metadata read and rewritten the way the preset browser does.
 #include "tests/fuzz/FuzzSupport.h"
 
+#include "presets/FactoryPreset.h"
 #include "presets/PresetMeta.h"
 #include "presets/PresetsFolder.h"
 
@@ -25,9 +26,9 @@ std::vector<float> normalisedValues (TarvoProcessor& p)
 
 int userIndexOf (TarvoProcessor& p, const juce::File& file)
 {
-    const auto list = p.getUserPresets();
+    const auto list = p.presets().getUserPresets();
     const auto i = list.indexOf (file);
-    return i < 0 ? -1 : TarvoProcessor::numFactoryPresets() + i;
+    return i < 0 ? -1 : tarvo::numFactoryPresets() + i;
 }
 
 // Loading from the folder after a metadata rewrite gives the values the import gave.
@@ -54,12 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto file = tarvo::presetsFolder().getChildFile ("Fuzzed.tarvo20");
     writeBytes (file, data, size);
 
-    p.loadDefaultPreset();
-    const auto imported = p.loadPresetFile (file);
+    p.presets().loadDefaultPreset();
+    const auto imported = p.presets().loadPresetFile (file);
     checkProcessor (p);
     const auto importedValues = normalisedValues (p);
 
-    p.rescanUserPresets();
+    p.presets().rescanUserPresets();
     const auto index = userIndexOf (p, file);
     if (index < 0)
         return 0; // an empty input removes the file
@@ -68,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     meta.tags.add ("fuzz");
     const auto rewritten = tarvo::writePresetMeta (file, meta);
 
-    p.loadDefaultPreset();
-    p.loadPreset (index);
+    p.presets().loadDefaultPreset();
+    p.presets().loadPreset (index);
     checkProcessor (p);
     if (imported && rewritten)
         checkSameValues (p, importedValues);

@@ -2,6 +2,7 @@
 // it and changed in it (each change saves the whole file), and a preset loaded while it is there.
 #include "tests/fuzz/FuzzSupport.h"
 
+#include "presets/FactoryPreset.h"
 #include "presets/PresetLists.h"
 #include "base/SettingsStore.h"
 
@@ -40,10 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     tarvo::recentPresets();
 
     // Loading a factory preset puts it first in the recent list, also over a file full of junk.
-    const auto presetIndex = static_cast<int> (size % static_cast<size_t> (TarvoProcessor::numFactoryPresets()));
-    p.loadPreset (presetIndex);
+    const auto presetIndex = static_cast<int> (size % static_cast<size_t> (tarvo::numFactoryPresets()));
+    p.presets().loadPreset (presetIndex);
     checkProcessor (p);
-    const auto expectedFirst = "F:" + p.getCurrentPreset().name;
+    const auto expectedFirst = "F:" + p.presets().getCurrentPreset().name;
     checkRecentList (expectedFirst);
 
     tarvo::setPresetHidden (expectedFirst.substring (2), true);

@@ -28,20 +28,20 @@ void writeStates (const juce::File& folder)
     writeBlock (folder.getChildFile ("new-instance.state"), stateOf (*p));
 
     // A factory preset in slot A, another in slot C with level matching and a trim.
-    p->loadPreset (7);
+    p->presets().loadPreset (7);
     p->selectSlot (2);
-    p->loadPreset (40);
+    p->presets().loadPreset (40);
     p->levelMatchAB.store (true);
     p->setVuCalibration (3);
     writeBlock (folder.getChildFile ("two-slots.state"), stateOf (*p));
 
     // All four slots, a MIDI map and a user preset name.
     p->selectSlot (1);
-    p->loadPreset (63);
+    p->presets().loadPreset (63);
     p->selectSlot (3);
-    p->loadPreset (89);
+    p->presets().loadPreset (89);
     p->applyMidiTemplate (20);
-    p->saveUserPreset ("Seed Preset");
+    p->presets().saveUserPreset ("Seed Preset");
     const auto full = stateOf (*p);
     writeBlock (folder.getChildFile ("four-slots-midi.state"), full);
 
@@ -70,12 +70,12 @@ void writePresets (const juce::File& folder)
 {
     auto p = makePreparedProcessor();
     folder.createDirectory();
-    p->loadPreset (12);
-    p->savePresetFile (folder.getChildFile ("factory-12.tarvo20"));
+    p->presets().loadPreset (12);
+    p->presets().savePresetFile (folder.getChildFile ("factory-12.tarvo20"));
 
-    p->loadPreset (55);
+    p->presets().loadPreset (55);
     const auto withMeta = folder.getChildFile ("with-meta.tarvo20");
-    p->savePresetFile (withMeta);
+    p->presets().savePresetFile (withMeta);
     tarvo::PresetMeta meta;
     meta.category = "Drums";
     meta.tags = tarvo::parseTags ("punchy, room;bus");
@@ -86,8 +86,8 @@ void writePresets (const juce::File& folder)
 void writeSettings (const juce::File& folder)
 {
     auto p = makePreparedProcessor();
-    p->loadPreset (3);
-    p->loadPreset (17);
+    p->presets().loadPreset (3);
+    p->presets().loadPreset (17);
     tarvo::setPresetHidden ("Vocal Smooth", true);
     tarvo::setShowHiddenPresets (true);
     tarvo::settings::release();

@@ -16,8 +16,8 @@ namespace tarvo::test
 class PresetFixture : public testing::Test, private juce::ChangeListener
 {
 protected:
-    PresetFixture() { processor.presetChangeBroadcaster.addChangeListener (this); }
-    ~PresetFixture() override { processor.presetChangeBroadcaster.removeChangeListener (this); }
+    PresetFixture() { processor.presets().presetChangeBroadcaster.addChangeListener (this); }
+    ~PresetFixture() override { processor.presets().presetChangeBroadcaster.removeChangeListener (this); }
 
     static juce::File folder() { return presetsFolder(); }
     static juce::File presetFile (const juce::String& name) { return folder().getChildFile (name + ".tarvo20"); }

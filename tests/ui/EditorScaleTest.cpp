@@ -212,7 +212,7 @@ TEST_F (EditorScale, EveryPopupIsDrawnAtTheEditorsScale)
         toolbar().onPresetNameClick (toolbar().nameArea.toNearestInt());
         auto& browser = content().getBrowser();
         ASSERT_TRUE (browser.isVisible());
-        browser.showRowMenu ({ processor->getCurrentPreset().name, 0 });
+        browser.showRowMenu ({ processor->presets().getCurrentPreset().name, 0 });
         auto* rowMenu = openMenuWindow (content());
         ASSERT_NE (rowMenu, nullptr);
         expectScaledMenu (scale, rowMenu->getNumChildComponents());
@@ -387,8 +387,8 @@ TEST_F (EditorNotices, SavePresetQuestionAndFailureShowInFrontOfThePlate)
     {
         SCOPED_TRACE (scale);
         open (scale);
-        ASSERT_TRUE (processor->saveUserPresetWithMeta ("Taken", { "Drums", {}, "first" }));
-        processor->loadDefaultPreset();
+        ASSERT_TRUE (processor->presets().saveUserPresetWithMeta ("Taken", { "Drums", {}, "first" }));
+        processor->presets().loadDefaultPreset();
 
         toolbar().askSaveAs();
         juce::Component::SafePointer<tarvo::ui::PresetMetaPlate> plate (find<tarvo::ui::PresetMetaPlate> (content()));

@@ -100,18 +100,18 @@ protected:
         writePreset ("Kick Glue", "Drums", "kick", "Quokka drum bus");
         writePreset ("Synth Lead", "Leads", "", "");
         writePreset ("Bass Thing", "Bass", "", "");
-        processor.rescanUserPresets();
-        processor.loadPreset (userIndex ("Vox Air"));
-        processor.loadPreset (factoryIndex ("Kick Parallel Smack"));
+        processor.presets().rescanUserPresets();
+        processor.presets().loadPreset (userIndex ("Vox Air"));
+        processor.presets().loadPreset (factoryIndex ("Kick Parallel Smack"));
         setPresetHidden ("Hi-Hat Control", true);
     }
 
     int userIndex (const juce::String& name) const
     {
-        const auto files = processor.getUserPresets();
+        const auto files = processor.presets().getUserPresets();
         for (int i = 0; i < files.size(); ++i)
             if (files[i].getFileNameWithoutExtension() == name)
-                return TarvoProcessor::numFactoryPresets() + i;
+                return tarvo::numFactoryPresets() + i;
         return -1;
     }
 
@@ -200,7 +200,7 @@ protected:
     test::ScopedHome home { "browser" };
     TarvoProcessor processor;
     juce::Component parent;
-    ui::PresetBrowser browser { processor };
+    ui::PresetBrowser browser { processor.presets() };
     int closes = 0;
 };
 } // namespace
@@ -261,8 +261,8 @@ TEST_F (PresetBrowserTest, CategoriesAndSearchListTheRightEntries)
 TEST_F (PresetBrowserTest, UnreadablePresetsAreGreyedAndChoosingOneShowsANotice)
 {
     writePreset ("Good", "User", "", "");
-    processor.rescanUserPresets();
-    processor.loadPreset (0); // a factory preset: no user row is drawn as the current one
+    processor.presets().rescanUserPresets();
+    processor.presets().loadPreset (0); // a factory preset: no user row is drawn as the current one
     DesktopWindow window (parent);
 
     for (const auto& unreadable : test::unreadablePresets())
@@ -270,7 +270,7 @@ TEST_F (PresetBrowserTest, UnreadablePresetsAreGreyedAndChoosingOneShowsANotice)
         SCOPED_TRACE (unreadable.what);
         const auto file = presetsFolder().getChildFile ("Broken.tarvo20");
         ASSERT_TRUE (file.replaceWithData (unreadable.bytes.getData(), unreadable.bytes.getSize()));
-        processor.rescanUserPresets();
+        processor.presets().rescanUserPresets();
         open();
         selectCategory (window, "User");
         ASSERT_EQ (namesOf (browser.visibleEntries()), juce::StringArray ({ "Broken", "Good" }));
@@ -293,11 +293,11 @@ TEST_F (PresetBrowserTest, UnreadablePresetsAreGreyedAndChoosingOneShowsANotice)
         window.moveTo (rowCentre (0));
         EXPECT_TRUE (browser.getTooltip().contains ("cannot be read")) << browser.getTooltip();
 
-        const auto before = processor.getCurrentPreset();
+        const auto before = processor.presets().getCurrentPreset();
         window.click (rowCentre (0));
         EXPECT_TRUE (browser.isVisible()) << "the browser stays open";
-        EXPECT_EQ (processor.getCurrentPreset().index, before.index);
-        EXPECT_EQ (processor.getCurrentPreset().name, before.name);
+        EXPECT_EQ (processor.presets().getCurrentPreset().index, before.index);
+        EXPECT_EQ (processor.presets().getCurrentPreset().name, before.name);
         ASSERT_NE (alert(), nullptr);
         EXPECT_TRUE (alert()->getDescription().contains (file.getFullPathName())) << alert()->getDescription();
         pressAlertButton ("OK");
@@ -309,7 +309,7 @@ TEST_F (PresetBrowserTest, UnreadablePresetsAreGreyedAndChoosingOneShowsANotice)
 TEST_F (PresetBrowserTest, StarsAreWrittenToTheFavouritesFileInStarringOrder)
 {
     writePreset ("Mix Glue", "User", "", ""); // a user preset with a factory preset's name
-    processor.rescanUserPresets();
+    processor.presets().rescanUserPresets();
     open();
     DesktopWindow window (parent);
     selectCategory (window, "Mix Bus");
@@ -365,8 +365,8 @@ TEST_F (PresetBrowserTest, RenameFromTheRowMenuCarriesStarAndRecentEntry)
 {
     writePreset ("Old", "User", "", "");
     writePreset ("Taken", "User", "", "");
-    processor.rescanUserPresets();
-    processor.loadPreset (userIndex ("Old"));
+    processor.presets().rescanUserPresets();
+    processor.presets().loadPreset (userIndex ("Old"));
     saveFavorites ({ "Old" });
     open();
     DesktopWindow window (parent);
@@ -399,7 +399,7 @@ TEST_F (PresetBrowserTest, RenameFromTheRowMenuCarriesStarAndRecentEntry)
     EXPECT_EQ (favoritesFile().loadFileAsString(), "New Name");
     EXPECT_EQ (browser.getFavorites(), juce::StringArray ("New Name"));
     EXPECT_EQ (recentPresets()[0], "U:New Name");
-    EXPECT_EQ (processor.getCurrentPreset().name, "New Name");
+    EXPECT_EQ (processor.presets().getCurrentPreset().name, "New Name");
     EXPECT_EQ (namesOf (browser.visibleEntries()), juce::StringArray ({ "New Name", "Taken" }));
 
     // Cancel changes nothing.
@@ -413,7 +413,7 @@ TEST_F (PresetBrowserTest, RenameFromTheRowMenuCarriesStarAndRecentEntry)
 TEST_F (PresetBrowserTest, EditFromTheRowMenuWritesTheMetadata)
 {
     writePreset ("Edited", "Vocals", "old", "Before");
-    processor.rescanUserPresets();
+    processor.presets().rescanUserPresets();
     open();
     DesktopWindow window (parent);
     selectCategory (window, "User");
@@ -439,7 +439,7 @@ TEST_F (PresetBrowserTest, DeleteGoesToTheTrashOrAsksBeforeDeletingForGood)
 {
     writePreset ("Doomed", "User", "", "");
     writePreset ("Stubborn", "User", "", "");
-    processor.rescanUserPresets();
+    processor.presets().rescanUserPresets();
     open();
     DesktopWindow window (parent);
     selectCategory (window, "User");
@@ -475,7 +475,7 @@ TEST_F (PresetBrowserTest, DeleteGoesToTheTrashOrAsksBeforeDeletingForGood)
 TEST_F (PresetBrowserTest, AFailedDeleteShowsANotice)
 {
     writePreset ("Locked", "User", "", "");
-    processor.rescanUserPresets();
+    processor.presets().rescanUserPresets();
     open();
     DesktopWindow window (parent);
     // Listed as a file, then replaced by a folder with something in it: neither the trash nor a
@@ -516,13 +516,13 @@ TEST_F (PresetBrowserTest, OpensUnderTheNameInsideItsParentAndCloses)
     }
 
     parent.setBounds (0, 0, 900, 600);
-    processor.loadDefaultPreset();
+    processor.presets().loadDefaultPreset();
     DesktopWindow window (parent);
     open();
     selectCategory (window, "Dual");
     open();
     EXPECT_EQ (browser.getSelectedCategory(), "Dual") << "the Default preset keeps the last choice";
-    processor.loadPreset (factoryIndex ("Piano Natural"));
+    processor.presets().loadPreset (factoryIndex ("Piano Natural"));
     open();
     EXPECT_EQ (browser.getSelectedCategory(), "Keys / Synth");
 
@@ -540,13 +540,13 @@ TEST_F (PresetBrowserTest, OpensUnderTheNameInsideItsParentAndCloses)
     EXPECT_TRUE (browser.getSearchBox().getText().isEmpty()) << "opening clears the search";
     window.click (rowCentre (rowOf ("Pad Breathe")));
     EXPECT_FALSE (browser.isVisible());
-    EXPECT_EQ (processor.getCurrentPreset().name, "Pad Breathe");
+    EXPECT_EQ (processor.presets().getCurrentPreset().name, "Pad Breathe");
     EXPECT_EQ (recentPresets()[0], "F:Pad Breathe");
 
     open();
     window.click (browser.getPosition().toFloat() + ui::PresetBrowser::loadDefaultArea (500).toFloat().getCentre());
     EXPECT_FALSE (browser.isVisible());
-    EXPECT_EQ (processor.getCurrentPreset().index, -1);
+    EXPECT_EQ (processor.presets().getCurrentPreset().index, -1);
     EXPECT_EQ (closes, 3);
 }
 
@@ -554,7 +554,7 @@ TEST_F (PresetBrowserTest, WheelKeysAndTooltips)
 {
     for (int i = 1; i <= 13; ++i)
         writePreset ("P" + juce::String (i), "User", i == 1 ? "warm,glue" : "", i == 1 ? "First one" : "");
-    processor.rescanUserPresets();
+    processor.presets().rescanUserPresets();
     open();
     DesktopWindow window (parent);
     selectCategory (window, "User");
@@ -605,8 +605,8 @@ TEST_F (PresetBrowserTest, PaintMarksTheCategoryTheCurrentRowStarsAndTheScrollBa
 {
     for (int i = 1; i <= 13; ++i)
         writePreset ("P" + juce::String (i), "User", "", "");
-    processor.rescanUserPresets();
-    processor.loadPreset (userIndex ("P2"));
+    processor.presets().rescanUserPresets();
+    processor.presets().loadPreset (userIndex ("P2"));
     saveFavorites ({ "P3" });
     open();
     browser.setVisible (true);
@@ -641,11 +641,11 @@ TEST_F (PresetBrowserTest, PaintMarksTheCategoryTheCurrentRowStarsAndTheScrollBa
 TEST_F (PresetBrowserTest, AnOpenDialogGoesWithTheBrowser)
 {
     writePreset ("Kept", "User", "", "");
-    processor.rescanUserPresets();
+    processor.presets().rescanUserPresets();
     juce::Component root;
     root.setSize (900, 600);
     {
-        ui::PresetBrowser local (processor);
+        ui::PresetBrowser local (processor.presets());
         root.addChildComponent (local);
         local.rename (userIndex ("Kept"));
         pumpMessages (50);

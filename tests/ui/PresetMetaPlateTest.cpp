@@ -296,7 +296,7 @@ protected:
         plate = PresetMetaPlate::showOver (
             host, "Save preset", true, initial,
             PresetMetaPlate::AnsweredSave { [this] (const Values& values, PresetMetaPlate::Reply reply) {
-                tarvo::editor::savePresetAs (processor, host, values, std::move (reply));
+                tarvo::editor::savePresetAs (processor.presets(), host, values, std::move (reply));
             } });
         rig::pumpMessages();
     }
@@ -343,7 +343,7 @@ TEST_F (PresetSaveAsTest, WritesThePresetWithItsMetadata)
     EXPECT_EQ (meta.category, "User");
     EXPECT_EQ (meta.tags, juce::StringArray ("airy"));
     EXPECT_EQ (meta.description, "about airy");
-    EXPECT_EQ (processor.getCurrentPreset().name, "Big Room");
+    EXPECT_EQ (processor.presets().getCurrentPreset().name, "Big Room");
 }
 
 TEST_F (PresetSaveAsTest, CancelWritesNothing)
@@ -358,8 +358,8 @@ TEST_F (PresetSaveAsTest, CancelWritesNothing)
 
 TEST_F (PresetSaveAsTest, AnotherPresetsNameIsReplacedOnlyAfterOk)
 {
-    ASSERT_TRUE (processor.saveUserPresetWithMeta ("Taken", { "Drums", { "old" }, "first" }));
-    processor.loadDefaultPreset(); // "Taken" now belongs to another preset than the current one
+    ASSERT_TRUE (processor.presets().saveUserPresetWithMeta ("Taken", { "Drums", { "old" }, "first" }));
+    processor.presets().loadDefaultPreset(); // "Taken" now belongs to another preset than the current one
 
     fillAndSave ("Taken", "new");
     ASSERT_NE (alert(), nullptr);
@@ -449,13 +449,13 @@ TEST_F (PresetSaveAsTest, AFailedWriteShowsANoticeAndKeepsThePlate)
 // modal window behind that would block the next editor.
 TEST_F (PresetSaveAsTest, TheAskGoesAwayWithItsEditor)
 {
-    ASSERT_TRUE (processor.saveUserPreset ("Taken"));
-    processor.loadDefaultPreset();
+    ASSERT_TRUE (processor.presets().saveUserPreset ("Taken"));
+    processor.presets().loadDefaultPreset();
 
     auto editor = std::make_unique<Host>();
     auto shown = std::make_unique<rig::DesktopWindow> (*editor);
     std::vector<bool> replies;
-    tarvo::editor::savePresetAs (processor, *editor, { "Taken", "User", {}, {} },
+    tarvo::editor::savePresetAs (processor.presets(), *editor, { "Taken", "User", {}, {} },
                                  [&replies] (bool closePlate) { replies.push_back (closePlate); });
     rig::pumpMessages();
     ASSERT_NE (childOf<NoticePlate> (*editor), nullptr);

@@ -159,8 +159,8 @@ TEST_F (ToolbarActionsTest, SaveAsProposesANameAndWritesThePresetWithItsMetadata
     pumpMessages();
 
     // A factory preset: its own name is proposed.
-    processor->loadPreset (1);
-    const auto factoryName = processor->getCurrentPreset().name;
+    processor->presets().loadPreset (1);
+    const auto factoryName = processor->presets().getCurrentPreset().name;
     toolbar().askSaveAs();
     plate = find<tarvo::ui::PresetMetaPlate> (*editor);
     ASSERT_NE (plate, nullptr);
@@ -177,13 +177,13 @@ TEST_F (ToolbarActionsTest, SaveAsProposesANameAndWritesThePresetWithItsMetadata
     const auto meta = tarvo::readPresetMeta (file);
     EXPECT_EQ (meta.category, "User");
     EXPECT_EQ (meta.description, "Gentle on the way in");
-    EXPECT_EQ (processor->getCurrentPreset().name, "Vocal glue");
+    EXPECT_EQ (processor->presets().getCurrentPreset().name, "Vocal glue");
 }
 
 TEST_F (ToolbarActionsTest, SaveAsOverAnotherUserPresetAsksFirst)
 {
-    ASSERT_TRUE (processor->saveUserPreset ("Taken"));
-    processor->loadDefaultPreset();
+    ASSERT_TRUE (processor->presets().saveUserPreset ("Taken"));
+    processor->presets().loadDefaultPreset();
     toolbar().savePresetAs (Values { "Taken", "User", {}, "new" });
     pumpMessages();
     auto* question = alert();
@@ -197,12 +197,12 @@ TEST_F (ToolbarActionsTest, SaveAsOverAnotherUserPresetAsksFirst)
 
 TEST_F (ToolbarActionsTest, FailedSavesShowANoticeAndSaveOverwritesTheUserPreset)
 {
-    ASSERT_TRUE (processor->saveUserPreset ("Mine"));
-    const int mine = processor->getCurrentPreset().index;
+    ASSERT_TRUE (processor->presets().saveUserPreset ("Mine"));
+    const int mine = processor->presets().getCurrentPreset().index;
     toolbar().save();
     pumpMessages();
     EXPECT_EQ (find<NoticePlate> (content()), nullptr) << "a good save shows nothing";
-    EXPECT_EQ (processor->getCurrentPreset().index, mine);
+    EXPECT_EQ (processor->presets().getCurrentPreset().index, mine);
 
     // A file where the presets folder should be: no write can succeed (also as root).
     const auto folder = tarvo::presetsFolder();
@@ -218,7 +218,7 @@ TEST_F (ToolbarActionsTest, FailedSavesShowANoticeAndSaveOverwritesTheUserPreset
     pumpMessages();
 
     // Save As: the failure is told on the editor and the plate stays open for another try.
-    processor->loadDefaultPreset();
+    processor->presets().loadDefaultPreset();
     toolbar().askSaveAs();
     auto* plate = find<tarvo::ui::PresetMetaPlate> (*editor);
     ASSERT_NE (plate, nullptr);
@@ -257,7 +257,7 @@ TEST_F (ToolbarActionsTest, PresetFileCompletionSavesLoadsAndTellsFailures)
     toolbar().presetFileChosen (false, saved);
     pumpMessages();
     EXPECT_EQ (find<NoticePlate> (content()), nullptr);
-    EXPECT_EQ (processor->getCurrentPreset().name, "Bus");
+    EXPECT_EQ (processor->presets().getCurrentPreset().name, "Bus");
 
     // Missing, and not a TARVO-20 preset.
     const auto foreign = elsewhere.getChildFile ("Other.tarvo20");
@@ -272,7 +272,7 @@ TEST_F (ToolbarActionsTest, PresetFileCompletionSavesLoadsAndTellsFailures)
         notice->dismiss();
         pumpMessages();
     }
-    EXPECT_EQ (processor->getCurrentPreset().name, "Bus") << "the settings stay";
+    EXPECT_EQ (processor->presets().getCurrentPreset().name, "Bus") << "the settings stay";
 }
 
 //==============================================================================

@@ -126,7 +126,7 @@ protected:
         p->endChangeGesture();
     }
 
-    int currentIndex() const { return processor->getCurrentPreset().index; }
+    int currentIndex() const { return processor->presets().getCurrentPreset().index; }
 
     tarvo::test::ScopedHome home { "toolbar" };
     std::unique_ptr<TarvoProcessor> processor;
@@ -328,7 +328,7 @@ TEST_F (ToolbarTest, FolderRowsOpenTheFoldersThroughThePlatformOpener)
 
 TEST_F (ToolbarTest, MenuActionsDoNothingAfterTheEditorClosed)
 {
-    processor->loadPreset (3);
+    processor->presets().loadPreset (3);
     const auto menu = toolbar().buildMenu();
     editor.reset();
 
@@ -360,9 +360,9 @@ TEST_F (ToolbarTest, MenuKeyOpensTheMenu)
 
 TEST_F (ToolbarTest, PresetKeysStepThroughFactoryThenUserPresets)
 {
-    const int factory = TarvoProcessor::numFactoryPresets();
-    ASSERT_TRUE (processor->saveUserPreset ("Alpha"));
-    ASSERT_TRUE (processor->saveUserPreset ("Beta"));
+    const int factory = tarvo::numFactoryPresets();
+    ASSERT_TRUE (processor->presets().saveUserPreset ("Alpha"));
+    ASSERT_TRUE (processor->presets().saveUserPreset ("Beta"));
     const int lastUser = factory + 1;
     tarvo::settings::setValue ("hiddenPresets", tarvo::factoryPresets()[1].name);
 
@@ -381,9 +381,9 @@ TEST_F (ToolbarTest, PresetKeysStepThroughFactoryThenUserPresets)
     for (const auto& step : steps)
     {
         if (step.from < 0)
-            processor->loadDefaultPreset();
+            processor->presets().loadDefaultPreset();
         else
-            processor->loadPreset (step.from);
+            processor->presets().loadPreset (step.from);
         window.click (step.key);
         EXPECT_EQ (currentIndex(), step.expected) << "from " << step.from;
     }
@@ -391,17 +391,17 @@ TEST_F (ToolbarTest, PresetKeysStepThroughFactoryThenUserPresets)
     // A user preset picked up from the folder by the step's rescan.
     tarvo::presetsFolder().getChildFile ("Gamma.tarvo20").replaceWithText (
         tarvo::presetsFolder().getChildFile ("Beta.tarvo20").loadFileAsString());
-    processor->loadDefaultPreset();
+    processor->presets().loadDefaultPreset();
     window.click (prevKey);
-    EXPECT_EQ (processor->getCurrentPreset().name, "Gamma");
+    EXPECT_EQ (processor->presets().getCurrentPreset().name, "Gamma");
 }
 
 // A user preset file that cannot be read is stepped past in both directions, whatever is wrong with it.
 TEST_F (ToolbarTest, PresetKeysStepPastUnreadableUserPresets)
 {
-    const int factory = TarvoProcessor::numFactoryPresets();
-    ASSERT_TRUE (processor->saveUserPreset ("Alpha"));
-    ASSERT_TRUE (processor->saveUserPreset ("Beta"));
+    const int factory = tarvo::numFactoryPresets();
+    ASSERT_TRUE (processor->presets().saveUserPreset ("Alpha"));
+    ASSERT_TRUE (processor->presets().saveUserPreset ("Beta"));
     tarvo::test::ui::DesktopWindow window (*editor);
 
     for (const auto& unreadable : tarvo::test::unreadablePresets())
@@ -410,11 +410,11 @@ TEST_F (ToolbarTest, PresetKeysStepPastUnreadableUserPresets)
         const auto file = tarvo::presetsFolder().getChildFile ("Alpha 2.tarvo20"); // between the two
         ASSERT_TRUE (file.replaceWithData (unreadable.bytes.getData(), unreadable.bytes.getSize()));
 
-        processor->loadPreset (factory); // Alpha
+        processor->presets().loadPreset (factory); // Alpha
         window.click (nextKey);
-        EXPECT_EQ (processor->getCurrentPreset().name, "Beta");
+        EXPECT_EQ (processor->presets().getCurrentPreset().name, "Beta");
         window.click (prevKey);
-        EXPECT_EQ (processor->getCurrentPreset().name, "Alpha");
+        EXPECT_EQ (processor->presets().getCurrentPreset().name, "Alpha");
         for (auto* child : editor->getContent().getChildren())
             EXPECT_EQ (dynamic_cast<NoticePlate*> (child), nullptr) << "stepped past without a notice";
         file.deleteFile();
@@ -423,16 +423,16 @@ TEST_F (ToolbarTest, PresetKeysStepPastUnreadableUserPresets)
 
 TEST_F (ToolbarTest, SaveWritesOverTheCurrentUserPresetAndKeepsWhatItSaysAboutItself)
 {
-    ASSERT_TRUE (processor->saveUserPresetWithMeta ("Mine", { "Drums", { "drums", "room" }, "Big kit" }));
+    ASSERT_TRUE (processor->presets().saveUserPresetWithMeta ("Mine", { "Drums", { "drums", "room" }, "Big kit" }));
     const int mine = currentIndex();
-    const auto file = processor->getUserPresets()[0];
+    const auto file = processor->presets().getUserPresets()[0];
     tarvo::saveFavorites ({ "Mine" });
-    processor->loadPreset (mine); // the recent entry
+    processor->presets().loadPreset (mine); // the recent entry
     tarvo::test::ui::DesktopWindow window (*editor);
 
     setPlain ("input", 33.0f);
     window.click (saveKey);
-    EXPECT_EQ (processor->getUserPresets().size(), 1) << "no new file";
+    EXPECT_EQ (processor->presets().getUserPresets().size(), 1) << "no new file";
 
     const auto meta = tarvo::readPresetMeta (file);
     EXPECT_EQ (meta.category, "Drums");
@@ -442,7 +442,7 @@ TEST_F (ToolbarTest, SaveWritesOverTheCurrentUserPresetAndKeepsWhatItSaysAboutIt
     EXPECT_EQ (tarvo::recentPresets(), juce::StringArray ("U:Mine")) << "the recent entry stays";
 
     setPlain ("input", 10.0f);
-    processor->loadPreset (mine);
+    processor->presets().loadPreset (mine);
     EXPECT_NEAR (plain ("input"), 33.0f, 1.0e-3f);
 }
 
@@ -529,10 +529,10 @@ TEST_F (ToolbarTest, LongPresetNameEndsWithAnEllipsisInsideTheField)
     for (const float scale : { 1.0f, 1.5f, 2.0f })
     {
         SCOPED_TRACE (scale);
-        processor->setCurrentPreset (-1, {});
+        processor->presets().setCurrentPreset (-1, {});
         const auto bare = renderComponent (toolbar(), scale);
-        ASSERT_TRUE (processor->saveUserPreset (longName));
-        ASSERT_EQ (processor->getCurrentPreset().name, longName);
+        ASSERT_TRUE (processor->presets().saveUserPreset (longName));
+        ASSERT_EQ (processor->presets().getCurrentPreset().name, longName);
         const auto named = renderComponent (toolbar(), scale);
 
         // The rightmost column in which the name changed the picture.
@@ -545,7 +545,7 @@ TEST_F (ToolbarTest, LongPresetNameEndsWithAnEllipsisInsideTheField)
         EXPECT_LE ((float) lastColumn, box.getRight() * scale + 1.0f) << "inside the field";
         EXPECT_GT ((float) lastColumn, (box.getRight() - 20.0f) * scale) << "the ellipsis ends the box";
         EXPECT_LT (box.getRight(), toolbar().nameArea.getRight());
-        processor->deleteUserPresetForGood (processor->getCurrentPreset().index);
+        processor->presets().deleteUserPresetForGood (processor->presets().getCurrentPreset().index);
     }
 }
 

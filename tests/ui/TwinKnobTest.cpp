@@ -152,7 +152,7 @@ TEST_F (TwinKnobTest, EveryTwinGestureClosesWhateverEndsTheCouplingMidDrag)
             for (const auto& way : ways)
             {
                 SCOPED_TRACE (juce::String (coupling.name) + ", " + way.name + " at " + juce::String (scale));
-                processor.loadDefaultPreset();
+                processor.presets().loadDefaultPreset();
                 open (scale, coupling);
                 auto& knob = coupling.knob (editor->getContent());
                 const auto ownId = knob.getParameter().paramID;
@@ -202,7 +202,7 @@ TEST_F (TwinKnobTest, ClicksWheelAndLinkedMovesReachTheTwinInsideGestures)
     for (const float scale : { 1.0f, 2.0f })
     {
         SCOPED_TRACE (scale);
-        processor.loadDefaultPreset();
+        processor.presets().loadDefaultPreset();
         open (scale, faceplate);
         auto& plate = *editor->getContent().unit1Faceplate();
         const auto input = showKnob (plate.getInputKnob());

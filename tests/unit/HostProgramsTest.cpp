@@ -25,12 +25,12 @@ TEST_F (HostPrograms, DefaultThenTheFactoryPresetsByCategoryAndName)
 TEST_F (HostPrograms, ProgramNLoadsFactoryPresetNMinusOne)
 {
     processor.setCurrentProgram (6);
-    EXPECT_EQ (processor.getCurrentPreset().index, 5);
-    EXPECT_EQ (processor.getCurrentPreset().name, factoryPresets()[5].name);
+    EXPECT_EQ (processor.presets().getCurrentPreset().index, 5);
+    EXPECT_EQ (processor.presets().getCurrentPreset().name, factoryPresets()[5].name);
     EXPECT_EQ (processor.getCurrentProgram(), 6);
 
     processor.setCurrentProgram (0);
-    EXPECT_EQ (processor.getCurrentPreset().name, "Default");
+    EXPECT_EQ (processor.presets().getCurrentPreset().name, "Default");
     EXPECT_EQ (processor.getCurrentProgram(), 0);
 
     const auto before = allValues();
@@ -49,10 +49,10 @@ TEST_F (HostPrograms, ReselectingTheCurrentProgramKeepsTheEdits)
     EXPECT_FLOAT_EQ (plain ("input"), 47.0f);
 
     // A user preset shows as program 0 and selecting 0 then changes nothing.
-    ASSERT_TRUE (processor.saveUserPreset ("Mine"));
+    ASSERT_TRUE (processor.presets().saveUserPreset ("Mine"));
     EXPECT_EQ (processor.getCurrentProgram(), 0);
     processor.setCurrentProgram (0);
-    EXPECT_EQ (processor.getCurrentPreset().name, "Mine");
+    EXPECT_EQ (processor.presets().getCurrentPreset().name, "Mine");
     EXPECT_FLOAT_EQ (plain ("input"), 47.0f);
 }
 
@@ -64,11 +64,11 @@ TEST_F (HostPrograms, ChangesFromOtherThreadsAreLoadedOnTheMessageThreadLastOneW
         processor.setCurrentProgram (20);
     });
     host.join();
-    EXPECT_EQ (processor.getCurrentPreset().index, -1) << "nothing is loaded off the message thread";
+    EXPECT_EQ (processor.presets().getCurrentPreset().index, -1) << "nothing is loaded off the message thread";
 
     ASSERT_TRUE (drainPostedMessages()); // the load the host's thread posted
     EXPECT_EQ (processor.getCurrentProgram(), 20);
-    EXPECT_EQ (processor.getCurrentPreset().index, 19);
-    EXPECT_EQ (processor.pendingProgram.load(), -1);
+    EXPECT_EQ (processor.presets().getCurrentPreset().index, 19);
+    EXPECT_EQ (processor.presets().pendingProgram.load(), -1);
 }
 } // namespace tarvo::test

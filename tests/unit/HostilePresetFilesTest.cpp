@@ -1,3 +1,4 @@
+#include "presets/FactoryPreset.h"
 #include "presets/PresetDocument.h"
 #include "presets/PresetMeta.h"
 #include "tests/support/PresetFixture.h"
@@ -84,7 +85,7 @@ protected:
     // Something to lose: a current preset and values away from the defaults.
     void SetUp() override
     {
-        processor.loadPreset (12);
+        processor.presets().loadPreset (12);
         set ("input", 44.0f);
         set ("mix", 61.0f);
         takeMessages();
@@ -93,8 +94,8 @@ protected:
     void expectNothingChanged (const std::map<juce::String, float>& before, const char* what)
     {
         EXPECT_EQ (allValues(), before) << what;
-        EXPECT_EQ (processor.getCurrentPreset().index, 12) << what;
-        EXPECT_EQ (processor.getCurrentPreset().name, factoryPresetName()) << what;
+        EXPECT_EQ (processor.presets().getCurrentPreset().index, 12) << what;
+        EXPECT_EQ (processor.presets().getCurrentPreset().name, factoryPresetName()) << what;
         EXPECT_EQ (takeMessages(), 0) << what;
     }
 
@@ -112,7 +113,7 @@ TEST_F (HostilePresetFiles, ImportChangesNothingAndLogsOneLine)
         const auto before = allValues();
         const auto lines = logLines();
 
-        EXPECT_FALSE (processor.loadPresetFile (file)) << hostile.name;
+        EXPECT_FALSE (processor.presets().loadPresetFile (file)) << hostile.name;
 
         expectNothingChanged (before, hostile.name);
         EXPECT_EQ (logLines().size(), lines.size() + 1) << hostile.name;
@@ -120,7 +121,7 @@ TEST_F (HostilePresetFiles, ImportChangesNothingAndLogsOneLine)
         file.deleteRecursively();
     }
 
-    EXPECT_FALSE (processor.loadPresetFile (outside.getChildFile ("Nowhere.tarvo20")));
+    EXPECT_FALSE (processor.presets().loadPresetFile (outside.getChildFile ("Nowhere.tarvo20")));
     EXPECT_EQ (logLines().strings.getLast(), "preset: could not read \"Nowhere.tarvo20\" (missing)");
 }
 
@@ -133,12 +134,12 @@ TEST_F (HostilePresetFiles, UserPresetLoadChangesNothingAndLogsOneLine)
             continue; // folders are not user presets
         const auto file = presetFile (juce::File (hostile.name).getFileNameWithoutExtension());
         hostile.write (file);
-        processor.rescanUserPresets();
-        ASSERT_EQ (processor.getUserPresets(), juce::Array<juce::File> { file });
+        processor.presets().rescanUserPresets();
+        ASSERT_EQ (processor.presets().getUserPresets(), juce::Array<juce::File> { file });
         const auto before = allValues();
         const auto lines = logLines();
 
-        processor.loadPreset (TarvoProcessor::numFactoryPresets());
+        processor.presets().loadPreset (tarvo::numFactoryPresets());
 
         expectNothingChanged (before, hostile.name);
         EXPECT_EQ (logLines().size(), lines.size() + 1) << hostile.name;
@@ -166,7 +167,7 @@ TEST_F (HostilePresetFiles, ValuesThatAreNotNumbersCountAsAbsent)
     set ("link", 20.0f);
     const auto lines = logLines();
 
-    ASSERT_TRUE (processor.loadPresetFile (file));
+    ASSERT_TRUE (processor.presets().loadPresetFile (file));
 
     EXPECT_FLOAT_EQ (plain ("output"), 5.0f);
     for (const auto* id : { "input", "mix", "link", "fetDrive", "attack" })
@@ -187,17 +188,17 @@ TEST_F (HostilePresetFiles, AFileAtTheSizeLimitIsStillRead)
     writeFile (file, head + juce::String::repeatedString ("x", padding) + tail);
     ASSERT_EQ (file.getSize(), maxPresetFileBytes);
 
-    ASSERT_TRUE (processor.loadPresetFile (file));
+    ASSERT_TRUE (processor.presets().loadPresetFile (file));
     EXPECT_FLOAT_EQ (plain ("input"), 31.0f);
 
     file.appendText ("\n");
-    EXPECT_FALSE (processor.loadPresetFile (file));
+    EXPECT_FALSE (processor.presets().loadPresetFile (file));
 }
 
 TEST_F (HostilePresetFiles, RootTagIsMatchedInAnyCase)
 {
     const auto file = writeFile (presetFile ("Lower"), "<tarvo20preset input=\"32\"/>");
-    ASSERT_TRUE (processor.loadPresetFile (file));
+    ASSERT_TRUE (processor.presets().loadPresetFile (file));
     EXPECT_FLOAT_EQ (plain ("input"), 32.0f);
 }
 } // namespace tarvo::test

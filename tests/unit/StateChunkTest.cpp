@@ -218,7 +218,7 @@ TEST_F (StateChunk, RefusedChunksKeepEverythingAndLogTheirSize)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        processor.pendingProgram = 7;
+        processor.presets().pendingProgram = 7;
         const auto linesBefore = logLines().size();
 
         processor.setStateInformation (c.chunk.getData(), static_cast<int> (c.chunk.getSize()));
@@ -230,7 +230,7 @@ TEST_F (StateChunk, RefusedChunksKeepEverythingAndLogTheirSize)
                        + " bytes): kept the current settings");
         EXPECT_EQ (parameterTexts (processor), before);
         EXPECT_TRUE (documentOf (processor)->isEquivalentTo (documentBefore.get(), false));
-        EXPECT_EQ (processor.pendingProgram.load(), -1) << "a waiting program change is dropped even so";
+        EXPECT_EQ (processor.presets().pendingProgram.load(), -1) << "a waiting program change is dropped even so";
     }
     processor.setStateInformation (nullptr, 0);
     EXPECT_EQ (messageOf (logLines()[logLines().size() - 1]), "state: could not read a saved state (0 bytes): kept the current settings");
@@ -457,7 +457,7 @@ TEST_F (StateChunk, PresetNameFindsItsPreset)
     for (const auto& c : cases)
     {
         restore (processor, document (c.attributes));
-        const auto preset = processor.getCurrentPreset();
+        const auto preset = processor.presets().getCurrentPreset();
         EXPECT_EQ (preset.index, c.index) << c.attributes;
         EXPECT_EQ (preset.name, c.name);
         EXPECT_EQ (documentOf (processor)->getStringAttribute ("presetName"), c.name);

@@ -72,7 +72,7 @@ TEST (StateOnAHostThread, RestoreAndSaveWhileTheTimerRuns)
     while (! done)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-        const auto preset = processor.getCurrentPreset();
+        const auto preset = processor.presets().getCurrentPreset();
         EXPECT_TRUE (preset.name == "Kick Parallel Smack" || preset.name == "Something Of My Own" || preset.name == "Default")
             << preset.name;
         juce::MemoryBlock saved;
@@ -90,7 +90,7 @@ TEST (StateOnAHostThread, RestoreAndSaveWhileTheTimerRuns)
     // The last restore wins everywhere.
     const auto doc = documentOf (processor);
     EXPECT_EQ (doc->getStringAttribute ("presetName"), "Something Of My Own");
-    EXPECT_EQ (processor.getCurrentPreset().index, -1);
+    EXPECT_EQ (processor.presets().getCurrentPreset().index, -1);
     EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("input")->load(), 20.0f);
     EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("dualUnit")->load(), 1.0f);
     EXPECT_EQ (doc->getChildByName ("SLOTS")->getStringAttribute ("activeSlot"), "2");

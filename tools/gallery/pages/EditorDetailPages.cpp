@@ -15,7 +15,7 @@ const juce::Rectangle<int> cornerCrop { 720, 285, 180, 120 }; // the editor's bo
 void paintToolbarWithName (juce::Graphics& g, int y, const juce::String& name)
 {
     tarvo::gallery::GalleryEditor rig;
-    rig.processor.setCurrentPreset (-1, name);
+    rig.processor.presets().setCurrentPreset (-1, name);
     juce::Graphics::ScopedSaveState saved (g);
     g.setOrigin ({ 0, y });
     rig.content().getToolbar().paintEntireComponent (g, true);

@@ -194,13 +194,13 @@ void paintSaveNotice (juce::Graphics& g, float scale, bool question)
         auto& toolbar = e.content().getToolbar();
         const juce::String name (question ? "Vocal glue" : "Drum bus");
         if (question)
-            e.processor.saveUserPreset (name);
+            e.processor.presets().saveUserPreset (name);
         else
         {
             tarvo::presetsFolder().getParentDirectory().createDirectory();
             tarvo::presetsFolder().replaceWithText ("in the way"); // no folder can be made there
         }
-        e.processor.loadDefaultPreset();
+        e.processor.presets().loadDefaultPreset();
         toolbar.askSaveAs();
         tarvo::ui::PresetMetaPlate* plate = nullptr;
         for (auto* child : e.content().getChildren())

@@ -38,10 +38,10 @@ int indexOf (TarvoProcessor& processor, const juce::String& name)
     for (size_t i = 0; i < table.size(); ++i)
         if (table[i].name == name)
             return (int) i;
-    const auto files = processor.getUserPresets();
+    const auto files = processor.presets().getUserPresets();
     for (int i = 0; i < files.size(); ++i)
         if (files[i].getFileNameWithoutExtension() == name)
-            return TarvoProcessor::numFactoryPresets() + i;
+            return tarvo::numFactoryPresets() + i;
     return -1;
 }
 
@@ -53,11 +53,11 @@ void makeLibrary (TarvoProcessor& processor)
     writeUserPreset ("Podcast Two", "User", "voice, speech", "Second host, a little darker");
     // A file that is not a preset: listed greyed in "User".
     tarvo::presetsFolder().getChildFile ("Broken Export.tarvo20").replaceWithText ("not a preset");
-    processor.rescanUserPresets();
+    processor.presets().rescanUserPresets();
     tarvo::saveFavorites ({ "Mix Glue", "Vox Air", "Snare Smack" });
     tarvo::setPresetHidden ("Hi-Hat Control", true);
     for (const auto* name : { "Kick Glue", "Bus Glue", "Vox Air", "Mix Glue" })
-        processor.loadPreset (indexOf (processor, name));
+        processor.presets().loadPreset (indexOf (processor, name));
 }
 
 // A mouse event at position in the component, as the window would deliver it.

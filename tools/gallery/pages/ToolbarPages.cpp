@@ -3,6 +3,7 @@
 #include "tools/gallery/GalleryPage.h"
 
 #include "editor/EditorContent.h"
+#include "presets/FactoryPreset.h"
 #include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/MenuLook.h"
@@ -98,7 +99,7 @@ TARVO_GALLERY_PAGE (toolbar_states, "toolbar-states", 900, 4 * 39 + 3 * toolbarG
     g.fillAll (tarvo::ui::colours::panel::background);
     EditorRig rig;
     auto& toolbar = rig.toolbar();
-    toolbar.getProcessor().loadPreset (0);
+    toolbar.getProcessor().presets().loadPreset (0);
     paintToolbarAt (g, toolbar, 0);
 
     rig.processor.peakHold = 1.5f;
@@ -112,7 +113,7 @@ TARVO_GALLERY_PAGE (toolbar_states, "toolbar-states", 900, 4 * 39 + 3 * toolbarG
     EditorRig slotB;
     slotB.processor.selectSlot (1);
     slotB.toolbar().timerCallback();
-    slotB.processor.loadPreset (TarvoProcessor::numFactoryPresets() - 1);
+    slotB.processor.presets().loadPreset (tarvo::numFactoryPresets() - 1);
     paintToolbarAt (g, slotB.toolbar(), 3 * (39 + toolbarGap));
 }
 
