@@ -100,6 +100,24 @@ bool TarvoProcessor::setPlainValue (const juce::String& id, float plainValue)
     return true;
 }
 
+// The plain value as the parameter itself reports it: the range's legal value at its normalised value.
+float TarvoProcessor::plainValueOf (const juce::String& id) const
+{
+    auto* parameter = parameters.getParameter (id);
+    jassert (parameter != nullptr);
+    return parameter != nullptr ? parameter->convertFrom0to1 (parameter->getValue()) : 0.0f;
+}
+
+void TarvoProcessor::writeAsOneUndoStep (const std::function<void()>& writes)
+{
+    beginUndoStep();
+    {
+        const juce::ScopedValueSetter<bool> quietGestureEnds (applyingState, true);
+        writes();
+    }
+    beginUndoStep();
+}
+
 void TarvoProcessor::setVuCalibration (int index)
 {
     vuCalibration.storeClamped (index);
@@ -132,7 +150,7 @@ bool TarvoProcessor::timerHasWork() const
 {
     const auto latency = pendingLatency.load (std::memory_order_relaxed);
     return parametersChanged.load() || (latency >= 0 && latency != reportedLatency.load()) || midiLearn.hasPendingWork()
-        || isAutoSetMeasuring() || levelMatchDeadlineMs.load() > 0.0 || hostEchoes.hasWork();
+        || isAutoSetMeasuring() || comparisonSlots.levelMatchPending() || hostEchoes.hasWork();
 }
 
 // Work that arrives between the check and the release wakes the timer again through its own
@@ -163,11 +181,11 @@ void TarvoProcessor::timerSteps()
     if (mayGoOn())
         syncStereoEdit();
     if (mayGoOn())
-        applyAutoHeadroomResult();
+        autoLevelSet.applyHeadroomResult();
     if (mayGoOn())
-        applyAutoGainResult();
-    if (mayGoOn() && levelMatchDeadlineMs > 0.0 && juce::Time::getMillisecondCounterHiRes() >= levelMatchDeadlineMs)
-        applyLevelMatchTrim();
+        autoLevelSet.applyGainResult();
+    if (mayGoOn() && comparisonSlots.levelMatchIsDue())
+        comparisonSlots.applyLevelMatchTrim();
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
