@@ -118,11 +118,6 @@ void TarvoProcessor::writeAsOneUndoStep (const std::function<void()>& writes)
     beginUndoStep();
 }
 
-void TarvoProcessor::setVuCalibration (int index)
-{
-    vuCalibration.storeClamped (index);
-}
-
 // A tick that finds a host's restore pending or under way, or a save, is skipped: the next one
 // comes 33 ms later.
 void TarvoProcessor::timerCallback()

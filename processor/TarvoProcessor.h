@@ -93,9 +93,6 @@ public:
     void syncStereoEdit() { parameterLinks.syncStereoEdit(); }
     void mergeStereoSplit (int keptSide) { parameterLinks.mergeStereoSplit (keptSide); }
 
-    // VU calibration choice 0..4; anything outside is clamped.
-    void setVuCalibration (int index);
-
     // Everything the engine needs of the parameters and settings, as one value record. Audio
     // thread (and prepareToPlay); no allocation, no lock. A non-finite parameter value reads as the
     // parameter's default.

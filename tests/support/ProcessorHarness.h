@@ -9,7 +9,7 @@ struct TarvoProcessorTestAccess
 {
     static tarvo::Engine& engine (TarvoProcessor& p) { return p.engine; }
     static bool sleeping (const TarvoProcessor& p) { return p.silenceSleep.isSleeping(); }
-    static juce::int64 silentRunSamples (const TarvoProcessor& p) { return p.silenceSleep.silentInputSamples(); }
+    static juce::int64 silentRunSamples (const TarvoProcessor& p) { return p.silenceSleep.silentRunSamples; }
     static float bypassMix (const TarvoProcessor& p) { return p.bypassFade.mix; }
     static int pendingLatency (const TarvoProcessor& p) { return p.pendingLatency.load(); }
     static void timerTick (TarvoProcessor& p) { p.timerCallback(); }
