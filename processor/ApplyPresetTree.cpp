@@ -34,8 +34,8 @@ void TarvoProcessor::applyPresetTree (const juce::ValueTree& tree)
         parameter->endChangeGesture();
     }
 
-    unit2Seeded.store (rawParameters.of<tarvo::paramIds::unitLink>()->load() <= 0.5f);
-    lastDualUnit.store (juce::roundToInt (rawParameters.of<tarvo::paramIds::dualUnit>()->load()));
+    parameterLinks.valuesReplaced (rawParameters.of<tarvo::paramIds::unitLink>()->load(),
+                                   rawParameters.of<tarvo::paramIds::dualUnit>()->load());
 
     applyingState = false;
     beginUndoStep(); // everything written above is one undo step

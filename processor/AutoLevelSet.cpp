@@ -1,11 +1,9 @@
-// The automatic level set behind the AUTO button: the engine measures on the audio thread, the
-// processor's timer takes the results and writes "input" and then "output" / "output2" as ordinary
-// gestures, so hosts record them like user edits. Message thread, apart from headroomReferenceDb.
+#include "processor/AutoLevelSet.h"
 
-#include "processor/TarvoProcessor.h"
-
+#include "engine/Engine.h"
 #include "engine/EraTable.h"
 #include "parameters/ParameterIds.h"
+#include "processor/ParameterWriter.h"
 
 #include <cmath>
 #include <iterator>
@@ -21,45 +19,52 @@ constexpr float outputLimitDb = 24.0f;
 constexpr float movedTolerance = 1.0e-4f; // a cancel leaves a level that moved no more than this
 constexpr int dualUnitSerial = 1;
 
-const char* const savedLevelIds[] = { ids::input, ids::output, ids::output2 }; // the order of autoSetSaved
+const char* const savedLevelIds[] = { ids::input, ids::output, ids::output2 }; // the order of AutoLevelSet::saved
 
 int eraIndex (float plainEra) { return tarvo::clampEra (juce::roundToInt (plainEra)); }
 } // namespace
 
-void TarvoProcessor::beginAutoSet()
+namespace tarvo
 {
-    for (size_t i = 0; i < std::size (savedLevelIds); ++i)
-        autoSetSaved[i] = plainValueOf (savedLevelIds[i]);
-
-    engine.requestHeadroomMeasurement();
-    wakeTimer();
+AutoLevelSet::AutoLevelSet (ParameterWriter& writerToUse, Engine& engineToUse, const ParameterHandles& valuesToUse)
+    : writer (writerToUse), engine (engineToUse), values (valuesToUse)
+{
 }
 
-void TarvoProcessor::cancelAutoSet()
+void AutoLevelSet::begin()
+{
+    for (size_t i = 0; i < std::size (savedLevelIds); ++i)
+        saved[i] = writer.plainValueOf (savedLevelIds[i]);
+
+    engine.requestHeadroomMeasurement();
+    writer.wakeTimer();
+}
+
+void AutoLevelSet::cancel()
 {
     engine.cancelMeasurements(); // a result still on its way is never handed out
 
     for (size_t i = 0; i < std::size (savedLevelIds); ++i)
-        if (std::abs (plainValueOf (savedLevelIds[i]) - autoSetSaved[i]) > movedTolerance)
-            setPlainValue (savedLevelIds[i], autoSetSaved[i]);
+        if (std::abs (writer.plainValueOf (savedLevelIds[i]) - saved[i]) > movedTolerance)
+            writer.setPlainValue (savedLevelIds[i], saved[i]);
 }
 
-bool TarvoProcessor::isAutoSetMeasuring() const { return engine.isMeasuring(); }
+bool AutoLevelSet::isMeasuring() const { return engine.isMeasuring(); }
 
 // Any thread: reads the value handles only.
-float TarvoProcessor::headroomReferenceDb (int unit) const
+float AutoLevelSet::headroomReferenceDb (int unit) const
 {
-    if (rawParameters.of<ids::headroomAuto>()->load() <= 0.5f)
-        return rawParameters.of<ids::headroom>()->load();
+    if (values.of<ids::headroomAuto>()->load() <= 0.5f)
+        return values.of<ids::headroom>()->load();
 
-    const auto* era = unit == 2 ? rawParameters.of<ids::era2>() : rawParameters.of<ids::era>();
-    return tarvo::kEraDefaultHeadroomDb[eraIndex (era->load())];
+    const auto* era = unit == 2 ? values.of<ids::era2>() : values.of<ids::era>();
+    return kEraDefaultHeadroomDb[eraIndex (era->load())];
 }
 
 // Timer step: the measured input level becomes the input drive that brings it to the headroom
 // reference; then, unless the output is not the compressed signal (delta, side-chain listen), the
 // loudness measurement follows.
-bool TarvoProcessor::applyAutoHeadroomResult()
+bool AutoLevelSet::applyHeadroomResult()
 {
     float levelDb = 0.0f;
     if (! engine.takeHeadroomResult (levelDb))
@@ -67,31 +72,31 @@ bool TarvoProcessor::applyAutoHeadroomResult()
     if (! (levelDb >= silentInputDb)) // silence (or no number): the set ends here
         return false;
 
-    const auto era = eraIndex (plainValueOf (ids::era));
-    const auto eraInputOffsetDb = tarvo::kEraTable[era][0];
+    const auto era = eraIndex (writer.plainValueOf (ids::era));
+    const auto eraInputOffsetDb = kEraTable[era][0];
     const auto input = juce::jlimit (inputMinDb, inputMaxDb,
                                      headroomReferenceDb (1) + inputCentreDb - levelDb - eraInputOffsetDb);
-    setPlainValue (ids::input, input);
+    writer.setPlainValue (ids::input, input);
 
-    if (plainValueOf (ids::delta) < 0.5f && plainValueOf (ids::scListen) < 0.5f)
+    if (writer.plainValueOf (ids::delta) < 0.5f && writer.plainValueOf (ids::scListen) < 0.5f)
         engine.requestAutoGainMeasurement();
     return true;
 }
 
 // Timer step: moves the output level(s) by the measured loudness change. Linked or single units
 // move "output"; unlinked Parallel moves "output" and "output2"; unlinked Serial only "output2".
-bool TarvoProcessor::applyAutoGainResult()
+bool AutoLevelSet::applyGainResult()
 {
     float offsetDb = 0.0f;
     if (! engine.takeAutoGainResult (offsetDb))
         return false;
 
-    const auto dualUnit = juce::roundToInt (plainValueOf (ids::dualUnit));
-    const bool unlinked = dualUnit != 0 && plainValueOf (ids::unitLink) < 0.5f;
+    const auto dualUnit = juce::roundToInt (writer.plainValueOf (ids::dualUnit));
+    const bool unlinked = dualUnit != 0 && writer.plainValueOf (ids::unitLink) < 0.5f;
 
     const auto move = [this, offsetDb] (const char* id)
     {
-        setPlainValue (id, juce::jlimit (-outputLimitDb, outputLimitDb, plainValueOf (id) + offsetDb));
+        writer.setPlainValue (id, juce::jlimit (-outputLimitDb, outputLimitDb, writer.plainValueOf (id) + offsetDb));
     };
     if (! (unlinked && dualUnit == dualUnitSerial))
         move (ids::output);
@@ -99,3 +104,4 @@ bool TarvoProcessor::applyAutoGainResult()
         move (ids::output2);
     return true;
 }
+} // namespace tarvo

@@ -28,12 +28,7 @@ void TarvoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSample
     rmsLevel.exchange (0.0f);
     grDb.exchange (0.0f);
 
-    if (bypassRing.getNumSamples() != tarvo::bypassRingLength)
-        bypassRing.setSize (2, tarvo::bypassRingLength);
-    bypassRing.clear();
-    bypassWritePos = 0;
-    bypassStep = static_cast<float> (1.0 / std::max (tarvo::bypassFadeSeconds * sampleRate, 1.0));
-    bypassArmed = false; // the first block goes straight to what the host asks for, without a fade
+    bypassFade.prepare (sampleRate); // the first block goes straight to what the host asks for, without a fade
 
     const auto sidechainLength = std::max (1, maximumExpectedSamplesPerBlock);
     if (sidechainCopy.getNumSamples() != sidechainLength)
@@ -51,15 +46,14 @@ void TarvoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 {
     tarvo::zeroUnusableSamples (buffer);
 
-    if (bypassMix > 0.0f && bypassArmed)
+    if (bypassFade.fadesTowards (tarvo::BypassCrossfade::processed))
     {
-        tarvo::forEachPiece (buffer, transitionPieceLength(),
-                             [&] (juce::AudioBuffer<float>& piece) { renderBypassTransition (piece, midi, 0.0f); });
+        tarvo::forEachPiece (buffer, transitionPieceLength(), [&] (juce::AudioBuffer<float>& piece)
+                             { renderBypassTransition (piece, midi, tarvo::BypassCrossfade::processed); });
         return;
     }
 
-    bypassMix = 0.0f;
-    bypassArmed = true;
+    bypassFade.settleAt (tarvo::BypassCrossfade::processed);
     tarvo::forEachPiece (buffer, renderPieceLength(), [&] (juce::AudioBuffer<float>& piece) { renderBlock (piece, midi); });
 }
 
@@ -67,21 +61,33 @@ void TarvoProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juc
 {
     tarvo::zeroUnusableSamples (buffer);
 
-    if (bypassMix < 1.0f && bypassArmed)
+    if (bypassFade.fadesTowards (tarvo::BypassCrossfade::dry))
     {
-        tarvo::forEachPiece (buffer, transitionPieceLength(),
-                             [&] (juce::AudioBuffer<float>& piece) { renderBypassTransition (piece, midi, 1.0f); });
+        tarvo::forEachPiece (buffer, transitionPieceLength(), [&] (juce::AudioBuffer<float>& piece)
+                             { renderBypassTransition (piece, midi, tarvo::BypassCrossfade::dry); });
         bypassActive.store (true);
         return;
     }
 
-    bypassMix = 1.0f;
-    bypassArmed = true;
+    bypassFade.settleAt (tarvo::BypassCrossfade::dry);
     bypassActive.store (true);
     midi.clear(); // no MIDI learn while fully bypassed; the engine stays as it was
     tarvo::fixUnfedChannels (buffer, getMainBusNumInputChannels(), getMainBusNumOutputChannels(),
                              getTotalNumOutputChannels());
-    processDryDelay (buffer, true);
+    bypassFade.playDelayedDry (buffer, getMainBusNumOutputChannels(), engine.latencySamples);
+}
+
+// One piece of a bypass switch: processed (which records its input), then cross-faded with the dry signal.
+void TarvoProcessor::renderBypassTransition (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, float target)
+{
+    const auto recordedFrom = bypassFade.recordPosition();
+    renderBlock (buffer, midi);
+    bypassFade.blendDry (buffer, getMainBusNumOutputChannels(), engine.latencySamples, recordedFrom, target);
+}
+
+int TarvoProcessor::transitionPieceLength() const
+{
+    return bypassFade.transitionPieceLength (renderPieceLength(), engine.latencySamples);
 }
 
 // Longest piece renderBlock takes at once: the side-chain copy holds the prepared block size, so a
@@ -108,7 +114,7 @@ void TarvoProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     const auto* sidechain = sidechainChannels > 0 ? &sidechainView : nullptr;
 
     tarvo::fixUnfedChannels (buffer, inChannels, outChannels, outChannels);
-    processDryDelay (buffer, false);
+    bypassFade.record (buffer, getMainBusNumOutputChannels());
 
     const bool inputSilent = tarvo::isSilent (buffer, outChannels)
                           && (sidechain == nullptr || tarvo::isSilent (*sidechain, sidechainChannels));

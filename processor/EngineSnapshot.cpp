@@ -33,10 +33,10 @@ tarvo::EngineSettings TarvoProcessor::makeEngineSettings() const
     s.main.voicing = s.side.voicing = voicing.load();
 
     // Until unit 2 has been given its own values it follows unit 1, whatever Unit Link says.
-    s.unitsLinked = s.unitsLinked || ! unit2Seeded.load();
+    s.unitsLinked = s.unitsLinked || ! parameterLinks.isUnit2Seeded();
 
     if (levelMatchAB.load())
-        s.slotTrimDb = trimDb[juce::jlimit (0, numSlots - 1, activeSlot.load (std::memory_order_relaxed))].load();
+        s.slotTrimDb = comparisonSlots.activeTrimDb();
 
     s.stereoSplit = s.stereoMode != 0 && s.stereoSplit;
     return s; // dualMono stays false: the engine derives it from the stereo mode

@@ -1,10 +1,9 @@
-// Parameter links: the rules that keep unit 2 and the R/S twins consistent when the user changes the
-// structure of the processing. They act only through ordinary parameter gestures, so hosts record
-// them like user edits. Everything here runs on the message thread (timer and editor).
+// Parameter links: the link rules as tables of parameter ids, and the steps that apply them.
 
-#include "processor/TarvoProcessor.h"
+#include "processor/ParameterLinks.h"
 
 #include "parameters/ParameterIds.h"
+#include "processor/ParameterWriter.h"
 
 namespace
 {
@@ -82,30 +81,26 @@ bool onMessageThread()
     jassertfalse; // parameters are written on the message thread only
     return false;
 }
-
-// A structural switch the host must always see, even when it would not change the value.
-void writeWholeGesture (juce::RangedAudioParameter& parameter, float plainValue)
-{
-    parameter.beginChangeGesture();
-    parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
-    parameter.endChangeGesture();
-}
 } // namespace
+
+namespace tarvo
+{
+ParameterLinks::ParameterLinks (ParameterWriter& writerToUse) : writer (writerToUse) {}
 
 // One tracking step per timer tick. Dual Unit leaving Off releases Unit Link; a released link gives
 // unit 2 a copy of unit 1 once, and the same tick seeds it, so the audio thread never runs unit 2
 // unlinked on values it was not given (the snapshot treats the units as linked until unit2Seeded).
-void TarvoProcessor::updateUnitLinkTracking()
+void ParameterLinks::updateUnitLinkTracking()
 {
     if (! onMessageThread())
         return;
 
-    const auto dualUnit = juce::roundToInt (plainValueOf (ids::dualUnit));
-    if (lastDualUnit == dualUnitOff && dualUnit != dualUnitOff && plainValueOf (ids::unitLink) > 0.5f)
-        writeWholeGesture (*parameters.getParameter (ids::unitLink), 0.0f);
+    const auto dualUnit = juce::roundToInt (writer.plainValueOf (ids::dualUnit));
+    if (lastDualUnit == dualUnitOff && dualUnit != dualUnitOff && writer.plainValueOf (ids::unitLink) > 0.5f)
+        writer.setPlainValue (ids::unitLink, 0.0f);
     lastDualUnit = dualUnit;
 
-    if (plainValueOf (ids::unitLink) > 0.5f)
+    if (writer.plainValueOf (ids::unitLink) > 0.5f)
     {
         unit2Seeded.exchange (false);
         return;
@@ -119,71 +114,67 @@ void TarvoProcessor::updateUnitLinkTracking()
 }
 
 // Each row is its own gesture and so its own undo step, like a user's edit.
-void TarvoProcessor::seedUnit2FromUnit1()
+void ParameterLinks::seedUnit2FromUnit1()
 {
-    const auto serial = juce::roundToInt (plainValueOf (ids::dualUnit)) == dualUnitSerial;
+    const auto serial = juce::roundToInt (writer.plainValueOf (ids::dualUnit)) == dualUnitSerial;
     for (const auto& row : unit2Seeds)
     {
-        auto value = plainValueOf (row.source);
+        auto value = writer.plainValueOf (row.source);
         if (serial && row.subtractedInSerial != nullptr)
-            value -= plainValueOf (row.subtractedInSerial);
-        setPlainValue (row.target, value); // clamps a negative difference to 0 dB
+            value -= writer.plainValueOf (row.subtractedInSerial);
+        writer.setPlainValue (row.target, value); // clamps a negative difference to 0 dB
     }
 }
 
 // Editing a single side splits the settings: Link becomes Dual Mono (M-S stays), the twins start
 // from the main values and Stereo Split goes on. Runs every tick, so a split switched off by the
 // host or a preset while one side is shown is made again.
-void TarvoProcessor::syncStereoEdit()
+void ParameterLinks::syncStereoEdit()
 {
     if (! onMessageThread())
         return;
 
-    if (juce::roundToInt (plainValueOf (ids::stereoEdit)) == stereoEditBoth || plainValueOf (ids::stereoSplit) > 0.5f)
+    if (juce::roundToInt (writer.plainValueOf (ids::stereoEdit)) == stereoEditBoth || writer.plainValueOf (ids::stereoSplit) > 0.5f)
         return;
 
-    if (juce::roundToInt (plainValueOf (ids::stereoMode)) == stereoModeLink)
-        writeWholeGesture (*parameters.getParameter (ids::stereoMode), (float) stereoModeDualMono);
+    if (juce::roundToInt (writer.plainValueOf (ids::stereoMode)) == stereoModeLink)
+        writer.setPlainValue (ids::stereoMode, (float) stereoModeDualMono);
 
     for (const auto& pair : stereoPairs)
         copyPlainValue (pair.twin, pair.main);
 
-    writeWholeGesture (*parameters.getParameter (ids::stereoSplit), 1.0f);
+    writer.setPlainValue (ids::stereoSplit, 1.0f);
 }
 
 // Back to Both from the editor: the side that was being edited becomes the setting of both sides.
 // The whole merge is one undo step: its gesture ends open none of their own.
-void TarvoProcessor::mergeStereoSplit (int keptSide)
+void ParameterLinks::mergeStereoSplit (int keptSide)
 {
     if (keptSide == stereoEditBoth || ! onMessageThread())
         return;
 
-    beginUndoStep();
+    writer.writeAsOneUndoStep ([this, keptSide]
     {
-        const juce::ScopedValueSetter<bool> quietGestureEnds (applyingState, true);
-
         // The main set already holds the left or mid settings; only R / Side has to be carried over.
         if (keptSide == stereoEditRightOrSide)
             for (const auto& pair : stereoPairs)
                 copyPlainValue (pair.main, pair.twin);
 
-        setPlainValue (ids::stereoSplit, 0.0f);
-        if (juce::roundToInt (plainValueOf (ids::stereoMode)) == stereoModeDualMono)
-            setPlainValue (ids::stereoMode, (float) stereoModeLink);
-    }
-    beginUndoStep();
+        writer.setPlainValue (ids::stereoSplit, 0.0f);
+        if (juce::roundToInt (writer.plainValueOf (ids::stereoMode)) == stereoModeDualMono)
+            writer.setPlainValue (ids::stereoMode, (float) stereoModeLink);
+    });
 }
 
 // Both ids of a pair share one range, so the source's plain value is always legal for the target.
-bool TarvoProcessor::copyPlainValue (const juce::String& targetId, const juce::String& sourceId)
+bool ParameterLinks::copyPlainValue (const juce::String& targetId, const juce::String& sourceId)
 {
-    return setPlainValue (targetId, plainValueOf (sourceId));
+    return writer.setPlainValue (targetId, writer.plainValueOf (sourceId));
 }
 
-// The plain value as the parameter itself reports it: the range's legal value at its normalised value.
-float TarvoProcessor::plainValueOf (const juce::String& id) const
+void ParameterLinks::valuesReplaced (float unitLink, float dualUnit) noexcept
 {
-    auto* parameter = parameters.getParameter (id);
-    jassert (parameter != nullptr);
-    return parameter != nullptr ? parameter->convertFrom0to1 (parameter->getValue()) : 0.0f;
+    unit2Seeded.store (unitLink <= 0.5f);
+    lastDualUnit.store (juce::roundToInt (dualUnit));
 }
+} // namespace tarvo

@@ -2,6 +2,8 @@
 
 #include <JuceHeader.h>
 
+#include <functional>
+
 namespace tarvo
 {
 // The narrow face through which the processor's own parts (presets, comparison slots, level set,
@@ -19,6 +21,8 @@ public:
     virtual void applyPresetTree (const juce::ValueTree& tree) = 0;
     // Closes the undo transaction that holds the latest parameter changes.
     virtual void beginUndoStep() = 0;
+    // Runs writes whose gestures open no undo step of their own: together they are one undo step.
+    virtual void writeAsOneUndoStep (const std::function<void()>& writes) = 0;
     // The processor's timer runs its steps on the next tick.
     virtual void wakeTimer() noexcept = 0;
 

@@ -2,6 +2,8 @@
 
 #include <JuceHeader.h>
 
+struct TarvoProcessorTestAccess;
+
 namespace tarvo
 {
 class Engine;
@@ -28,11 +30,12 @@ public:
     void settle (const Engine& engine, bool wishedToSleep, bool outputSilent, int numSamples) noexcept;
 
     bool isSleeping() const noexcept { return sleeping; }
-    juce::int64 silentInputSamples() const noexcept { return silentRunSamples; }
 
 private:
     juce::int64 silentRunSamples = 0; // current run of exactly silent input
     juce::int64 restRunSamples = 0;   // current run of exactly silent output
     bool sleeping = false;            // silent blocks skip the engine
+
+    friend struct ::TarvoProcessorTestAccess; // the unit tests look at the silent run
 };
 } // namespace tarvo

@@ -1,14 +1,15 @@
-#include "processor/TarvoProcessor.h"
+#include "processor/SlotTrees.h"
 
 #include "processor/StateIds.h"
 #include "processor/StateValues.h"
 
-// Reads parameter values only (atomics), so any thread may capture; the trees it returns are new.
-juce::ValueTree TarvoProcessor::captureSlotTree (const juce::ValueTree& reference) const
+namespace tarvo
 {
-    juce::ValueTree slot (tarvo::stateIds::SLOT);
+juce::ValueTree captureSlotTree (const juce::AudioProcessor& processor, const juce::ValueTree& reference)
+{
+    juce::ValueTree slot (stateIds::SLOT);
 
-    for (auto* parameter : getParameters())
+    for (auto* parameter : processor.getParameters())
     {
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
         if (ranged == nullptr)
@@ -18,10 +19,11 @@ juce::ValueTree TarvoProcessor::captureSlotTree (const juce::ValueTree& referenc
         const auto normalised = ranged->getValue();
         const auto& stored = reference[id]; // void when the reference is empty or lacks the id
 
-        if (tarvo::storedValueStillHolds (*ranged, stored, normalised))
+        if (storedValueStillHolds (*ranged, stored, normalised))
             slot.setProperty (id, stored, nullptr);
         else
             slot.setProperty (id, static_cast<double> (ranged->convertFrom0to1 (normalised)), nullptr);
     }
     return slot;
 }
+} // namespace tarvo

@@ -229,25 +229,7 @@ void TarvoProcessor::getStateInformation (juce::MemoryBlock& destData)
     tree.setProperty (ids::presetName, presetManager.getCurrentPreset().name, nullptr);
     replaceChild (tree, ids::MIDI, makeMidiElement (getMidiMappings()));
 
-    // The active slot takes the live settings, so the written slot always matches the PARAMs.
-    juce::ValueTree slots (ids::SLOTS);
-    {
-        const juce::ScopedLock sl (stateLock);
-        const auto active = activeSlot.load();
-        slotTrees[active] = captureSlotTree (slotTrees[active]);
-
-        slots.setProperty (ids::activeSlot, active, nullptr);
-        for (int i = 0; i < numSlots; ++i)
-        {
-            if (! slotTrees[i].isValid())
-                continue;
-            auto slot = slotTrees[i].createCopy();
-            slot.setProperty (ids::index, i, nullptr);
-            slot.setProperty (ids::trimDb, static_cast<double> (trimDb[i].load()), nullptr);
-            slots.appendChild (slot, nullptr);
-        }
-    }
-    replaceChild (tree, ids::SLOTS, slots);
+    replaceChild (tree, ids::SLOTS, comparisonSlots.stateElement());
 
     if (const auto xml = tree.createXml())
         copyXmlToBinary (*xml, destData);
@@ -303,16 +285,9 @@ bool TarvoProcessor::restoreState (const void* data, int sizeInBytes)
     tree.removeChild (tree.getChildWithName (ids::SLOTS), nullptr);
 
     presetManager.restoreCurrentPreset (presetName);
+    comparisonSlots.restore (slots.trees, slots.trimsDb, slots.active);
     {
         const juce::ScopedLock sl (stateLock);
-        for (size_t i = 0; i < slots.trees.size(); ++i)
-        {
-            slotTrees[i] = slots.trees[i];
-            trimDb[i].store (slots.trimsDb[i]);
-        }
-        if (slots.active.has_value())
-            activeSlot.store (*slots.active);
-        levelMatchDeadlineMs.store (0.0); // a trim measured on the old settings must not land on the new ones
 
         restoredState = withEveryParameter (tree, *this);
     }
@@ -328,8 +303,8 @@ bool TarvoProcessor::restoreState (const void* data, int sizeInBytes)
     });
 
     armHostEchoGuards();
-    unit2Seeded.store (rawParameters.of<tarvo::paramIds::unitLink>()->load() <= 0.5f);
-    lastDualUnit.store (juce::roundToInt (rawParameters.of<tarvo::paramIds::dualUnit>()->load()));
+    parameterLinks.valuesReplaced (rawParameters.of<tarvo::paramIds::unitLink>()->load(),
+                                   rawParameters.of<tarvo::paramIds::dualUnit>()->load());
 
     // The restored values become the undo history's starting point.
     if (juce::MessageManager::existsAndIsCurrentThread())

@@ -98,9 +98,22 @@ bool TarvoProcessor::setPlainValue (const juce::String& id, float plainValue)
     return true;
 }
 
-void TarvoProcessor::setVuCalibration (int index)
+// The plain value as the parameter itself reports it: the range's legal value at its normalised value.
+float TarvoProcessor::plainValueOf (const juce::String& id) const
 {
-    vuCalibration.storeClamped (index);
+    auto* parameter = parameters.getParameter (id);
+    jassert (parameter != nullptr);
+    return parameter != nullptr ? parameter->convertFrom0to1 (parameter->getValue()) : 0.0f;
+}
+
+void TarvoProcessor::writeAsOneUndoStep (const std::function<void()>& writes)
+{
+    beginUndoStep();
+    {
+        const juce::ScopedValueSetter<bool> quietGestureEnds (applyingState, true);
+        writes();
+    }
+    beginUndoStep();
 }
 
 // A tick that finds a host's restore pending or under way, or a save, is skipped: the next one
@@ -130,7 +143,7 @@ bool TarvoProcessor::timerHasWork() const
 {
     const auto latency = pendingLatency.load (std::memory_order_relaxed);
     return parametersChanged.load() || (latency >= 0 && latency != reportedLatency.load()) || midiLearn.hasPendingWork()
-        || isAutoSetMeasuring() || levelMatchDeadlineMs.load() > 0.0 || hostEchoes.hasWork();
+        || isAutoSetMeasuring() || comparisonSlots.levelMatchPending() || hostEchoes.hasWork();
 }
 
 // Work that arrives between the check and the release wakes the timer again through its own
@@ -161,11 +174,11 @@ void TarvoProcessor::timerSteps()
     if (mayGoOn())
         syncStereoEdit();
     if (mayGoOn())
-        applyAutoHeadroomResult();
+        autoLevelSet.applyHeadroomResult();
     if (mayGoOn())
-        applyAutoGainResult();
-    if (mayGoOn() && levelMatchDeadlineMs > 0.0 && juce::Time::getMillisecondCounterHiRes() >= levelMatchDeadlineMs)
-        applyLevelMatchTrim();
+        autoLevelSet.applyGainResult();
+    if (mayGoOn() && comparisonSlots.levelMatchIsDue())
+        comparisonSlots.applyLevelMatchTrim();
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -6,15 +6,20 @@
 #include "processor/HostStateCalls.h"
 #include "processor/ParameterWriter.h"
 #include "presets/PresetMeta.h"
+#include "processor/AutoLevelSet.h"
+#include "processor/BypassCrossfade.h"
 #include "processor/CheckedStateRestore.h"
+#include "processor/ComparisonSlots.h"
 #include "processor/HostEchoGuard.h"
 #include "processor/MessageThreadCall.h"
 #include "processor/MessageThreadWake.h"
 #include "processor/MidiLearn.h"
 #include "processor/ParameterHandles.h"
+#include "processor/ParameterLinks.h"
 #include "processor/PresetManager.h"
 #include "processor/SessionSettings.h"
 #include "processor/SilenceSleep.h"
+#include "processor/SlotTrees.h"
 
 #include <atomic>
 #include <vector>
@@ -74,6 +79,7 @@ public:
 
     // Closes the undo transaction that holds the latest parameter changes (message thread only).
     void beginUndoStep() override;
+    void writeAsOneUndoStep (const std::function<void()>& writes) override;
 
     // The one way the processor itself writes a parameter: on the message thread, as a complete
     // gesture, with the plain value clamped and snapped to the range. A value approximately equal
@@ -81,16 +87,10 @@ public:
     // nothing. Returns whether the parameter was written.
     bool setPlainValue (const juce::String& id, float plainValue) override;
 
-    // Parameter links (ParameterLinks.cpp), message thread only. The timer runs the unit-link
-    // tracking and the stereo-edit sync on every tick; the editor also calls the sync at once when
-    // Stereo Edit goes to a single side, and the merge when its selector goes back to Both with the
-    // side it showed before (0 L / Mid, 2 R / Side).
-    void updateUnitLinkTracking();
-    void syncStereoEdit();
-    void mergeStereoSplit (int keptSide);
-
-    // VU calibration choice 0..4; anything outside is clamped.
-    void setVuCalibration (int index);
+    // Parameter links (processor/ParameterLinks.h), message thread only.
+    void updateUnitLinkTracking() { parameterLinks.updateUnitLinkTracking(); }
+    void syncStereoEdit() { parameterLinks.syncStereoEdit(); }
+    void mergeStereoSplit (int keptSide) { parameterLinks.mergeStereoSplit (keptSide); }
 
     // Everything the engine needs of the parameters and settings, as one value record. Audio
     // thread (and prepareToPlay); no allocation, no lock. A non-finite parameter value reads as the
@@ -125,28 +125,19 @@ public:
     void applyMidiTemplate (int firstCc); // eight main controls on firstCc .. firstCc + 7
     std::vector<tarvo::MidiMapping> getMidiMappings() const;
 
-    // A "SLOT" tree of the live parameter values. Values within 1e-6 of the reference's keep the
-    // reference's text; the others are converted afresh.
-    juce::ValueTree captureSlotTree (const juce::ValueTree& reference) const;
+    // A "SLOT" tree of the live parameter values (processor/SlotTrees.h).
+    juce::ValueTree captureSlotTree (const juce::ValueTree& reference) const { return tarvo::captureSlotTree (*this, reference); }
 
-    // Comparison slots A..D (ComparisonSlots.cpp), message thread only. A switch stores the live
-    // settings into the slot being left and recalls the other one as one undo step; an empty slot
-    // starts as a copy of the live settings. With levelMatchAB on, the new slot's trim is corrected
-    // half a second later towards the loudness heard before the switch.
-    void selectSlot (int slotIndex); // clamped to 0..3
-    void copySlotAToB();
-    int getActiveSlot() const { return activeSlot.load (std::memory_order_relaxed); }
+    // Comparison slots A..D (processor/ComparisonSlots.h), message thread only.
+    void selectSlot (int slotIndex) { comparisonSlots.select (slotIndex); } // clamped to 0..3
+    void copySlotAToB() { comparisonSlots.copyAToB(); }
+    int getActiveSlot() const { return comparisonSlots.activeSlotIndex(); }
 
-    // Automatic level set (AutoLevelSet.cpp), message thread only. The engine measures the input
-    // level (3 s), the timer sets "input" from it, then the engine measures the loudness change
-    // (3 s) and the timer moves the output level(s) by it. Cancel puts the three levels back.
-    void beginAutoSet();
-    void cancelAutoSet();
-    // A level set is waiting for the engine (the AUTO button then cancels instead of starting).
-    bool isAutoSetMeasuring() const;
-    // The level, dBFS, that the input is set to reach: the headroom parameter, or the era's own
-    // reference when Headroom Auto is on. unit 2 reads era2, any other value unit 1's era.
-    float headroomReferenceDb (int unit) const;
+    // Automatic level set (processor/AutoLevelSet.h), message thread only, apart from headroomReferenceDb.
+    void beginAutoSet() { autoLevelSet.begin(); }
+    void cancelAutoSet() { autoLevelSet.cancel(); }
+    bool isAutoSetMeasuring() const { return autoLevelSet.isMeasuring(); }
+    float headroomReferenceDb (int unit) const { return autoLevelSet.headroomReferenceDb (unit); }
 
     // Unit 2's gain reduction for its meter, positive dB, as the audio thread last published it.
     float unit2GainReductionDb() const { return engine.gainReduction2MeterDb.load (std::memory_order_relaxed); }
@@ -162,7 +153,6 @@ public:
     juce::UndoManager undoManager { 1, 100 }; // any size per action, keeps the last 100 transactions
     bool applyingState = false; // set while the processor writes many parameters: their gesture ends open no undo step
     juce::AudioProcessorValueTreeState parameters;
-    float autoSetSaved[3] {}; // input, output, output2 before an automatic level set
     std::atomic<float> peakHold { 0.0f }; // linear; the editor takes it with an exchange against 0
 
 private:
@@ -177,11 +167,7 @@ private:
     std::atomic<int> pendingLatency { -1 }; // samples, the audio thread's latest latency (every block) for the timer; -1 = none yet
     std::atomic<int> reportedLatency { 0 }; // samples, the last latency given to the host (timer and prepare only)
 
-    juce::AudioBuffer<float> bypassRing;
-    int bypassWritePos = 0;
-    float bypassMix = 0.0f;  // 0 processed .. 1 dry
-    float bypassStep = 1.0f; // per sample
-    bool bypassArmed = false;
+    tarvo::BypassCrossfade bypassFade;
 
     tarvo::SilenceSleep silenceSleep;
 
@@ -195,13 +181,13 @@ private:
     tarvo::ParameterHandles rawParameters;
     tarvo::ParameterValues parameterDefaults; // plain; what a non-finite parameter value reads as
 
-    std::atomic<bool> unit2Seeded { false };
-    std::atomic<int> lastDualUnit { 0 }; // dualUnit index seen by the previous timer tick; a restore sets it too
+    tarvo::ParameterLinks parameterLinks { *this };
+    tarvo::AutoLevelSet autoLevelSet { *this, engine, rawParameters };
 
-    // Guards the slot trees and restoredState, which the host's state calls share with the
-    // message thread. Never taken on the audio thread, and
-    // held only while those members are touched: never across parameter writes or host calls.
-    // Slot trees and restoredState are replaced whole, never edited in place.
+    // Guards restoredState, which the host's state calls share with the message thread. Never taken
+    // on the audio thread, and held only while it is touched: never across parameter writes or host
+    // calls. restoredState is replaced whole, never edited in place. (The preset manager and the
+    // comparison slots guard their own members.)
     mutable juce::CriticalSection stateLock;
 
     // Orders whole parameter writers against each other: a host's restore or save (any thread) and
@@ -224,25 +210,18 @@ private:
     void armHostEchoGuards();
     void announceRestoredValues();
 
-    static constexpr int numSlots = 4;
-    juce::ValueTree slotTrees[numSlots];
-    std::atomic<float> trimDb[numSlots] {};
-    std::atomic<int> activeSlot { 0 };
     juce::ValueTree restoredState;
     juce::ValueTree initialDocument; // the parameter state's tree as built: the layout a new instance saves
 
     tarvo::PresetManager presetManager { parameters, *this, parameterWritersLock };
 
-    float keptLoudnessDb = -100.0f;
-    std::atomic<double> levelMatchDeadlineMs { 0.0 }; // millisecond counter; 0 = none pending. A restore on any thread disarms it.
+    tarvo::ComparisonSlots comparisonSlots { *this, *this, engine.loudnessDb, levelMatchAB };
 
     static BusesProperties makeBuses();
 
     // Audio road (audio thread).
     void renderBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&);
     void renderBypassTransition (juce::AudioBuffer<float>&, juce::MidiBuffer&, float target);
-    void processDryDelay (juce::AudioBuffer<float>&, bool dryOut);
-    int bypassDelaySamples() const;
     int transitionPieceLength() const;
     int renderPieceLength() const;
     int copySidechain (const juce::AudioBuffer<float>&);
@@ -268,12 +247,7 @@ private:
     // Timer steps, in the order the timer runs them.
     void applyMidiCcValues();
     void applyPendingLatency();
-    bool applyAutoHeadroomResult(); // true when a measured level was taken and used
-    bool applyAutoGainResult();     // true when a loudness offset was taken
-    void applyLevelMatchTrim();
 
-    void seedUnit2FromUnit1();
-    bool copyPlainValue (const juce::String& targetId, const juce::String& sourceId);
     float plainValueOf (const juce::String& id) const override;
 
     friend struct TarvoProcessorTestAccess; // the unit tests look at the audio road's private state

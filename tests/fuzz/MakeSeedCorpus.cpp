@@ -32,7 +32,7 @@ void writeStates (const juce::File& folder)
     p->selectSlot (2);
     p->presets().loadPreset (40);
     p->levelMatchAB.store (true);
-    p->setVuCalibration (3);
+    p->vuCalibration.storeClamped (3);
     writeBlock (folder.getChildFile ("two-slots.state"), stateOf (*p));
 
     // All four slots, a MIDI map and a user preset name.

@@ -9,21 +9,21 @@ struct TarvoProcessorTestAccess
 {
     static tarvo::Engine& engine (TarvoProcessor& p) { return p.engine; }
     static bool sleeping (const TarvoProcessor& p) { return p.silenceSleep.isSleeping(); }
-    static juce::int64 silentRunSamples (const TarvoProcessor& p) { return p.silenceSleep.silentInputSamples(); }
-    static float bypassMix (const TarvoProcessor& p) { return p.bypassMix; }
+    static juce::int64 silentRunSamples (const TarvoProcessor& p) { return p.silenceSleep.silentRunSamples; }
+    static float bypassMix (const TarvoProcessor& p) { return p.bypassFade.mix; }
     static int pendingLatency (const TarvoProcessor& p) { return p.pendingLatency.load(); }
     static void timerTick (TarvoProcessor& p) { p.timerCallback(); }
     static bool timerRunning (const TarvoProcessor& p) { return p.isTimerRunning(); }
 
-    static void setUnit2Seeded (TarvoProcessor& p, bool seeded) { p.unit2Seeded.store (seeded); }
-    static void setSlotTrim (TarvoProcessor& p, int slot, float db) { p.trimDb[slot].store (db); }
-    static void setActiveSlot (TarvoProcessor& p, int slot) { p.activeSlot.store (slot); }
-    static float slotTrim (const TarvoProcessor& p, int slot) { return p.trimDb[slot].load(); }
-    static double levelMatchDeadlineMs (const TarvoProcessor& p) { return p.levelMatchDeadlineMs.load(); }
+    static void setUnit2Seeded (TarvoProcessor& p, bool seeded) { p.parameterLinks.unit2Seeded.store (seeded); }
+    static void setSlotTrim (TarvoProcessor& p, int slot, float db) { p.comparisonSlots.trimDb[slot].store (db); }
+    static void setActiveSlot (TarvoProcessor& p, int slot) { p.comparisonSlots.activeSlot.store (slot); }
+    static float slotTrim (const TarvoProcessor& p, int slot) { return p.comparisonSlots.trimDb[slot].load(); }
+    static double levelMatchDeadlineMs (const TarvoProcessor& p) { return p.comparisonSlots.levelMatchDeadlineMs.load(); }
     static juce::ValueTree slotTree (const TarvoProcessor& p, int slot)
     {
-        const juce::ScopedLock sl (p.stateLock);
-        return p.slotTrees[slot];
+        const juce::ScopedLock sl (p.comparisonSlots.slotLock);
+        return p.comparisonSlots.slotTrees[slot];
     }
 
     static void startLearn (TarvoProcessor& p, int parameterIndex) { p.midiLearn.learnTarget.store (parameterIndex); }

@@ -157,7 +157,7 @@ TEST_F (Processor, VuCalibrationIsClamped)
     const std::pair<int, int> cases[] = { { -3, 0 }, { 0, 0 }, { 2, 2 }, { 4, 4 }, { 9, 4 } };
     for (const auto& [index, stored] : cases)
     {
-        processor.setVuCalibration (index);
+        processor.vuCalibration.storeClamped (index);
         EXPECT_EQ (processor.vuCalibration.load(), stored) << index;
     }
 }
