@@ -96,12 +96,4 @@ void KnobTwins::closeAll()
     for (auto& twin : twins)
         close (*twin);
 }
-
-bool KnobTwins::anyGestureOpen() const
-{
-    for (const auto& twin : twins)
-        if (twin->gestureOpen)
-            return true;
-    return false;
-}
 } // namespace tarvo::editor

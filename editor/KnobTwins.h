@@ -41,8 +41,6 @@ public:
     // Closes every twin gesture still open.
     void closeAll();
 
-    bool anyGestureOpen() const;
-
 private:
     struct Twin
     {

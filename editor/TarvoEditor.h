@@ -41,8 +41,6 @@ public:
     void showFirstRunGuide();
 
     Content& getContent() noexcept { return *content; }
-    // Whether the editor's window can be seen; the editor's timers follow it.
-    tarvo::ui::ViewGate& getViewGate() noexcept { return *viewGate; }
     TarvoProcessor& getProcessor() noexcept { return processor; }
     bool hasTooltipWindow() const noexcept { return tooltipWindow != nullptr; }
 

@@ -2,7 +2,6 @@
 
 #include "parameters/ParameterIds.h"
 #include "processor/ApproxEqual.h"
-#include "processor/TarvoProcessor.h"
 
 namespace tarvo
 {
@@ -169,44 +168,3 @@ bool MidiLearn::hasPendingWork() const noexcept
     return false;
 }
 } // namespace tarvo
-
-// The processor's MIDI-learn operations: the part above, and the change message for the editor.
-void TarvoProcessor::startMidiLearn (const juce::String& parameterId) { midiLearn.startLearn (parameterId); }
-
-juce::String TarvoProcessor::getMidiLearnParameterId() const { return midiLearn.learnParameterId(); }
-
-int TarvoProcessor::findMidiCc (const juce::String& parameterId) const { return midiLearn.findController (parameterId); }
-
-void TarvoProcessor::clearMidiMapping (const juce::String& parameterId)
-{
-    if (midiLearn.clearMapping (parameterId))
-        midiMapChangeBroadcaster.sendChangeMessage();
-}
-
-void TarvoProcessor::clearMidiMappings()
-{
-    midiLearn.clearMappings();
-    midiMapChangeBroadcaster.sendChangeMessage();
-}
-
-void TarvoProcessor::applyMidiTemplate (int firstCc)
-{
-    midiLearn.applyTemplate (firstCc);
-    midiMapChangeBroadcaster.sendChangeMessage();
-}
-
-std::vector<tarvo::MidiMapping> TarvoProcessor::getMidiMappings() const { return midiLearn.mappings(); }
-
-void TarvoProcessor::captureMidiControllers (const juce::MidiBuffer& midi) noexcept
-{
-    if (midiLearn.capture (midi))
-        wakeTimer(); // sets a flag; the first request after an idle spell writes an eventfd
-}
-
-// The controller writes open no undo step of their own.
-void TarvoProcessor::applyMidiCcValues()
-{
-    const juce::ScopedValueSetter<bool> quietGestures (applyingState, true);
-    if (midiLearn.applyPendingValues())
-        midiMapChangeBroadcaster.sendChangeMessage();
-}

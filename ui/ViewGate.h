@@ -65,7 +65,6 @@ public:
     void stopTimer();
     // Whether the owner wants ticks (running or waiting for the editor to be shown).
     bool isTimerRunning() const noexcept { return interval > 0; }
-    int getTimerInterval() const noexcept { return interval; }
 
     virtual void timerCallback() = 0;
 
