@@ -12,7 +12,7 @@
 
 // Every parameter of the plug-in, declared once, in the order hosts list them. The parameter layout
 // (processor/ParameterLayout.cpp), the audio thread's handles (processor/ParameterHandles.h), the
-// engine's settings (processor/EngineSnapshot.cpp) and the preset exclusions are all made from it.
+// engine's settings (processor/MakeEngineSettings.cpp) and the preset exclusions are all made from it.
 // The order, ids, names, ranges and texts are published to hosts and stored in sessions: append new
 // parameters at the end and never change an existing row's id or range.
 namespace tarvo
