@@ -21,8 +21,8 @@ namespace
 namespace ids = tarvo::stateIds;
 
 constexpr int currentStateVersion = 3;
-constexpr int slotCount = 4;
-constexpr float maxSlotTrimDb = 12.0f; // the level match never trims a slot further either way
+constexpr int slotCount = tarvo::ComparisonSlots::numSlots;
+constexpr float maxSlotTrimDb = tarvo::ComparisonSlots::largestTrimDb; // the level match never trims a slot further either way
 
 juce::ValueTree findParam (const juce::ValueTree& tree, const juce::String& id)
 {
