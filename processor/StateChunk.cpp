@@ -120,17 +120,14 @@ std::array<int, 128> readMidiMap (const juce::ValueTree& midi, const juce::Audio
     std::array<int, 128> targets;
     targets.fill (-1);
 
-    const auto& list = processor.getParameters();
     for (const auto& cc : midi)
     {
         const auto number = tarvo::readStoredInt (cc[ids::number]).value_or (-1);
         if (number < 0 || number >= static_cast<int> (targets.size()))
             continue;
 
-        const auto id = cc[ids::param].toString();
-        for (int i = 0; i < list.size(); ++i)
-            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (list[i]); withId != nullptr && withId->paramID == id)
-                targets[static_cast<size_t> (number)] = i;
+        if (const auto index = tarvo::parameterIndexOf (processor, cc[ids::param].toString()); index >= 0)
+            targets[static_cast<size_t> (number)] = index;
     }
     return targets;
 }
