@@ -76,7 +76,7 @@ BENCHMARK (BM_EditorFrame)->Arg (4)->Arg (6)->Arg (8)->Unit (benchmark::kMillise
 // One 30 Hz frame of the live parts over the cached artwork: the window repainted only where unit
 // 1's signal lamp and VU meter are dirty. Arguments: UI scale in quarters; what is dirty: 0 the lamp
 // and the band a needle sweeps in one frame of music (3 degrees about 0 VU), 1 the lamp alone, 2 the
-// needle's band alone, 3 the whole meter (what a change of the lamp's light repaints).
+// needle's band alone, 3 the dial window (what a change of the lamp's light repaints).
 void BM_EditorLiveFrame (benchmark::State& state)
 {
     quietSettings();
@@ -96,7 +96,7 @@ void BM_EditorLiveFrame (benchmark::State& state)
             dirty.add (editor.getLocalArea (&meter, r));
     }
     if (what == 3)
-        dirty.add (editor.getLocalArea (&plate, meter.getBounds()));
+        dirty.add (editor.getLocalArea (&meter, tarvo::ui::VuMeter::windowBounds()));
     juce::Image frame (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), false);
     {
         juce::Graphics g (frame);

@@ -74,8 +74,14 @@ void Grain::paint (juce::Graphics& g)
     const auto tile = scale > 1.0f ? grainTile (scale) : (juce::approximatelyEqual (scale, 1.0f) ? tarvo::ui::grainImage() : juce::Image());
     if (! tile.isValid())
     {
-        g.setTiledImageFill (tarvo::ui::grainImage(), 0, 0, 1.0f);
-        g.fillRect (getLocalBounds());
+        // No whole-pixel period (128 %, or a size dragged by hand): the tiled fill resamples every
+        // pixel, so the whole layer is rendered once at this scale and phase and then blitted.
+        const auto area = getLocalBounds();
+        tarvo::ui::drawSprite (g, "grain", area.toFloat(), [area] (juce::Graphics& s)
+        {
+            s.setTiledImageFill (tarvo::ui::grainImage(), 0, 0, 1.0f);
+            s.fillRect (area);
+        });
         return;
     }
 

@@ -2,6 +2,8 @@
 
 #include "ui/ImageCache.h"
 
+#include <cmath>
+
 namespace tarvo::ui
 {
 namespace
@@ -20,6 +22,16 @@ struct RendererState final : juce::LowLevelGraphicsSoftwareRenderer
 juce::LowLevelGraphicsSoftwareRenderer* softwareRenderer (juce::Graphics& g)
 {
     return dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
+}
+
+// A scale followed by its reciprocal is one float step off 1 at most scales (128 %, a size dragged
+// by hand). The renderer blits such a transform as a translation rounded to whole pixels, as it
+// does any within 0.002 of one; a sprite's box is whole pixels, so that error never moves it.
+bool isTranslationToRounding (const juce::AffineTransform& t)
+{
+    constexpr float floatSteps = 1.0e-5f;
+    return std::abs (t.mat01) < floatSteps && std::abs (t.mat10) < floatSteps && std::abs (t.mat00 - 1.0f) < floatSteps
+        && std::abs (t.mat11 - 1.0f) < floatSteps;
 }
 
 constexpr auto spritePrefix = "sprite:";
@@ -53,7 +65,7 @@ std::optional<Placement> place (juce::Graphics& g, const juce::String& name, juc
         return std::nullopt;
     p.unscale = juce::AffineTransform::scale (1.0f / device.mat00, 1.0f / device.mat11);
     const auto unscaled = p.unscale.followedBy (device);
-    if (! unscaled.isOnlyTranslation())
+    if (! isTranslationToRounding (unscaled))
         return std::nullopt;
     p.blitPosition = { (float) p.box.getX() - unscaled.getTranslationX(), (float) p.box.getY() - unscaled.getTranslationY() };
     p.toSprite = device.translated ((float) -p.box.getX(), (float) -p.box.getY());

@@ -207,7 +207,7 @@ void VuMeter::timerCallback()
         shownLight = light;
         shownNeedle = needlePos;
         shownPeak = peakDegrees();
-        repaint(); // the light on the whole dial, or the peak needle shown or hidden
+        repaint (windowBounds()); // the light on the dial, or the peak needle shown or hidden
         return;
     }
     if (std::abs (needlePos - shownNeedle) > needleMoved)
@@ -223,6 +223,9 @@ void VuMeter::timerCallback()
         shownPeak = peakDegrees();
     }
 }
+
+// The lamp's glows, the dim and both needles are drawn inside the window only.
+juce::Rectangle<int> VuMeter::windowBounds() { return windowArea.toNearestInt(); }
 
 VuMeter::LampLight VuMeter::lampLight() const
 {

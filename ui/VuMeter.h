@@ -44,6 +44,8 @@ public:
     // What a needle of the given length moving between two angles covers, with its shadow, in the
     // meter's coordinates: a few rectangles along its length, clipped to the dial window.
     static juce::RectangleList<int> needleSweep (float fromDegrees, float toDegrees, float length = 135.0f);
+    // The dial window: all that a change of the lamp's light or of the meter mode repaints.
+    static juce::Rectangle<int> windowBounds();
 
     float needleDegrees() const { return needlePos; }
     float needleSpeed() const { return needleVelocity; }

@@ -1,8 +1,10 @@
 // Gradients, shadows, panel light, dial geometry and hardware details, checked at known pixels.
 #include "tests/support/ui/UiTestSupport.h"
+#include "ui/DeviceSprite.h"
 #include "ui/DialGeometry.h"
 #include "ui/Gradients.h"
 #include "ui/HardwareDetails.h"
+#include "ui/ImageCache.h"
 #include "ui/PanelLight.h"
 #include "ui/Shadows.h"
 
@@ -24,6 +26,28 @@ juce::Path rect (float x, float y, float w, float h)
     juce::Path p;
     p.addRectangle (x, y, w, h);
     return p;
+}
+
+int largestDifference (const juce::Image& a, const juce::Image& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            for (const auto& [u, v] : { std::pair { p.getRed(), q.getRed() }, { p.getGreen(), q.getGreen() },
+                                       { p.getBlue(), q.getBlue() }, { p.getAlpha(), q.getAlpha() } })
+                largest = std::max (largest, std::abs ((int) u - (int) v));
+        }
+    return largest;
+}
+
+int storedSprites()
+{
+    int count = 0;
+    for (const auto& entry : ui::imageCache())
+        count += entry.first.startsWith ("sprite:") ? 1 : 0;
+    return count;
 }
 
 juce::Image whiteFace (std::function<void (juce::Graphics&)> shade)
@@ -241,4 +265,33 @@ TEST (HardwareDetails, ScrewHeadIsLitFromTheUpperLeftAndHourglassHasItsWaist)
     EXPECT_TRUE (mark.contains (5.0f, 1.0f));
     EXPECT_TRUE (mark.contains (95.0f, 49.0f));
     EXPECT_EQ (mark.getBounds(), juce::Rectangle<float> (0, 0, 100, 50));
+}
+
+// A window dragged to any size scales by a factor whose reciprocal is not exact in floats; the
+// sprite must still be kept and blitted there, not drawn (and resampled) again on every paint.
+TEST (Sprites, AreKeptAtEveryScaleAndMatchTheDirectDrawing)
+{
+    const juce::Rectangle<float> area { 6.5f, 6.5f, 28.0f, 28.0f };
+    const auto glow = [area] (juce::Graphics& g) {
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xc0ffd890), area.getCentreX(), area.getCentreY(),
+                                                 juce::Colours::transparentBlack, area.getRight(), area.getCentreY(), true));
+        g.fillEllipse (area);
+    };
+    for (const auto scale : { 1.0f, 1.28f, 1.5f, 1.50111f, 2.0f })
+    {
+        ui::clearImageCache();
+        const auto paintWith = [&] (bool asSprite) {
+            return renderPainter (40, 40, [&] (juce::Graphics& g) {
+                g.fillAll (grey (90));
+                if (asSprite)
+                    ui::drawSprite (g, "glow", area, glow);
+                else
+                    glow (g);
+            }, scale);
+        };
+        const auto direct = paintWith (false);
+        const auto fromSprite = paintWith (true);
+        EXPECT_EQ (storedSprites(), 1) << "at scale " << scale;
+        EXPECT_LE (largestDifference (direct, fromSprite), 1) << "at scale " << scale;
+    }
 }

@@ -1,14 +1,18 @@
-// tarvo-idle: what a loaded TARVO-20 costs its host's process while nothing happens. Loads the
-// built VST3 or CLAP as a host does and runs four cases one after the other, each for --seconds:
+// tarvo-idle: what a loaded TARVO-20 costs its host's process while nothing happens, and while its
+// editor shows music. Loads the built VST3 or CLAP as a host does and runs these cases one after
+// the other (or those --cases names), each for --seconds:
 //   closed   instance active, no editor, no audio
 //   silence  audio blocks of silence in real time, no editor
 //   open     editor open in a host window, no audio
 //   hidden   editor open, its host window unmapped
+//   playing  editor open and shown, the renderer's programme (drums over a tone) in real time
 // and prints "idle <format> <case> wakeups/s=<n> cpu%=<x>", counted from /proc over every thread of
 // the process (ours included: the message loop below sleeps until there is work) except the one
-// playing audio. Needs an X display (tools/with-xvfb.sh).
+// playing audio. --ui-size opens the editor at that window size (the plug-in's own "UI size", in
+// per cent). Needs an X display (tools/with-xvfb.sh).
 #include "tools/host/HostWindow.h"
 #include "tools/host/HostedPlugin.h"
+#include "tools/host/TestSignals.h"
 #include "tools/idle/ThreadCosts.h"
 
 #include <sys/syscall.h>
@@ -52,18 +56,20 @@ void runMessageLoopFor (double seconds)
     stopwatch.join();
 }
 
-// Blocks of silence at the pace a sound card asks for them.
-class SilencePlayer
+// Audio blocks at the pace a sound card asks for them: the programme looped, or silence when it
+// is empty.
+class BlockPlayer
 {
 public:
-    explicit SilencePlayer (tarvo::host::HostedPlugin& p) : plugin (p)
+    BlockPlayer (tarvo::host::HostedPlugin& p, juce::AudioBuffer<float> programmeToLoop)
+        : plugin (p), programme (std::move (programmeToLoop))
     {
         thread = std::thread ([this] { play(); });
         while (threadId.load() == 0)
             std::this_thread::yield();
     }
 
-    ~SilencePlayer()
+    ~BlockPlayer()
     {
         stop = true;
         thread.join();
@@ -80,20 +86,50 @@ private:
         const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration> (
             std::chrono::duration<double> (blockSize / sampleRate));
         auto next = std::chrono::steady_clock::now();
+        int position = 0;
         while (! stop)
         {
-            buffer.clear();
+            fillBlock (buffer, position);
             plugin.process (buffer, nullptr, midi, false);
             next += period;
             std::this_thread::sleep_until (next);
         }
     }
 
+    void fillBlock (juce::AudioBuffer<float>& buffer, int& position) const
+    {
+        buffer.clear();
+        const int length = programme.getNumSamples();
+        if (length == 0)
+            return;
+        for (int done = 0; done < blockSize;)
+        {
+            const int n = std::min (blockSize - done, length - position);
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                buffer.copyFrom (ch, done, programme, ch % programme.getNumChannels(), position, n);
+            done += n;
+            position = (position + n) % length;
+        }
+    }
+
     tarvo::host::HostedPlugin& plugin;
+    const juce::AudioBuffer<float> programme;
     std::atomic<bool> stop { false };
     std::atomic<long> threadId { 0 };
     std::thread thread;
 };
+
+// Sizes the open editor as a user's drag of its corner does (the plug-in takes the width as its
+// UI size). False when the editor did not take the size.
+bool setUiSize (tarvo::host::HostedPlugin& plugin, int percent)
+{
+    plugin.pumpMessages (500);
+    const auto natural = plugin.editorSize(); // the plug-in's state here is at 100 %
+    const auto width = juce::roundToInt (natural.getWidth() * percent / 100.0);
+    plugin.resizeEditor (width, juce::roundToInt (natural.getHeight() * percent / 100.0));
+    plugin.pumpMessages (500);
+    return std::abs (plugin.editorSize().getWidth() - width) <= 1;
+}
 
 void setHostWindowsShown (bool shown)
 {
@@ -138,10 +174,25 @@ void measure (const juce::String& format, const char* name, double seconds, long
 void printUsage()
 {
     std::cout << "usage: tarvo-idle [--format vst3|clap | --plugin PATH] [--seconds N] [--plugin-threads]\n"
-                 "Prints one line per case (closed, silence, open, hidden):\n"
+                 "                  [--ui-size PERCENT] [--cases closed,silence,open,hidden,playing]\n"
+                 "Prints one line per case (all five unless --cases names some):\n"
                  "  idle <format> <case> wakeups/s=<n> cpu%=<x>\n"
                  "counted over every thread but the audio one; with --plugin-threads only over the\n"
-                 "threads started after the plug-in was loaded (the host's own left out).\n";
+                 "threads started after the plug-in was loaded (the host's own left out).\n"
+                 "--ui-size opens the editor at that window size (75 to 200 per cent).\n";
+}
+
+const juce::StringArray allCases { "closed", "silence", "open", "hidden", "playing" };
+
+bool isListOfCases (const juce::String& text)
+{
+    const auto names = juce::StringArray::fromTokens (text, ",", "");
+    if (names.isEmpty())
+        return false;
+    for (const auto& name : names)
+        if (! allCases.contains (name))
+            return false;
+    return true;
 }
 } // namespace
 
@@ -152,6 +203,8 @@ int main (int argc, char* argv[])
     auto plugin = tarvo::host::builtVst3();
     double seconds = 10.0;
     bool pluginThreadsOnly = false;
+    int uiSizePercent = 0; // 0: as the editor opens
+    auto cases = allCases;
     for (int i = 1; i < argc; ++i)
     {
         const juce::String arg (argv[i]);
@@ -167,6 +220,10 @@ int main (int argc, char* argv[])
             plugin = juce::File::getCurrentWorkingDirectory().getChildFile (value);
         else if (arg == "--seconds" && value.getDoubleValue() > 0.0)
             seconds = juce::jlimit (1.0, 3600.0, value.getDoubleValue());
+        else if (arg == "--ui-size" && value.getIntValue() >= 75 && value.getIntValue() <= 200)
+            uiSizePercent = value.getIntValue();
+        else if (arg == "--cases" && isListOfCases (value))
+            cases = juce::StringArray::fromTokens (value, ",", "");
         else
         {
             printUsage();
@@ -192,22 +249,40 @@ int main (int argc, char* argv[])
         return 1;
     }
 
-    measure (format, "closed", seconds);
+    if (cases.contains ("closed"))
+        measure (format, "closed", seconds);
+    if (cases.contains ("silence"))
     {
-        const SilencePlayer player (*instance);
+        const BlockPlayer player (*instance, {});
         measure (format, "silence", seconds, player.audioThreadId());
     }
-    if (! instance->openEditor())
+    const bool editorCases = cases.contains ("open") || cases.contains ("hidden") || cases.contains ("playing");
+    if (editorCases && ! instance->openEditor())
     {
         std::cerr << "tarvo-idle: the editor did not open\n";
         return 1;
     }
-    measure (format, "open", seconds);
-    setHostWindowsShown (false);
-    measure (format, "hidden", seconds);
-    setHostWindowsShown (true);
+    if (editorCases && uiSizePercent != 0 && ! setUiSize (*instance, uiSizePercent))
+    {
+        std::cerr << "tarvo-idle: the editor did not take the UI size\n";
+        return 1;
+    }
+    if (cases.contains ("open"))
+        measure (format, "open", seconds);
+    if (cases.contains ("hidden"))
+    {
+        setHostWindowsShown (false);
+        measure (format, "hidden", seconds);
+        setHostWindowsShown (true);
+    }
+    if (cases.contains ("playing"))
+    {
+        const BlockPlayer player (*instance, tarvo::host::makeDefaultSignal (sampleRate));
+        measure (format, "playing", seconds, player.audioThreadId());
+    }
 
-    instance->closeEditor();
+    if (editorCases)
+        instance->closeEditor();
     instance->release();
     instance.reset();
     return 0;
