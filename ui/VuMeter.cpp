@@ -224,8 +224,9 @@ void VuMeter::timerCallback()
     }
 }
 
-// The lamp's glows, the dim and both needles are drawn inside the window only.
-juce::Rectangle<int> VuMeter::windowBounds() { return windowArea.toNearestInt(); }
+// The lamp's glows, the dim and both needles are drawn inside the window; a glow blitted at whole
+// device pixels may reach one pixel past it.
+juce::Rectangle<int> VuMeter::windowBounds() { return windowArea.toNearestInt().expanded (1); }
 
 VuMeter::LampLight VuMeter::lampLight() const
 {
