@@ -119,7 +119,7 @@ bool PresetManager::saveUserPreset (const juce::String& name)
         return false;
 
     // Replaces a preset of the same name whole, its metadata included.
-    if (! folder.createDirectory() || ! writePresetDocument (file))
+    if (! folder.createDirectory() || ! writePresetDocument (file, parameters.processor))
     {
         logPresetSaveFailure (file);
         return false;
@@ -205,8 +205,8 @@ bool PresetManager::removeUserPreset (int index, const std::function<bool (const
     if (! isUserPresetIndex (index))
         return false;
 
-    const auto wasCurrent = index == getCurrentPreset().index;
-    const auto shownName = getCurrentPreset().name;
+    const auto current = getCurrentPreset();
+    const auto wasCurrent = index == current.index;
     const auto file = userPresetFile (index);
     if (! remove (file))
         return false;
@@ -214,7 +214,7 @@ bool PresetManager::removeUserPreset (int index, const std::function<bool (const
     rescanUserPresets(); // finds the current preset again under its new index
 
     if (wasCurrent)
-        setCurrentPreset (-1, shownName); // the name stays shown, without an index
+        setCurrentPreset (-1, current.name); // the name stays shown, without an index
     else
         sendPresetChange();
     return true;
@@ -261,14 +261,9 @@ juce::ValueTree PresetManager::defaultPresetTree() const
     return tree;
 }
 
-bool PresetManager::writePresetDocument (const juce::File& file) const
-{
-    return tarvo::writePresetDocument (file, parameters.processor);
-}
-
 bool PresetManager::savePresetFile (const juce::File& file)
 {
-    if (writePresetDocument (file))
+    if (writePresetDocument (file, parameters.processor))
         return true;
     logPresetSaveFailure (file);
     return false;

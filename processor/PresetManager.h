@@ -89,7 +89,6 @@ private:
     juce::File userPresetFile (int index) const;        // empty unless index is a user preset's
     int combinedIndexOf (const juce::File& file) const; // -1 when the file is not listed
 
-    bool writePresetDocument (const juce::File& file) const;
     bool removeUserPreset (int index, const std::function<bool (const juce::File&)>& remove);
     void sendPresetChange() { presetChangeBroadcaster.sendChangeMessage(); }
 

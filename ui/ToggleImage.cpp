@@ -207,9 +207,8 @@ void paintLeverShadow (juce::Graphics& g, const LeverGeometry& lever)
 {
     auto shadow = leverOutline (lever, 1.4f, 2.6f);
     shadow.addEllipse (10.6f, lever.tip - 3.1f, 11.8f, 11.8f);
-    const juce::Colour colour (leverShadow);
-    dropShadow (g, shadow, colour, 0.0f, 0.0f, 2.5f);
-    g.setColour (colour);
+    dropShadow (g, shadow, leverShadow, 0.0f, 0.0f, 2.5f);
+    g.setColour (leverShadow);
     g.fillPath (shadow);
 }
 
