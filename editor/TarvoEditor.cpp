@@ -92,7 +92,7 @@ TarvoEditor::~TarvoEditor()
 
 void TarvoEditor::paint (juce::Graphics& g)
 {
-    tarvo::ui::noteEditorActivity();
+    tarvo::ui::noteEditorPaint();
     g.fillAll (tarvo::ui::colours::panel::background);
 }
 

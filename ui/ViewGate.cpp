@@ -166,9 +166,17 @@ void GatedTimer::viewabilityChanged (bool viewable)
 namespace
 {
 std::atomic<unsigned long long> editorActivity { 0 };
+std::atomic<unsigned long long> editorPaints { 0 };
 }
 
 void noteEditorActivity() noexcept { editorActivity.fetch_add (1, std::memory_order_relaxed); }
+
+void noteEditorPaint() noexcept
+{
+    editorPaints.fetch_add (1, std::memory_order_relaxed);
+    noteEditorActivity();
+}
 } // namespace tarvo::ui
 
 unsigned long long tarvo_editor_activity() noexcept { return tarvo::ui::editorActivity.load (std::memory_order_relaxed); }
+unsigned long long tarvo_editor_paints() noexcept { return tarvo::ui::editorPaints.load (std::memory_order_relaxed); }

@@ -88,8 +88,11 @@ private:
 
 // Editor work done so far in this binary: ticks of editor timers and paints of editor windows. A
 // host's test reads it through the exported tarvo_editor_activity() to see that a hidden editor does
-// nothing. Any thread may read it.
+// nothing, and the paints alone through tarvo_editor_paints() to see that an editor at rest repaints
+// nothing. Any thread may read them.
 void noteEditorActivity() noexcept;
+void noteEditorPaint() noexcept; // counts as activity too
 } // namespace tarvo::ui
 
 extern "C" __attribute__ ((visibility ("default"))) unsigned long long tarvo_editor_activity() noexcept;
+extern "C" __attribute__ ((visibility ("default"))) unsigned long long tarvo_editor_paints() noexcept;

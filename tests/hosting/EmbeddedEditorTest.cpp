@@ -126,7 +126,11 @@ protected:
     }
 
     // The loaded binary's count of editor timer ticks and paints (tarvo_editor_activity).
-    unsigned long long editorActivity() const
+    unsigned long long editorActivity() const { return editorCount ("tarvo_editor_activity"); }
+    // The loaded binary's count of editor paints alone (tarvo_editor_paints).
+    unsigned long long editorPaints() const { return editorCount ("tarvo_editor_paints"); }
+
+    unsigned long long editorCount (const char* symbol) const
     {
         const auto file = juce::String (GetParam()) == "VST3"
                               ? tarvo::host::builtVst3().getChildFile ("Contents/x86_64-linux").findChildFiles (juce::File::findFiles, false, "*.so")[0]
@@ -135,7 +139,7 @@ protected:
         if (handle == nullptr)
             return 0;
         using Count = unsigned long long (*)();
-        const auto count = reinterpret_cast<Count> (dlsym (handle, "tarvo_editor_activity"));
+        const auto count = reinterpret_cast<Count> (dlsym (handle, symbol));
         const auto result = count != nullptr ? count() : 0;
         dlclose (handle);
         return result;
@@ -328,6 +332,33 @@ TEST_P (EmbeddedEditor, HiddenEditorDoesNothingWhileAudioPlays)
     audio.join();
     plugin->closeEditor();
     plugin->release();
+}
+
+// At 200 % (the host's window and the editor twice the size): keys typed through the X server reach
+// the type-in field at the knob's doubled place, and once the editor has settled with no audio it
+// repaints nothing.
+TEST_P (EmbeddedEditor, At200PercentKeysArriveAndAnEditorAtRestPaintsNothing)
+{
+    ASSERT_TRUE (embed());
+    window->resize (1800, 810);
+    plugin->resizeEditor (1800, 810);
+    pumpUntil ([&] { return plugin->editorSize() == juce::Rectangle<int> (1800, 810); });
+    ASSERT_EQ (plugin->editorSize(), juce::Rectangle<int> (1800, 810));
+
+    window->click (2 * inputKnobX, 2 * inputKnobY, true);
+    pump (1000);
+    window->type ("7");
+    pump (300);
+    window->pressKey ("Return");
+    pumpUntil ([&] { return std::abs (plugin->getParameter ("input") - 7.0f) < 0.01f; });
+    EXPECT_NEAR (plugin->getParameter ("input"), 7.0f, 0.01f) << plugin->parameterText ("input");
+
+    pump (3000); // the knob, its value bubble and a tooltip come to rest
+    const auto paintsAtRest = editorPaints();
+    ASSERT_GT (paintsAtRest, 0u) << "the plug-in's paint count is read";
+    pump (1500);
+    EXPECT_EQ (editorPaints(), paintsAtRest) << "an editor at rest repaints";
+    plugin->closeEditor();
 }
 
 // A desktop at 200 % (Xft.dpi 192, a host that passes its scale of 2 to a CLAP): the window shows
