@@ -125,6 +125,19 @@ protected:
         return true;
     }
 
+    // Ctrl+click on the INPUT knob of an editor at the given scale opens its type-in; "7" and Return
+    // set the input to 7 dB.
+    void typeSevenIntoTheInputKnob (int scale)
+    {
+        window->click (scale * inputKnobX, scale * inputKnobY, true);
+        pump (1000);
+        window->type ("7");
+        pump (300);
+        window->pressKey ("Return");
+        pumpUntil ([&] { return std::abs (plugin->getParameter ("input") - 7.0f) < 0.01f; });
+        EXPECT_NEAR (plugin->getParameter ("input"), 7.0f, 0.01f) << plugin->parameterText ("input");
+    }
+
     // The loaded binary's count of editor timer ticks and paints (tarvo_editor_activity).
     unsigned long long editorActivity() const { return editorCount ("tarvo_editor_activity"); }
     // The loaded binary's count of editor paints alone (tarvo_editor_paints).
@@ -178,13 +191,7 @@ TEST_P (EmbeddedEditor, TypedKeysReachTheTypeInField)
     pump (200);
     EXPECT_FLOAT_EQ (plugin->getParameter ("input"), before) << "Escape cancels the type-in";
 
-    window->click (inputKnobX, inputKnobY, true);
-    pump (1000);
-    window->type ("7");
-    pump (300);
-    window->pressKey ("Return");
-    pumpUntil ([&] { return std::abs (plugin->getParameter ("input") - 7.0f) < 0.01f; });
-    EXPECT_NEAR (plugin->getParameter ("input"), 7.0f, 0.01f) << plugin->parameterText ("input");
+    typeSevenIntoTheInputKnob (1);
     plugin->closeEditor();
 }
 
@@ -345,13 +352,7 @@ TEST_P (EmbeddedEditor, At200PercentKeysArriveAndAnEditorAtRestPaintsNothing)
     pumpUntil ([&] { return plugin->editorSize() == juce::Rectangle<int> (1800, 810); });
     ASSERT_EQ (plugin->editorSize(), juce::Rectangle<int> (1800, 810));
 
-    window->click (2 * inputKnobX, 2 * inputKnobY, true);
-    pump (1000);
-    window->type ("7");
-    pump (300);
-    window->pressKey ("Return");
-    pumpUntil ([&] { return std::abs (plugin->getParameter ("input") - 7.0f) < 0.01f; });
-    EXPECT_NEAR (plugin->getParameter ("input"), 7.0f, 0.01f) << plugin->parameterText ("input");
+    typeSevenIntoTheInputKnob (2);
 
     pump (3000); // the knob, its value bubble and a tooltip come to rest
     const auto paintsAtRest = editorPaints();
