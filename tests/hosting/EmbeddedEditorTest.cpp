@@ -64,6 +64,14 @@ Edges hardEdges (const std::vector<std::uint32_t>& pixels, int width, int height
     return edges;
 }
 
+// Whether the window shows a painted editor: an unpainted (or covered) one is a single colour.
+bool showsAnEditor (tarvo::host::ForeignWindow& window)
+{
+    tarvo::host::ForeignWindow::Box box;
+    const auto pixels = window.capturePluginWindow (box);
+    return ! box.isEmpty() && hardEdges (pixels, box.width, box.height).all > 1000;
+}
+
 class EmbeddedEditor : public testing::TestWithParam<const char*>
 {
 protected:
@@ -83,9 +91,13 @@ protected:
     void load()
     {
         juce::String error;
-        const auto file = juce::String (GetParam()) == "VST3" ? tarvo::host::builtVst3() : tarvo::host::builtClap();
-        plugin = tarvo::host::loadPlugin (file, error);
+        plugin = tarvo::host::loadPlugin (builtPlugin(), error);
         ASSERT_NE (plugin, nullptr) << error;
+    }
+
+    juce::File builtPlugin() const
+    {
+        return juce::String (GetParam()) == "VST3" ? tarvo::host::builtVst3() : tarvo::host::builtClap();
     }
 
     // Embeds the editor; the host follows the plug-in's resize requests with its window. A desktop
@@ -156,6 +168,45 @@ protected:
         const auto result = count != nullptr ? count() : 0;
         dlclose (handle);
         return result;
+    }
+
+    // Two instances in one process, each editor embedded in a host window of its own at the same
+    // place (the second above the first; a VST3 host hands both views the same run loop). One
+    // instance is deleted with its editor open, then its host window closes; the other's editor
+    // must still paint (what the closed window covered too) and take clicks and keys.
+    void deleteOneOfTwoWithItsEditorOpen (bool firstGoes)
+    {
+        ASSERT_TRUE (embed());
+        ASSERT_TRUE (pumpUntil ([&] { return showsAnEditor (*window); }));
+        auto secondWindow = std::make_unique<tarvo::host::ForeignWindow> (900, 405); // outlives its plug-in
+        juce::String error;
+        auto second = tarvo::host::loadPlugin (builtPlugin(), error);
+        ASSERT_NE (second, nullptr) << error;
+        ASSERT_TRUE (second->embedEditor (secondWindow->id(), 1.0, [w = secondWindow.get()] (int width, int height)
+                                          { w->resize (width, height); }));
+        ASSERT_TRUE (pumpUntil ([&] { second->pumpMessages (20); return showsAnEditor (*secondWindow); }));
+
+        if (firstGoes)
+        {
+            plugin.reset();
+            window.reset();
+            plugin = std::move (second);
+            window = std::move (secondWindow);
+        }
+        else
+        {
+            second.reset();
+            secondWindow.reset();
+        }
+
+        EXPECT_TRUE (pumpUntil ([&] { return showsAnEditor (*window); })) << "the editor paints";
+        tarvo::host::ForeignWindow::Box box;
+        const auto before = window->capturePluginWindow (box);
+        typeSevenIntoTheInputKnob (1);
+        auto after = before;
+        pumpUntil ([&] { after = window->capturePluginWindow (box); return changedPixels (before, after) > 500; });
+        EXPECT_GT (changedPixels (before, after), 500) << "the knob shows its new value";
+        plugin->closeEditor();
     }
 
     std::unique_ptr<tarvo::host::HostedPlugin> plugin;
@@ -429,6 +480,16 @@ TEST_P (EmbeddedEditor, FirstRunGuideWaitsUntilTheWindowIsShown)
     pump (1200);
     EXPECT_TRUE (seen());
     plugin->closeEditor();
+}
+
+TEST_P (EmbeddedEditor, AnEditorOutlivesTheSecondInstanceDeletedWithItsEditorOpen)
+{
+    deleteOneOfTwoWithItsEditorOpen (false);
+}
+
+TEST_P (EmbeddedEditor, AnEditorOutlivesTheFirstInstanceDeletedWithItsEditorOpen)
+{
+    deleteOneOfTwoWithItsEditorOpen (true);
 }
 
 INSTANTIATE_TEST_SUITE_P (BothFormats, EmbeddedEditor, testing::Values ("VST3", "CLAP"));

@@ -53,37 +53,21 @@ public:
     }
 };
 
-// The frame the view lives in and the host's run loop: file descriptors through the message
-// loop's descriptor callbacks, timers as message-thread timers.
-class Frame final : public IPlugFrame, public Linux::IRunLoop
+// The host's run loop (Linux::IRunLoop): file descriptors through the message loop's descriptor
+// callbacks, timers as message-thread timers. One for the process, handed to every view, as hosts
+// such as Ardour do: it outlives every view, so a plug-in that drops it when one view goes stops
+// serving the others, as it would in such a host.
+class HostRunLoop final : public Linux::IRunLoop
 {
 public:
-    explicit Frame (std::function<void (IPlugView*, ViewRect&)> resizeIn) : onResize (std::move (resizeIn)) {}
-
-    ~Frame()
-    {
-        for (const auto& [handler, fd] : fds)
-            juce::LinuxEventLoop::unregisterFdCallback (fd);
-    }
-
     tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
     {
-        if (FUnknownPrivate::iidEqual (iid, IPlugFrame::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
-            return *obj = static_cast<IPlugFrame*> (this), kResultOk;
-        if (FUnknownPrivate::iidEqual (iid, Linux::IRunLoop::iid))
-            return *obj = static_cast<Linux::IRunLoop*> (this), kResultOk;
+        if (FUnknownPrivate::iidEqual (iid, Linux::IRunLoop::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
+            return *obj = this, kResultOk;
         *obj = nullptr;
         return kNoInterface;
     }
     TARVO_OWNED_FUNKNOWN
-
-    tresult PLUGIN_API resizeView (IPlugView* view, ViewRect* newSize) override
-    {
-        if (view == nullptr || newSize == nullptr)
-            return kInvalidArgument;
-        onResize (view, *newSize);
-        return kResultOk;
-    }
 
     tresult PLUGIN_API registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
     {
@@ -124,9 +108,45 @@ private:
         Linux::ITimerHandler& handler;
     };
 
-    std::function<void (IPlugView*, ViewRect&)> onResize;
     std::multimap<Linux::IEventHandler*, Linux::FileDescriptor> fds;
     std::map<Linux::ITimerHandler*, std::unique_ptr<HandlerTimer>> timers;
+};
+
+// Never destroyed: it lives as long as the process, as a host's main loop does, and so never
+// touches the message loop after JUCE has shut down.
+HostRunLoop& hostRunLoop()
+{
+    static auto* loop = new HostRunLoop();
+    return *loop;
+}
+
+// The frame the view lives in; it offers the process's run loop.
+class Frame final : public IPlugFrame
+{
+public:
+    explicit Frame (std::function<void (IPlugView*, ViewRect&)> resizeIn) : onResize (std::move (resizeIn)) {}
+
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual (iid, IPlugFrame::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
+            return *obj = static_cast<IPlugFrame*> (this), kResultOk;
+        if (FUnknownPrivate::iidEqual (iid, Linux::IRunLoop::iid))
+            return *obj = static_cast<Linux::IRunLoop*> (&hostRunLoop()), kResultOk;
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    TARVO_OWNED_FUNKNOWN
+
+    tresult PLUGIN_API resizeView (IPlugView* view, ViewRect* newSize) override
+    {
+        if (view == nullptr || newSize == nullptr)
+            return kInvalidArgument;
+        onResize (view, *newSize);
+        return kResultOk;
+    }
+
+private:
+    std::function<void (IPlugView*, ViewRect&)> onResize;
 };
 
 class View final : public Vst3EmbeddedView

@@ -15,7 +15,8 @@ namespace tarvo::host
 // A VST3 plug-in's editor view embedded the way a host that is no JUCE application embeds it:
 // an edit controller of its own connected to the hosted component, its view attached to a plain
 // X window by id (IPlugView::attached, "X11EmbedWindowID"), and the host's run loop offered to the
-// plug-in through the frame (Linux::IRunLoop) and served by our message loop.
+// plug-in through the frame (Linux::IRunLoop) and served by our message loop: one run loop for the
+// process, handed to every view, as hosts such as Ardour do.
 class Vst3EmbeddedView
 {
 public:
