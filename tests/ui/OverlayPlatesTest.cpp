@@ -172,7 +172,9 @@ TEST (UpdatePlateTest, DownloadKeyOnlyForAnHttpsAddress)
     for (const auto& [url, offered] : { std::pair<const char*, bool> { "https://example.org/t.zip", true },
                                         { "HTTPS://x", true }, { "https://", false },
                                         { "http://example.org/t.zip", false }, { "", false },
-                                        { "ftp://example.org/t.zip", false } })
+                                        { "ftp://example.org/t.zip", false },
+                                        { "https://example.org/t 1.zip", false }, // refused by the opener
+                                        { "https://example.org/t.zip\n--help", false } })
     {
         UpdatePlate plate ({}, updateWith (2, url));
         plate.setSize (900, 405);
@@ -193,7 +195,7 @@ TEST (UpdatePlateTest, PaintsNotesUpToSixAndTheDownloadKeyOnlyWithALink)
         return rig::renderComponent (parent);
     };
     const auto withLink = render (9, "https://example.org/t.zip");
-    const auto withoutLink = render (9, "http://example.org/t.zip");
+    const auto withoutLink = render (9, "https://example.org/t 1.zip"); // https, but the opener refuses it
 
     UpdatePlate geometry ({}, updateWith (9));
     geometry.setSize (900, 405);

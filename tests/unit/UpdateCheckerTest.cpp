@@ -591,6 +591,8 @@ TEST (DownloadLinkTest, OnlyPlainHttpsAddressesAreOfferedAndOpened)
         { "http://halvikdsp.example/TARVO-20-1.0.8.exe", false },
         { "file:///tmp/x.exe", false },
         { "javascript:alert(1)", false },
+        { "https://halvikdsp.example/TARVO 20.exe", false },
+        { "https://halvikdsp.example/x.exe\n--help", false },
         { "", false },
     };
     for (const auto& c : cases)
