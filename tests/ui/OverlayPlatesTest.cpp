@@ -9,6 +9,7 @@
 #include "tests/support/ui/UiTestSupport.h"
 #include "ui/Fonts.h"
 #include "ui/TextLine.h"
+#include "ui/WordBreak.h"
 
 #include <gtest/gtest.h>
 
@@ -329,5 +330,36 @@ TEST (NoticePlateTest, ShowsTitleAndWrappedMessageAndClosesEveryWay)
         EXPECT_TRUE (plates.window->pressKey (key));
         EXPECT_TRUE (plates.closedAndDeleted (plate));
     }
+}
+
+TEST (NoticePlateTest, AWordWiderThanTheCardIsBrokenAcrossLinesInsideIt)
+{
+    // A file path without blanks, as a failed load names it: far wider than the card's 344 px.
+    const juce::String path ("/home/someone/Documents/Halvik_DSP/TARVO-20/Presets/"
+                             "An_Extremely_Long_Preset_Name_Without_Any_Blanks_At_All_That_Goes_On.tarvo20");
+    const auto messageFont = tarvo::ui::font (tarvo::ui::Face::barlowRegular, 13.0f, 0.0f);
+    ASSERT_GT (tarvo::ui::textLineWidth (messageFont, path), 2.0f * 344.0f);
+
+    // Every piece fits; together they are the word; short words stay whole.
+    const auto broken = tarvo::ui::withLongWordsBroken ("Cannot read " + path + " now.", messageFont, 344.0f);
+    const auto pieces = juce::StringArray::fromLines (broken);
+    EXPECT_GE (pieces.size(), 3);
+    for (const auto& piece : pieces)
+        EXPECT_LE (tarvo::ui::textLineWidth (messageFont, piece), 344.0f) << piece;
+    EXPECT_EQ (broken.removeCharacters ("\n"), "Cannot read " + path + " now.");
+    EXPECT_TRUE (broken.startsWith ("Cannot read "));
+
+    PlateRig plates;
+    juce::Component::SafePointer<NoticePlate> plate (&NoticePlate::showNotice (plates.parent, "Cannot read " + path));
+    const auto card = plate->cardBounds();
+    const auto image = rig::renderComponent (plates.parent);
+    // The text stands in the card's 28 px margins, never past them: nothing lit in the right margin
+    // of the message rows, and the message takes at least three rows.
+    const auto rows = juce::Rectangle<float> (card.getX(), card.getY() + 56.0f, card.getWidth(),
+                                              plate->okBounds().getY() - 9.0f - card.getY() - 56.0f);
+    EXPECT_EQ (litPixels (image, rows.withTrimmedLeft (card.getWidth() - 26.0f).toNearestInt()), 0);
+    EXPECT_GE (rows.getHeight(), 3.0f * 16.0f);
+    for (int line = 0; line < 3; ++line)
+        EXPECT_GT (litPixels (image, rows.withTrimmedTop ((float) line * 19.0f).withHeight (16.0f).toNearestInt()), 20) << line;
 }
 } // namespace
