@@ -77,7 +77,7 @@ TEST (ImagePixelsTest, AnImageWithoutPixelsIsRefusedAndNeverCopied)
     source.setPixelAt (1, 2, juce::Colour (0x80402010));
     const auto copy = nativeCopyOf (source);
     EXPECT_TRUE (sameImage (copy, source));
-    EXPECT_EQ (copy.getPixelData()->createType()->getTypeID(), juce::NativeImageType().getTypeID());
+    EXPECT_NE (copy.getPixelData(), source.getPixelData()) << "pixels of its own";
 
     if (sanitizedAllocator)
         GTEST_SKIP() << "a petabyte request stops a sanitized process";

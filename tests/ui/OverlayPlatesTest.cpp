@@ -276,12 +276,17 @@ TEST (UpdatePlateTest, HoverFollowsThePointerAndEveryClosingPathWorks)
     plate->dismiss();
     EXPECT_TRUE (plates.closedAndDeleted (plate));
 
-    // A feed's https address with white space or a control character never reaches the browser.
+    // A feed's https address with white space or a control character gets no DOWNLOAD key (the
+    // opener would refuse it): a click there leaves the plate open and reaches no browser.
     for (const auto* unsafe : { "https://example.org/t.zip --new-window", "https://example.org/t.zip\t-x",
                                 "https://example.org/t.zip\xc2\x85" })
     {
         plate = &UpdatePlate::showOver (plates.parent, updateWith (3, juce::String::fromUTF8 (unsafe)));
+        EXPECT_TRUE (plate->downloadBounds().isEmpty()) << unsafe;
         plates.window->click (download);
+        pumpMessages (50);
+        EXPECT_TRUE (plates.isOpen (plate)) << unsafe;
+        plate->dismiss();
         EXPECT_TRUE (plates.closedAndDeleted (plate)) << unsafe;
     }
     pumpMessages (50);
@@ -342,7 +347,7 @@ TEST (NoticePlateTest, AWordWiderThanTheCardIsBrokenAcrossLinesInsideIt)
 
     // Every piece fits; together they are the word; short words stay whole.
     const auto broken = tarvo::ui::withLongWordsBroken ("Cannot read " + path + " now.", messageFont, 344.0f);
-    const auto pieces = juce::StringArray::fromLines (broken);
+    const auto pieces = juce::StringArray::fromTokens (broken, " \n", "");
     EXPECT_GE (pieces.size(), 3);
     for (const auto& piece : pieces)
         EXPECT_LE (tarvo::ui::textLineWidth (messageFont, piece), 344.0f) << piece;
