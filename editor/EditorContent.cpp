@@ -1,6 +1,7 @@
 #include "editor/EditorContent.h"
 
 #include "editor/ContentWidth.h"
+#include "editor/NoticePlate.h"
 #include "parameters/ParameterIds.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/ImageCache.h"
@@ -82,6 +83,7 @@ TarvoEditor::Content::Content (TarvoEditor& ownerEditor, TarvoProcessor& p)
     addChildComponent (bubble);
 
     dismisser.onClick = [this] { browser.dismiss(); };
+    browser.askOnPlate = NoticePlate::asker(); // the browser's questions on the editor's own plate
     browser.onClose = [this]
     {
         dismisser.setVisible (false);

@@ -6,10 +6,11 @@
 #include "editor/ContentWidth.h"
 #include "editor/FaceplateGlows.h"
 #include "processor/TarvoProcessor.h"
+#include "ui/DeviceSprite.h"
 #include "ui/EraSkins.h"
 #include "ui/HardwareDetails.h"
 #include "ui/ImageCache.h"
-#include "ui/DeviceSprite.h"
+#include "ui/ImagePixels.h"
 #include "ui/Palette.h"
 #include "ui/PixelAlignedImage.h"
 #include "ui/ProceduralMaps.h"
@@ -77,13 +78,11 @@ juce::Colour black (float alpha) { return juce::Colours::black.withAlpha (alpha)
 juce::Image renderedImage (float w, float h, float scale, juce::Point<float> origin,
                            const std::function<void (juce::Graphics&)>& paint)
 {
-    auto image = blankImage (juce::roundToInt (w * scale), juce::roundToInt (h * scale));
+    return paintedImage (juce::roundToInt (w * scale), juce::roundToInt (h * scale), [&] (juce::Graphics& g)
     {
-        juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::translation (-origin.x, -origin.y).scaled (scale));
         paint (g);
-    }
-    return image;
+    });
 }
 
 juce::Image cachedOrEmpty (const juce::String& key)

@@ -6,6 +6,7 @@
 #include "ui/EraSkins.h"
 #include "ui/Fonts.h"
 #include "ui/ImageCache.h"
+#include "ui/ImagePixels.h"
 #include "ui/ProceduralMaps.h"
 #include "ui/TextPainters.h"
 
@@ -106,6 +107,8 @@ juce::String Faceplate::plateTitle() const
 juce::Image Faceplate::renderLegendLayer (float scale) const
 {
     auto image = blankImage (juce::roundToInt ((float) getWidth() * scale), juce::roundToInt ((float) getHeight() * scale));
+    if (! image.isValid())
+        return image; // no pixels to paint: the legends draw nothing
     {
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));

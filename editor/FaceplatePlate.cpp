@@ -12,6 +12,7 @@
 #include "ui/EraSkins.h"
 #include "ui/Fonts.h"
 #include "ui/HardwareDetails.h"
+#include "ui/ImagePixels.h"
 #include "ui/MinimalStandardRandom.h"
 #include "ui/Palette.h"
 #include "ui/PanelLight.h"
@@ -146,7 +147,9 @@ void paintColourBand (juce::Graphics& g)
 void paintGrain (juce::Graphics& g, const EraSkin& skin, std::int64_t& state)
 {
     const int w = (int) plateWidth, h = (int) plateHeight;
-    juce::Image grain (juce::Image::ARGB, w, h, false, juce::NativeImageType());
+    auto grain = tarvo::ui::newImage (juce::Image::ARGB, w, h, false);
+    if (! grain.isValid())
+        return; // no pixels: the plate goes without its grain
     {
         juce::Image::BitmapData pixels (grain, juce::Image::BitmapData::writeOnly);
         const auto maxAlpha = skin.darkPlate ? 0.025f : 0.04f;

@@ -4,8 +4,10 @@
 #include "ui/OverlayFrame.h"
 #include "ui/OverlayLayer.h"
 #include "ui/Palette.h"
+#include "ui/PlateField.h"
 #include "ui/TextLine.h"
 #include "ui/TextPainters.h"
+#include "ui/WordBreak.h"
 
 #include <cmath>
 
@@ -19,9 +21,8 @@ constexpr float messageToKeys = 18.0f;
 constexpr float keyHeight = 26.0f, keyWidth = 64.0f, keyGap = 8.0f, keyBottomGap = 20.0f;
 constexpr float keyLabelPadding = 28.0f;  // around a longer key label
 constexpr float edgeMargin = 8.0f;        // the card stays this far inside a small plate
+constexpr float fieldHeight = 30.0f, fieldToKeys = 18.0f; // a typed answer's well, under the message
 const juce::Colour veil { tarvo::ui::colours::veil::plate };
-const char* const okLabel = "OK";
-const char* const cancelLabel = "CANCEL";
 
 bool hasNoModifiers (const juce::KeyPress& key)
 {
@@ -29,10 +30,18 @@ bool hasNoModifiers (const juce::KeyPress& key)
     return ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown();
 }
 
+// Key labels are engraved in capitals, whatever case they are given in.
 float widthOfKey (const juce::String& label)
 {
-    return std::max (keyWidth, std::ceil (tarvo::ui::textLineWidth (tarvo::ui::font (tarvo::ui::Face::barlowCondensedBold, 10.0f, 0.2f), label))
+    return std::max (keyWidth, std::ceil (tarvo::ui::textLineWidth (tarvo::ui::font (tarvo::ui::Face::barlowCondensedBold, 10.0f, 0.2f),
+                                                                    label.toUpperCase()))
                                    + keyLabelPadding);
+}
+
+const juce::Font& messageFont()
+{
+    static const juce::Font f = tarvo::ui::font (tarvo::ui::Face::barlowRegular, 13.0f, 0.0f);
+    return f;
 }
 } // namespace
 
@@ -45,6 +54,8 @@ NoticePlate::NoticePlate (juce::String noticeTitle, juce::String noticeMessage, 
 
 NoticePlate::~NoticePlate()
 {
+    if (field != nullptr)
+        field->removeListener (this);
     if (auto* covered = layer.getComponent())
         covered->removeComponentListener (this);
     // Gone with its parent before anyone answered: as CANCEL.
@@ -89,13 +100,69 @@ NoticePlate& NoticePlate::ask (juce::Component& parent, const juce::String& noti
     return open (parent, noticeTitle, question, std::move (questionAnswer), true);
 }
 
+NoticePlate& NoticePlate::pose (juce::Component& parent, tarvo::ui::PlateQuestion question)
+{
+    auto& plate = open (parent, question.title, question.message, {}, question.cancelLabel.isNotEmpty());
+    plate.okLabel = question.okLabel;
+    plate.cancelLabel = question.cancelLabel;
+    plate.okOnReturn = question.okOnReturn;
+    if (question.field)
+        plate.addField (*question.field);
+    // The plate owns the answer and calls it before it is deleted, so the field is still there.
+    plate.answer = [&plate, reply = std::move (question.answer)] (bool ok)
+    {
+        if (reply)
+            reply (ok, plate.field != nullptr ? plate.field->getText() : juce::String());
+    };
+    plate.resized();
+    if (plate.field != nullptr)
+    {
+        plate.field->selectAll();
+        plate.field->grabKeyboardFocus();
+    }
+    return plate;
+}
+
+tarvo::ui::PlateAsker NoticePlate::asker()
+{
+    return [] (juce::Component& over, tarvo::ui::PlateQuestion question) -> juce::Component*
+    {
+        return &pose (over, std::move (question));
+    };
+}
+
+void NoticePlate::addField (const juce::String& text)
+{
+    field = std::make_unique<juce::TextEditor>();
+    tarvo::ui::styleFieldBox (*field, tarvo::ui::font (tarvo::ui::Face::barlowCondensedBold, 15.0f, 0.02f),
+                              tarvo::ui::colours::text::bright, 10);
+    field->setText (text, juce::dontSendNotification);
+    field->addListener (this);
+    addAndMakeVisible (*field);
+}
+
+void NoticePlate::resized()
+{
+    if (field != nullptr)
+        field->setBounds (fieldBounds().reduced (1.0f).toNearestInt());
+}
+
+void NoticePlate::textEditorReturnKeyPressed (juce::TextEditor&)
+{
+    if (okOnReturn)
+        dismiss (true);
+}
+
+void NoticePlate::textEditorEscapeKeyPressed (juce::TextEditor&) { dismiss (false); }
+
 juce::TextLayout NoticePlate::messageLayout() const
 {
     juce::AttributedString text;
     text.setJustification (juce::Justification::topLeft);
     text.setWordWrap (juce::AttributedString::byWord);
     text.setLineSpacing (3.0f);
-    text.append (message, tarvo::ui::font (tarvo::ui::Face::barlowRegular, 13.0f, 0.0f), tarvo::ui::colours::text::body);
+    text.append (tarvo::ui::withLongWordsBroken (message, messageFont(), cardWidth - 2.0f * inset), messageFont(),
+                 tarvo::ui::colours::text::body);
     juce::TextLayout layout;
     layout.createLayout (text, cardWidth - 2.0f * inset);
     return layout;
@@ -103,7 +170,8 @@ juce::TextLayout NoticePlate::messageLayout() const
 
 juce::Rectangle<float> NoticePlate::cardBounds() const
 {
-    const float wanted = messageTop + messageLayout().getHeight() + messageToKeys + keyHeight + keyBottomGap;
+    const float typed = field != nullptr ? fieldHeight + fieldToKeys : 0.0f;
+    const float wanted = messageTop + messageLayout().getHeight() + messageToKeys + typed + keyHeight + keyBottomGap;
     const float height = std::min (wanted, std::max ((float) getHeight() - 2.0f * edgeMargin, messageTop + keyHeight));
     return { (float) getWidth() / 2.0f - cardWidth / 2.0f, (float) getHeight() / 2.0f - height / 2.0f, cardWidth, height };
 }
@@ -111,7 +179,16 @@ juce::Rectangle<float> NoticePlate::cardBounds() const
 juce::Rectangle<float> NoticePlate::okBounds() const
 {
     const auto card = cardBounds();
-    return { card.getRight() - inset - keyWidth, card.getBottom() - keyBottomGap - keyHeight, keyWidth, keyHeight };
+    const float width = widthOfKey (okLabel);
+    return { card.getRight() - inset - width, card.getBottom() - keyBottomGap - keyHeight, width, keyHeight };
+}
+
+juce::Rectangle<float> NoticePlate::fieldBounds() const
+{
+    if (field == nullptr)
+        return {};
+    const auto card = cardBounds();
+    return { card.getX() + inset, okBounds().getY() - fieldToKeys - fieldHeight, cardWidth - 2.0f * inset, fieldHeight };
 }
 
 juce::Rectangle<float> NoticePlate::cancelBounds() const
@@ -177,22 +254,25 @@ void NoticePlate::paint (juce::Graphics& g)
     {
         // A message longer than the plate is cut at the keys' row rather than drawn over them.
         juce::Graphics::ScopedSaveState state (g);
+        const auto below = field != nullptr ? fieldBounds().getY() : okBounds().getY();
         const auto textArea = juce::Rectangle<float> (x0, card.getY() + messageTop, cardWidth - 2.0f * inset,
-                                                      std::max (0.0f, okBounds().getY() - messageToKeys / 2.0f - card.getY() - messageTop));
+                                                      std::max (0.0f, below - messageToKeys / 2.0f - card.getY() - messageTop));
         g.reduceClipRegion (textArea.toNearestIntEdges());
         const auto layout = messageLayout();
         layout.draw (g, textArea.withHeight (layout.getHeight() + 4.0f));
     }
+    if (field != nullptr)
+        tarvo::ui::paintFieldWell (g, fieldBounds(), field->hasKeyboardFocus (true));
     if (asks)
-        tarvo::ui::paintPlateKey (g, cancelBounds(), cancelLabel, hover == overCancel);
-    tarvo::ui::paintPlateKey (g, okBounds(), okLabel, hover == overOk, asks);
+        tarvo::ui::paintPlateKey (g, cancelBounds(), cancelLabel.toUpperCase(), hover == overCancel);
+    tarvo::ui::paintPlateKey (g, okBounds(), okLabel.toUpperCase(), hover == overOk, asks);
 }
 
 bool NoticePlate::keyPressed (const juce::KeyPress& key)
 {
     if (hasNoModifiers (key))
     {
-        if (key.getKeyCode() == juce::KeyPress::returnKey)
+        if (key.getKeyCode() == juce::KeyPress::returnKey && okOnReturn)
             dismiss (true);
         else if (key.getKeyCode() == juce::KeyPress::escapeKey)
             dismiss (false);

@@ -1,6 +1,7 @@
 #include "editor/PanelPainting.h"
 
 #include "ui/Fonts.h"
+#include "ui/ImagePixels.h"
 #include "ui/TextLine.h"
 
 #include <cmath>
@@ -89,7 +90,7 @@ void shadeRgbPixel (juce::uint8* p, float l)
 
 void shadePanelImage (juce::Image& image, int rows)
 {
-    if (! image.isValid() || image.getFormat() == juce::Image::SingleChannel)
+    if (! ui::hasPixels (image) || image.getFormat() == juce::Image::SingleChannel)
         return;
     const int width = image.getWidth();
     const int n = rows < 0 ? image.getHeight() : juce::jmin (rows, image.getHeight());

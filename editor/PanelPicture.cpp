@@ -5,6 +5,7 @@
 #include "ui/DialScale.h"
 #include "ui/HardwareDetails.h"
 #include "ui/ImageCache.h"
+#include "ui/ImagePixels.h"
 #include "ui/Palette.h"
 #include "ui/PixelAlignedImage.h"
 #include "ui/TextPainters.h"
@@ -32,16 +33,17 @@ juce::Image renderPanelPicture (const PanelArtwork& artwork, int era, float scal
     const int pw = juce::jmax (1, juce::roundToInt ((float) width * scale));
     const int ph = juce::jmax (1, juce::roundToInt ((float) height * scale));
     // The shading pass reads and writes pixels: a software image keeps that cheap.
-    juce::Image surface (juce::Image::ARGB, pw, ph, true, juce::SoftwareImageType());
+    auto surface = ui::paintedImage (pw, ph, [&artwork, &style, scale] (juce::Graphics& g)
     {
-        juce::Graphics g (surface);
         g.addTransform (juce::AffineTransform::scale (scale));
         if (artwork.paintSurface)
             artwork.paintSurface (g, style);
-    }
+    }, juce::SoftwareImageType());
     shadePanelImage (surface, -1);
 
-    auto picture = juce::NativeImageType().convert (surface);
+    auto picture = ui::nativeCopyOf (surface);
+    if (! picture.isValid())
+        return picture; // no pixels: the panel draws nothing
     juce::Graphics g (picture);
     g.addTransform (juce::AffineTransform::scale (scale));
     for (const auto& c : artwork.captions)
@@ -59,7 +61,10 @@ void paintCachedPanel (juce::Graphics& g, const PanelArtwork& artwork, int era, 
     auto found = cache.find (key);
     if (found == cache.end())
     {
-        ui::storeImage (key, renderPanelPicture (artwork, era, scale, width, height));
+        const auto picture = renderPanelPicture (artwork, era, scale, width, height);
+        if (! picture.isValid())
+            return; // not kept: the next paint tries again
+        ui::storeImage (key, picture);
         found = cache.find (key);
     }
     ui::drawPixelAligned (g, found->second, { 0.0f, 0.0f, (float) width, (float) height });

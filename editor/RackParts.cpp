@@ -2,6 +2,7 @@
 
 #include "ui/DeviceSprite.h"
 #include "ui/ImageCache.h"
+#include "ui/ImagePixels.h"
 #include "ui/Palette.h"
 #include "ui/ProceduralMaps.h"
 
@@ -27,6 +28,8 @@ juce::Image grainTile (float scale)
         return found->second;
 
     auto tile = tarvo::ui::blankImage ((int) std::round (period), (int) std::round (period));
+    if (! tile.isValid())
+        return {};
     {
         juce::Graphics g (tile);
         g.addTransform (juce::AffineTransform::scale (scale));
@@ -48,6 +51,8 @@ juce::Image grainStrip (const juce::Image& tile, float scale, int width)
 
     const auto period = tile.getWidth();
     auto strip = tarvo::ui::blankImage ((width + period - 1) / period * period, tile.getHeight());
+    if (! strip.isValid())
+        return {};
     {
         juce::Graphics g (strip);
         for (int x = 0; x < strip.getWidth(); x += period)
@@ -69,10 +74,12 @@ Grain::Grain() { setInterceptsMouseClicks (false, false); }
 
 void Grain::paint (juce::Graphics& g)
 {
+    if (! tarvo::ui::hasPixels (tarvo::ui::grainImage()))
+        return; // no grain to tile
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     // 1 tiles without resampling already; other scales from one period resampled once.
     const auto tile = scale > 1.0f ? grainTile (scale) : (juce::approximatelyEqual (scale, 1.0f) ? tarvo::ui::grainImage() : juce::Image());
-    if (! tile.isValid())
+    if (! tarvo::ui::hasPixels (tile))
     {
         // No whole-pixel period (128 %, or a size dragged by hand): the tiled fill resamples every
         // pixel, so the whole layer is rendered once at this scale and phase and then blitted.
@@ -124,6 +131,8 @@ void Grain::paint (juce::Graphics& g)
     const auto firstX = (int) std::floor ((float) clip.getX() / (float) period) * period;
     const auto firstY = (int) std::floor ((float) clip.getY() / (float) period) * period;
     const auto strip = grainStrip (tile, scale, clip.getRight() - firstX);
+    if (! tarvo::ui::hasPixels (strip))
+        return;
     for (int y = firstY; y < clip.getBottom(); y += period)
         for (int x = firstX; x < clip.getRight(); x += strip.getWidth())
             g.drawImageAt (strip, x, y);

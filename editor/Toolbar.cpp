@@ -14,6 +14,7 @@
 #include "ui/Fonts.h"
 #include "ui/HardwareDetails.h"
 #include "ui/ImageCache.h"
+#include "ui/ImagePixels.h"
 #include "ui/Palette.h"
 #include "ui/PixelAlignedImage.h"
 #include "ui/Shadows.h"
@@ -269,18 +270,20 @@ void TarvoEditor::Toolbar::paintBackground (juce::Graphics& g)
     if (found == cache.end())
     {
         // The shading pass reads and writes pixels: a software image keeps that cheap.
-        juce::Image image (juce::Image::ARGB, juce::jmax (1, juce::roundToInt (tarvo::editor::contentWidthF * scale)),
-                           juce::jmax (1, juce::roundToInt (39.0f * scale)), true, juce::SoftwareImageType());
+        auto image = tarvo::ui::paintedImage (juce::roundToInt (tarvo::editor::contentWidthF * scale),
+                                              juce::roundToInt (39.0f * scale), [scale] (juce::Graphics& ig)
         {
-            juce::Graphics ig (image);
             ig.addTransform (juce::AffineTransform::scale (scale));
             ig.setGradientFill (juce::ColourGradient::vertical (barTop, 0.0f, barBottom, 38.0f));
             ig.fillRect (0.0f, 0.0f, tarvo::editor::contentWidthF, 38.0f);
             ig.setColour (juce::Colours::black);
             ig.fillRect (0.0f, 38.0f, tarvo::editor::contentWidthF, 1.0f);
-        }
+        }, juce::SoftwareImageType());
         tarvo::editor::shadePanelImage (image, juce::roundToInt (38.0f * scale));
-        tarvo::ui::storeImage (key, juce::NativeImageType().convert (image));
+        const auto native = tarvo::ui::nativeCopyOf (image);
+        if (! native.isValid())
+            return; // no pixels (a lost display, a failed allocation): no background, tried again next paint
+        tarvo::ui::storeImage (key, native);
         found = cache.find (key);
     }
     tarvo::ui::drawPixelAligned (g, found->second, { 0.0f, 0.0f, tarvo::editor::contentWidthF, 39.0f });

@@ -7,9 +7,9 @@
 #include "ui/OverlayFrame.h"
 
 // The details of an available update over the frozen, blurred editor: the new version, the
-// running one, up to six release notes, and the DOWNLOAD (only for an https address) and LATER
-// keys. Closes on Escape, a click outside the card, LATER, or DOWNLOAD after handing the address
-// to the browser. Deletes itself after dismissal. Message thread only.
+// running one, up to six release notes, and the DOWNLOAD (only for an address the opener takes)
+// and LATER keys. Closes on Escape, a click outside the card, LATER, or DOWNLOAD after handing the
+// address to the browser. Deletes itself after dismissal. Message thread only.
 class UpdatePlate final : public juce::Component
 {
 public:

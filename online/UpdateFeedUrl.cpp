@@ -78,8 +78,11 @@ juce::String updateFeedUrl()
     if (isAcceptedFeedUrl (configured))
         return configured;
 
-    writeLog ("update check: the updateUrl setting is not an https address, using the default address");
-    return builtInFeedUrl();
+    auto fallback = builtInFeedUrl();
+    writeLog (fallback.isEmpty()
+                  ? "update check: the updateUrl setting is not an https address, and this build has no feed address of its own: no update request is made"
+                  : "update check: the updateUrl setting is not an https address, using the build's address");
+    return fallback;
 }
 
 bool updateChecksAreSetUp()

@@ -1,10 +1,13 @@
 #include "online/UpdateInfo.h"
 
+#include "online/DefaultApplication.h"
+
 namespace tarvo::online
 {
 bool UpdateInfo::hasDownloadUrl() const
 {
-    return downloadUrl.startsWithIgnoreCase ("https://") && downloadUrl.length() >= 9;
+    // Offered only where the opener would take it, so DOWNLOAD never leads nowhere.
+    return isOpenableWebAddress (downloadUrl);
 }
 
 void UpdateInfo::swap (UpdateInfo& other) noexcept

@@ -14,8 +14,8 @@ struct UpdateInfo
     juce::StringArray notes;
     bool critical = false;
 
-    // True when the download address may be offered to the user: it starts with "https://" (in
-    // any letter case) and has at least 9 characters.
+    // True when the download address may be offered to the user: one the opener takes
+    // (isOpenableWebAddress).
     bool hasDownloadUrl() const;
 
     void swap (UpdateInfo& other) noexcept;

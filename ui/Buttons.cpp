@@ -1,6 +1,7 @@
 #include "ui/Buttons.h"
 
 #include "ui/Fonts.h"
+#include "ui/ImagePixels.h"
 #include "ui/ImageScale.h"
 #include "ui/KeyPainters.h"
 #include "ui/Palette.h"
@@ -113,6 +114,8 @@ void BatToggle::paintButton (juce::Graphics& g, bool, bool)
     if (mine.image.isNull() || ! juce::approximatelyEqual (mine.scale, scale))
         mine = { scale, renderToggleImage (on, scale) };
 
+    if (! hasPixels (mine.image))
+        return; // a failed render draws nothing
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
     g.drawImage (mine.image, getLocalBounds().toFloat());
 }

@@ -1,6 +1,7 @@
 #include "ui/DeviceSprite.h"
 
 #include "ui/ImageCache.h"
+#include "ui/ImagePixels.h"
 
 #include <cmath>
 
@@ -97,7 +98,9 @@ juce::Image spriteFor (const Placement& p, juce::Image::PixelFormat format, cons
     if (const auto found = cache.find (p.key); found != cache.end())
         return found->second;
 
-    juce::Image sprite (format, p.box.getWidth(), p.box.getHeight(), true, juce::NativeImageType());
+    auto sprite = newImage (format, p.box.getWidth(), p.box.getHeight(), true);
+    if (! sprite.isValid())
+        return sprite; // no pixels: nothing drawn, nothing kept
     {
         juce::Graphics s (sprite);
         s.addTransform (p.toSprite);
@@ -111,6 +114,8 @@ juce::Image spriteFor (const Placement& p, juce::Image::PixelFormat format, cons
 
 void blit (juce::Graphics& g, const Placement& p, const juce::Image& sprite, juce::Colour fill, bool asMask)
 {
+    if (! hasPixels (sprite))
+        return;
     const juce::Graphics::ScopedSaveState saved (g);
     g.setColour (fill); // a colour image is drawn at the alpha of the colour
     g.addTransform (p.unscale);

@@ -1,5 +1,7 @@
 #include "ui/ImageCache.h"
 
+#include "ui/ImagePixels.h"
+
 #include <algorithm>
 
 namespace tarvo::ui
@@ -79,7 +81,6 @@ void keepCachedEras (const std::vector<int>& eras)
 juce::Image blankImage (int width, int height)
 {
     // Constructing with clearing on replaces every pixel with transparent black (no blending).
-    return juce::Image (juce::Image::ARGB, std::max (1, width), std::max (1, height), true,
-                        juce::NativeImageType());
+    return newImage (juce::Image::ARGB, std::max (1, width), std::max (1, height), true);
 }
 } // namespace tarvo::ui

@@ -32,6 +32,7 @@ void clearImageCache();
 // Drops every era-keyed entry whose era is not in the list; era-independent entries stay.
 void keepCachedEras (const std::vector<int>& eras);
 
-// A native ARGB image of at least 1 x 1 pixels, every pixel transparent black.
+// A native ARGB image of at least 1 x 1 pixels, every pixel transparent black; a null image when
+// its pixels cannot be allocated.
 juce::Image blankImage (int width, int height);
 } // namespace tarvo::ui

@@ -1,6 +1,7 @@
 #include "ui/Knob.h"
 
 #include "ui/DeviceSprite.h"
+#include "ui/ImagePixels.h"
 #include "ui/KnobPointer.h"
 #include "ui/KnobTexture.h"
 #include "ui/ValueBubble.h"
@@ -340,7 +341,8 @@ void Knob::paint (juce::Graphics& g)
     juce::String bodyKey ("knob:");
     bodyKey << panelPosition.x << ',' << panelPosition.y << ',' << radius << ',' << textureEra << ',' << style << ','
             << textureScale;
-    drawSprite (g, bodyKey, body, [this, body] (juce::Graphics& s) { s.drawImage (texture, body); });
+    if (hasPixels (texture)) // a failed texture draws no body
+        drawSprite (g, bodyKey, body, [this, body] (juce::Graphics& s) { s.drawImage (texture, body); });
 
     paintKnobPointer (g, centre, radius, detentPosition());
 }

@@ -2,6 +2,7 @@
 
 #include "ui/EraTint.h"
 #include "ui/ImageCache.h"
+#include "ui/ImagePixels.h"
 #include "ui/MinimalStandardRandom.h"
 #include "ui/PanelLight.h"
 #include "ui/ProceduralMaps.h"
@@ -396,7 +397,9 @@ juce::Image renderTexture (const KnobLook& look, float scale)
     const auto overlay = overlayFor (look.style, g);
 
     // Every pixel is written below, so the image is not cleared first.
-    juce::Image image (juce::Image::ARGB, g.N, g.N, false, juce::NativeImageType());
+    auto image = newImage (juce::Image::ARGB, g.N, g.N, false);
+    if (! image.isValid())
+        return image;
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
     for (int i = 0; i < g.N; ++i)
         for (int j = 0; j < g.N; ++j)
@@ -435,7 +438,8 @@ juce::Image renderKnobTexture (const KnobLook& look, float scale)
         return found->second;
 
     auto image = renderTexture (look, scale);
-    storeImage (key, image);
+    if (image.isValid()) // a failed render is tried again on the next paint
+        storeImage (key, image);
     return image;
 }
 } // namespace tarvo::ui

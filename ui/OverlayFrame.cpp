@@ -1,6 +1,7 @@
 #include "ui/OverlayFrame.h"
 
 #include "ui/Fonts.h"
+#include "ui/ImagePixels.h"
 #include "ui/Juce8Compat.h"
 #include "ui/Palette.h"
 #include "ui/Shadows.h"
@@ -45,14 +46,16 @@ juce::Image makeBlurredSnapshot (const juce::Component& source, int kernelSize, 
     auto& component = const_cast<juce::Component&> (source); // createComponentSnapshot is not const
     auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 0.5f)
                      .convertedToFormat (juce::Image::ARGB);
-    if (! image.isValid())
-        return image;
+    if (! hasPixels (image))
+        return {};
 
     juce::ImageConvolutionKernel kernel (kernelSize);
     kernel.createGaussianBlur (radius);
     // From a copy: convolved onto its own unshared pixels, the kernel would read rows it has
     // already blurred and smear the picture down and to the right.
-    const auto unblurred = image.createCopy();
+    const auto unblurred = nativeCopyOf (image);
+    if (! unblurred.isValid())
+        return {}; // no pixels for the copy: no backdrop
     kernel.applyToImage (image, unblurred, image.getBounds());
 
     if (! juce::approximatelyEqual (saturationGain, 1.0f))
@@ -62,7 +65,7 @@ juce::Image makeBlurredSnapshot (const juce::Component& source, int kernelSize, 
 
 void paintSnapshot (juce::Graphics& g, const juce::Image& background, juce::Rectangle<float> area)
 {
-    if (! background.isValid())
+    if (! hasPixels (background))
         return;
     // An image is drawn at the opacity of the current colour, which a shadow or the parent's
     // painting may have left translucent.

@@ -1,11 +1,13 @@
 #include "ui/PixelAlignedImage.h"
 
+#include "ui/ImagePixels.h"
+
 namespace tarvo::ui
 {
 void drawPixelAligned (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> logicalArea)
 {
-    if (! image.isValid())
-        return;
+    if (! hasPixels (image))
+        return; // a failed or lost image draws nothing
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     if (scale < 1.0f)
     {

@@ -61,8 +61,7 @@ PresetBrowser::~PresetBrowser()
 {
     searchBox.removeListener (this);
     for (auto& dialog : openDialogs)
-        if (dialog != nullptr)
-            dialog->exitModalState (0);
+        delete dialog.getComponent();
 }
 
 void PresetBrowser::resized() { searchBox.setBounds (searchBoxArea (getWidth())); }

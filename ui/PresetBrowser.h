@@ -3,6 +3,7 @@
 #include "presets/PresetLibrary.h"
 #include "presets/PresetMeta.h"
 #include "ui/MenuLook.h"
+#include "ui/PlateQuestion.h"
 
 #include <JuceHeader.h>
 
@@ -45,6 +46,9 @@ public:
     void showBelow (juce::Rectangle<int> anchor);
     void dismiss();
     std::function<void()> onClose;
+    // Shows the browser's questions and notices (rename, delete, a failure) on the editor's
+    // notice plate; the editor fills it. Unset, every question is answered as CANCEL unseen.
+    PlateAsker askOnPlate;
 
     void loadFavorites();
     void saveFavorites();
@@ -114,10 +118,13 @@ private:
     juce::String userPresetName (int index) const;
     void load (int index);
 
-    // The framework's alert window over the editor's root: action runs with the window when it is
-    // closed with result 1 while the browser still exists.
-    void showAlert (std::unique_ptr<juce::AlertWindow>, std::function<void (juce::AlertWindow&)> action);
+    // Asks through askOnPlate and keeps what it opened, to close it when the browser goes.
+    void ask (PlateQuestion question);
     void showNotice (const juce::String& title, const juce::String& message);
+    // The deletion's question; step runs when it is confirmed while the browser still exists.
+    using DeleteStep = std::function<void (PresetBrowser&, int index, const juce::String& name)>;
+    void askToDelete (int index, const juce::String& name, const juce::String& message, const juce::String& okLabel,
+                      DeleteStep step);
 
     // Painting steps.
     void paintBackdrop (juce::Graphics&) const;
@@ -138,8 +145,7 @@ private:
     int scrollOffset = 0;
     int hoverCategory = -1;
     int hoverRow = -1;
-    // Dialogs still open are dismissed (without their action) when the browser goes, so none is
-    // left behind in the modal state when the editor closes.
+    // Questions still open are closed (as CANCEL) when the browser goes, so none outlives it.
     juce::Array<juce::Component::SafePointer<juce::Component>> openDialogs;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetBrowser)

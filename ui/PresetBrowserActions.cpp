@@ -14,15 +14,6 @@ namespace tarvo::ui
 namespace
 {
 juce::String quoted (const juce::String& name) { return "\"" + name + "\""; }
-
-// The framework's alert window without an icon; its message is also its accessible description,
-// which screen readers announce (and which tells dialogs apart).
-std::unique_ptr<juce::AlertWindow> makeAlert (const juce::String& title, const juce::String& message)
-{
-    auto window = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::NoIcon);
-    window->setDescription (message);
-    return window;
-}
 } // namespace
 
 juce::String PresetBrowser::userPresetName (int index) const
@@ -62,53 +53,45 @@ void PresetBrowser::showRowMenu (const Entry& entry)
                     juce::PopupMenu::Options().withTargetScreenArea ({ mouse.x, mouse.y, 1, 1 }));
 }
 
-void PresetBrowser::showAlert (std::unique_ptr<juce::AlertWindow> owned, std::function<void (juce::AlertWindow&)> action)
+void PresetBrowser::ask (PlateQuestion question)
 {
-    auto* root = getTopLevelComponent();
-    auto* window = owned.release();
-    window->setVisible (true);
-    root->addAndMakeVisible (window);
-    window->setCentrePosition (root->getWidth() / 2, root->getHeight() / 2);
-    openDialogs.removeIf ([] (const juce::Component::SafePointer<juce::Component>& d) { return d == nullptr; });
-    openDialogs.add (window);
-
-    juce::Component::SafePointer<PresetBrowser> safe (this);
-    window->enterModalState (true, juce::ModalCallbackFunction::create ([safe, window, action] (int result)
+    if (! askOnPlate)
     {
-        // Runs before the window is deleted.
-        if (result != 1 || safe == nullptr)
-            return;
-        if (action)
-            action (*window);
-        safe->repaint();
-    }), true);
+        if (question.answer)
+            question.answer (false, {}); // nowhere to ask: as CANCEL
+        return;
+    }
+    openDialogs.removeIf ([] (const juce::Component::SafePointer<juce::Component>& d) { return d == nullptr; });
+    if (auto* opened = askOnPlate (*this, std::move (question)))
+        openDialogs.add (opened);
 }
 
 void PresetBrowser::showNotice (const juce::String& title, const juce::String& message)
 {
-    auto window = makeAlert (title, message);
-    window->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
-    showAlert (std::move (window), nullptr);
+    PlateQuestion notice;
+    notice.title = title;
+    notice.message = message;
+    ask (std::move (notice));
 }
 
 void PresetBrowser::rename (int index)
 {
     const auto name = userPresetName (index);
-    auto window = makeAlert ("Rename preset", "New name:");
-    window->addTextEditor ("name", name, {});
-    window->addButton ("Rename", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    PlateQuestion question;
+    question.title = "Rename preset";
+    question.message = "New name:";
+    question.field = name;
+    question.okLabel = "Rename";
+    question.cancelLabel = "Cancel";
     juce::Component::SafePointer<PresetBrowser> safe (this);
-    showAlert (std::move (window), [safe, index, name] (juce::AlertWindow& w)
+    question.answer = [safe, index, name] (bool ok, const juce::String& typed)
     {
-        const auto typed = w.getTextEditorContents ("name");
-        // After the dialog is gone, so a notice never stacks on the closing dialog.
-        juce::MessageManager::callAsync ([safe, index, name, typed]
-        {
-            if (safe != nullptr)
-                safe->applyRename (index, name, typed);
-        });
-    });
+        if (! ok || safe == nullptr)
+            return;
+        safe->applyRename (index, name, typed);
+        safe->repaint();
+    };
+    ask (std::move (question));
 }
 
 void PresetBrowser::applyRename (int index, const juce::String& oldName, const juce::String& typed)
@@ -141,18 +124,29 @@ void PresetBrowser::applyRename (int index, const juce::String& oldName, const j
 void PresetBrowser::confirmDelete (int index)
 {
     const auto name = userPresetName (index);
-    auto window = makeAlert ("Delete preset", "Delete " + quoted (name) + "? It goes to the recycle bin.");
-    window->addButton ("Delete", 1);
-    window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    askToDelete (index, name, "Delete " + quoted (name) + "? It goes to the recycle bin.", "Delete",
+                 [] (PresetBrowser& browser, int i, const juce::String& n) { browser.applyDelete (i, n); });
+}
+
+// A deletion is confirmed by its key alone: Return, pressed out of habit, must not delete.
+void PresetBrowser::askToDelete (int index, const juce::String& name, const juce::String& message,
+                                 const juce::String& okLabel, DeleteStep step)
+{
+    PlateQuestion question;
+    question.title = "Delete preset";
+    question.message = message;
+    question.okLabel = okLabel;
+    question.cancelLabel = "Cancel";
+    question.okOnReturn = false;
     juce::Component::SafePointer<PresetBrowser> safe (this);
-    showAlert (std::move (window), [safe, index, name] (juce::AlertWindow&)
+    question.answer = [safe, index, name, step] (bool ok, const juce::String&)
     {
-        juce::MessageManager::callAsync ([safe, index, name]
-        {
-            if (safe != nullptr)
-                safe->applyDelete (index, name);
-        });
-    });
+        if (! ok || safe == nullptr)
+            return;
+        step (*safe, index, name);
+        safe->repaint();
+    };
+    ask (std::move (question));
 }
 
 // The index may name another file by now (the library changed while a dialog was open): a file is
@@ -174,22 +168,13 @@ void PresetBrowser::applyDelete (int index, const juce::String& name)
 
 void PresetBrowser::offerDeleteForGood (int index, const juce::String& name)
 {
-    auto window = makeAlert ("Delete preset", quoted (name) + " could not be moved to the recycle bin."
-                                                              " Delete it for good? It cannot be restored.");
-    window->addButton ("Delete for good", 1);
-    window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-    juce::Component::SafePointer<PresetBrowser> safe (this);
-    showAlert (std::move (window), [safe, index, name] (juce::AlertWindow&)
-    {
-        juce::MessageManager::callAsync ([safe, index, name]
-        {
-            if (safe == nullptr)
-                return;
-            if (safe->userPresetName (index) != name || ! safe->presetLibrary.deleteUserPresetForGood (index))
-                safe->showNotice ("Delete preset", "Could not delete " + quoted (name) + ".");
-            safe->repaint();
-        });
-    });
+    askToDelete (index, name,
+                 quoted (name) + " could not be moved to the recycle bin. Delete it for good? It cannot be restored.",
+                 "Delete for good", [] (PresetBrowser& browser, int i, const juce::String& n)
+                 {
+                     if (browser.userPresetName (i) != n || ! browser.presetLibrary.deleteUserPresetForGood (i))
+                         browser.showNotice ("Delete preset", "Could not delete " + quoted (n) + ".");
+                 });
 }
 
 void PresetBrowser::editMeta (int index)

@@ -6,6 +6,7 @@
 #include "ui/OverlayFrame.h"
 #include "ui/OverlayLayer.h"
 #include "ui/Palette.h"
+#include "ui/PlateField.h"
 #include "ui/ScaledMenu.h"
 #include "ui/Shadows.h"
 #include "ui/TextLine.h"
@@ -35,8 +36,6 @@ const juce::Rectangle<int> descriptionBoxArea { 35, 198, 410, 28 };
 
 const juce::Colour textColour { 0xffd5d8d3 }, mutedColour { colours::text::label }, brightColour { colours::text::bright };
 const juce::Colour amberInk { colours::amber::ink }, placeholderColour { colours::text::label.withAlpha ((juce::uint8) 0x99) };
-const juce::Colour wellGround { 0x61000000 };  // the field wells cut into the card
-const juce::Colour wellOutline { 0x17ffffff }; // a well without the focus
 const juce::Colour chipGround { 0x4c000000 };  // tag chips and the slot that adds one
 const juce::Colour screwSeat { 0x0fffffff };   // the card's screws: the ring they sit in, the head's shading
 const juce::Colour screwHeadMid { 0xffb9c0c4 };
@@ -64,25 +63,6 @@ const juce::Font& keyFont()
 float keyWidth (const juce::String& label) { return std::ceil (textLineWidth (keyFont(), label)) + 28.0f; }
 
 juce::String addTagLabel() { return "+ ADD TAG"; }
-
-void paintFieldWell (juce::Graphics& g, juce::Rectangle<float> r, bool focused)
-{
-    constexpr float corner = 5.0f;
-    juce::Path well;
-    well.addRoundedRectangle (r, corner);
-    g.setColour (wellGround);
-    g.fillPath (well);
-    innerShadow (g, well, colours::shadow::soft, 0.0f, 1.0f, 3.0f);
-
-    if (focused)
-    {
-        g.setColour (colours::amber::light.withAlpha ((juce::uint8) 0x1f));
-        g.drawRoundedRectangle (r.expanded (1.0f), 6.0f, 2.0f);
-    }
-    g.setColour (focused ? colours::amber::light.withAlpha ((juce::uint8) 0x8c) : wellOutline);
-    g.drawRoundedRectangle (r.getX() + 0.5f, r.getY() + 0.5f, std::max (r.getWidth() - 1.0f, 0.0f),
-                            std::max (r.getHeight() - 1.0f, 0.0f), corner, 1.0f);
-}
 
 void paintCardScrew (juce::Graphics& g, juce::Point<float> c)
 {
@@ -127,22 +107,6 @@ CardStyle plateCardStyle (juce::Rectangle<float> card)
     style.innerRim = whiteAt (0.12f);
     style.outerRim = juce::Colours::black.withAlpha ((juce::uint8) juce::roundToInt (0.6f * 255.0f));
     return style;
-}
-
-void styleBox (juce::TextEditor& box, const juce::Font& boxFont, juce::Colour text, int leftIndent)
-{
-    box.setFont (boxFont);
-    box.setColour (juce::TextEditor::textColourId, text);
-    box.setColour (juce::TextEditor::highlightedTextColourId, text);
-    box.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
-    box.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
-    box.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
-    box.setColour (juce::TextEditor::shadowColourId, juce::Colours::transparentBlack);
-    box.setColour (juce::TextEditor::highlightColourId, colours::amber::light.withAlpha ((juce::uint8) 0x4c));
-    box.setColour (juce::CaretComponent::caretColourId, amberInk);
-    box.setJustification (juce::Justification::centredLeft);
-    box.setIndents (leftIndent, 0);
-    box.setBorder ({ 0, 0, 0, 0 });
 }
 
 bool plainKey (const juce::KeyPress& key, int code)
@@ -252,15 +216,15 @@ PresetMetaPlate::~PresetMetaPlate()
 
 void PresetMetaPlate::styleBoxes()
 {
-    styleBox (nameBox, font (Face::barlowCondensedBold, 15.0f, 0.02f), editName ? brightColour : brightColour.withAlpha ((juce::uint8) 140), 10);
+    styleFieldBox (nameBox, font (Face::barlowCondensedBold, 15.0f, 0.02f), editName ? brightColour : brightColour.withAlpha ((juce::uint8) 140), 10);
     if (! editName)
     {
         nameBox.setReadOnly (true);
         nameBox.setCaretVisible (false);
     }
-    styleBox (descriptionBox, font (Face::barlowRegular, 13.0f, 0.0f), textColour, 10);
+    styleFieldBox (descriptionBox, font (Face::barlowRegular, 13.0f, 0.0f), textColour, 10);
     descriptionBox.setTextToShowWhenEmpty ("One line, optional", placeholderColour);
-    styleBox (tagsBox, chipFont(), textColour, 6);
+    styleFieldBox (tagsBox, chipFont(), textColour, 6);
     tagsBox.setTextToShowWhenEmpty ("tag", placeholderColour);
     tagsBox.setInputRestrictions (maxTagLength);
 }

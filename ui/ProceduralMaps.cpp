@@ -1,6 +1,7 @@
 #include "ui/ProceduralMaps.h"
 
 #include "ui/ImageCache.h"
+#include "ui/ImagePixels.h"
 #include "ui/MinimalStandardRandom.h"
 
 #include <algorithm>
@@ -97,7 +98,9 @@ NoiseMaps buildNoiseMaps()
 
 juce::Image makeGrainImage()
 {
-    juce::Image image (juce::Image::ARGB, grainSize, grainSize, false, juce::NativeImageType());
+    auto image = newImage (juce::Image::ARGB, grainSize, grainSize, false);
+    if (! image.isValid())
+        return image;
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
 
     std::int64_t state = grainSeed;
@@ -120,7 +123,8 @@ juce::Image grainImage()
         return found->second;
 
     auto image = makeGrainImage();
-    cache[key] = image;
+    if (image.isValid()) // a failed render is tried again on the next paint
+        cache[key] = image;
     return image;
 }
 

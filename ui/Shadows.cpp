@@ -2,6 +2,7 @@
 
 #include "ui/DeviceSprite.h"
 #include "ui/ImageCache.h"
+#include "ui/ImagePixels.h"
 
 #include <cmath>
 #include <cstdint>
@@ -100,7 +101,9 @@ void shadeFromCache (juce::Graphics& g, const juce::Path& shape, juce::Colour co
     if (found == cache.end())
     {
         // JUCE's own blur drawn in white onto an empty mask of the same area: the mask it draws.
-        juce::Image mask (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
+        auto mask = newImage (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
+        if (! mask.isValid())
+            return; // no pixels for the mask: no shadow
         {
             juce::Graphics m (mask);
             m.setOrigin (-area.getPosition());
@@ -108,6 +111,8 @@ void shadeFromCache (juce::Graphics& g, const juce::Path& shape, juce::Colour co
         }
         found = cache.emplace (key, mask).first;
     }
+    if (! hasPixels (found->second))
+        return;
     g.setColour (colour);
     g.drawImageAt (found->second, area.getX(), area.getY(), true);
 }

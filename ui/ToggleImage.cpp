@@ -1,6 +1,7 @@
 #include "ui/ToggleImage.h"
 
 #include "ui/ImageCache.h"
+#include "ui/ImagePixels.h"
 #include "ui/MinimalStandardRandom.h"
 #include "ui/Palette.h"
 #include "ui/Shadows.h"
@@ -318,6 +319,8 @@ juce::Image drawToggle (bool on, float scale)
 {
     const auto k = scale * designToButton;
     auto image = blankImage (juce::roundToInt (30.0f * k), juce::roundToInt (58.0f * k));
+    if (! image.isValid())
+        return image; // no pixels to paint: the toggle draws nothing
     juce::Graphics g (image);
     g.addTransform (juce::AffineTransform::scale (k));
 
@@ -344,6 +347,8 @@ juce::Image renderToggleImage (bool on, float scale)
         return hit->second;
 
     auto image = drawToggle (on, scale);
+    if (! image.isValid())
+        return image; // not kept: the next paint tries again
     for (auto it = cache.begin(); it != cache.end();)
         it = it->first.startsWith (prefix) ? cache.erase (it) : std::next (it);
     cache[key] = image;

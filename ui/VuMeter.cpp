@@ -1,6 +1,7 @@
 #include "ui/VuMeter.h"
 
 #include "ui/ImageCache.h"
+#include "ui/ImagePixels.h"
 #include "ui/PixelAlignedImage.h"
 #include "ui/VuDial.h"
 #include "ui/VuMeterLayers.h"
@@ -66,11 +67,11 @@ const juce::Colour needleRootCover { 0xff101010 }; // hides the needle's root
 
 juce::Image drawLayer (int w, int h, float scale, const std::function<void (juce::Graphics&)>& painter)
 {
-    auto image = blankImage (w, h);
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    painter (g);
-    return image;
+    return paintedImage (w, h, [scale, &painter] (juce::Graphics& g)
+    {
+        g.addTransform (juce::AffineTransform::scale (scale));
+        painter (g);
+    });
 }
 
 // The elliptical glows over the dial window, in dial coordinates: the lamp's warmth from below, the

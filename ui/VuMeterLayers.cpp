@@ -2,6 +2,7 @@
 
 #include "ui/BrandMarks.h"
 #include "ui/Fonts.h"
+#include "ui/ImagePixels.h"
 #include "ui/MinimalStandardRandom.h"
 #include "ui/Palette.h"
 #include "ui/PanelLight.h"
@@ -203,7 +204,9 @@ void paintSpecks (juce::Graphics& g)
 
 juce::Image smudgeImage (const FloatMap& map)
 {
-    juce::Image image (juce::Image::ARGB, juce::jmax (map.width, 1), juce::jmax (map.height, 1), true);
+    auto image = newImage (juce::Image::ARGB, juce::jmax (map.width, 1), juce::jmax (map.height, 1), true);
+    if (! image.isValid())
+        return image;
     for (int y = 0; y < map.height; ++y)
         for (int x = 0; x < map.width; ++x)
         {

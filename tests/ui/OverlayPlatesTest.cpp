@@ -9,6 +9,7 @@
 #include "tests/support/ui/UiTestSupport.h"
 #include "ui/Fonts.h"
 #include "ui/TextLine.h"
+#include "ui/WordBreak.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,9 @@ TEST (UpdatePlateTest, DownloadKeyOnlyForAnHttpsAddress)
     for (const auto& [url, offered] : { std::pair<const char*, bool> { "https://example.org/t.zip", true },
                                         { "HTTPS://x", true }, { "https://", false },
                                         { "http://example.org/t.zip", false }, { "", false },
-                                        { "ftp://example.org/t.zip", false } })
+                                        { "ftp://example.org/t.zip", false },
+                                        { "https://example.org/t 1.zip", false }, // refused by the opener
+                                        { "https://example.org/t.zip\n--help", false } })
     {
         UpdatePlate plate ({}, updateWith (2, url));
         plate.setSize (900, 405);
@@ -193,7 +196,7 @@ TEST (UpdatePlateTest, PaintsNotesUpToSixAndTheDownloadKeyOnlyWithALink)
         return rig::renderComponent (parent);
     };
     const auto withLink = render (9, "https://example.org/t.zip");
-    const auto withoutLink = render (9, "http://example.org/t.zip");
+    const auto withoutLink = render (9, "https://example.org/t 1.zip"); // https, but the opener refuses it
 
     UpdatePlate geometry ({}, updateWith (9));
     geometry.setSize (900, 405);
@@ -273,12 +276,17 @@ TEST (UpdatePlateTest, HoverFollowsThePointerAndEveryClosingPathWorks)
     plate->dismiss();
     EXPECT_TRUE (plates.closedAndDeleted (plate));
 
-    // A feed's https address with white space or a control character never reaches the browser.
+    // A feed's https address with white space or a control character gets no DOWNLOAD key (the
+    // opener would refuse it): a click there leaves the plate open and reaches no browser.
     for (const auto* unsafe : { "https://example.org/t.zip --new-window", "https://example.org/t.zip\t-x",
                                 "https://example.org/t.zip\xc2\x85" })
     {
         plate = &UpdatePlate::showOver (plates.parent, updateWith (3, juce::String::fromUTF8 (unsafe)));
+        EXPECT_TRUE (plate->downloadBounds().isEmpty()) << unsafe;
         plates.window->click (download);
+        pumpMessages (50);
+        EXPECT_TRUE (plates.isOpen (plate)) << unsafe;
+        plate->dismiss();
         EXPECT_TRUE (plates.closedAndDeleted (plate)) << unsafe;
     }
     pumpMessages (50);
@@ -327,5 +335,36 @@ TEST (NoticePlateTest, ShowsTitleAndWrappedMessageAndClosesEveryWay)
         EXPECT_TRUE (plates.window->pressKey (key));
         EXPECT_TRUE (plates.closedAndDeleted (plate));
     }
+}
+
+TEST (NoticePlateTest, AWordWiderThanTheCardIsBrokenAcrossLinesInsideIt)
+{
+    // A file path without blanks, as a failed load names it: far wider than the card's 344 px.
+    const juce::String path ("/home/someone/Documents/Halvik_DSP/TARVO-20/Presets/"
+                             "An_Extremely_Long_Preset_Name_Without_Any_Blanks_At_All_That_Goes_On.tarvo20");
+    const auto messageFont = tarvo::ui::font (tarvo::ui::Face::barlowRegular, 13.0f, 0.0f);
+    ASSERT_GT (tarvo::ui::textLineWidth (messageFont, path), 2.0f * 344.0f);
+
+    // Every piece fits; together they are the word; short words stay whole.
+    const auto broken = tarvo::ui::withLongWordsBroken ("Cannot read " + path + " now.", messageFont, 344.0f);
+    const auto pieces = juce::StringArray::fromTokens (broken, " \n", "");
+    EXPECT_GE (pieces.size(), 3);
+    for (const auto& piece : pieces)
+        EXPECT_LE (tarvo::ui::textLineWidth (messageFont, piece), 344.0f) << piece;
+    EXPECT_EQ (broken.removeCharacters ("\n"), "Cannot read " + path + " now.");
+    EXPECT_TRUE (broken.startsWith ("Cannot read "));
+
+    PlateRig plates;
+    juce::Component::SafePointer<NoticePlate> plate (&NoticePlate::showNotice (plates.parent, "Cannot read " + path));
+    const auto card = plate->cardBounds();
+    const auto image = rig::renderComponent (plates.parent);
+    // The text stands in the card's 28 px margins, never past them: nothing lit in the right margin
+    // of the message rows, and the message takes at least three rows.
+    const auto rows = juce::Rectangle<float> (card.getX(), card.getY() + 56.0f, card.getWidth(),
+                                              plate->okBounds().getY() - 9.0f - card.getY() - 56.0f);
+    EXPECT_EQ (litPixels (image, rows.withTrimmedLeft (card.getWidth() - 26.0f).toNearestInt()), 0);
+    EXPECT_GE (rows.getHeight(), 3.0f * 16.0f);
+    for (int line = 0; line < 3; ++line)
+        EXPECT_GT (litPixels (image, rows.withTrimmedTop ((float) line * 19.0f).withHeight (16.0f).toNearestInt()), 20) << line;
 }
 } // namespace

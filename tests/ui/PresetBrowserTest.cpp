@@ -1,7 +1,8 @@
 // The preset browser bound to a real processor, with real preset files, favourites and settings in
 // a temporary HOME, shown on a desktop window and driven with real mouse, wheel and key events: its
 // lists and search, the stars and "favorites.txt", hiding, the row menu's rename and delete with
-// their dialogs and notices, placement, dismissal, tooltips and a few painted pixels.
+// their questions and notices on the editor's notice plate, placement, dismissal, tooltips and a few painted pixels.
+#include "editor/NoticePlate.h"
 #include "presets/FactoryPreset.h"
 #include "presets/Favorites.h"
 #include "presets/PresetLists.h"
@@ -76,6 +77,7 @@ protected:
         parent.setSize (900, 600);
         parent.addChildComponent (browser);
         browser.onClose = [this] { ++closes; };
+        browser.askOnPlate = NoticePlate::asker(); // as the editor does
     }
 
     static juce::File writePreset (const juce::String& name, const juce::String& category, const juce::String& tags,
@@ -179,21 +181,24 @@ protected:
         return items;
     }
 
-    juce::AlertWindow* alert() { return findChild<juce::AlertWindow> (parent); }
-
-    // Presses the alert's button with this text and lets the dialog's action run.
-    void pressAlertButton (const juce::String& text)
+    // The notice plate showing now (a closed one hides at once and goes later).
+    NoticePlate* notice()
     {
-        auto* window = alert();
-        ASSERT_NE (window, nullptr);
-        bool pressed = false;
-        for (auto* child : window->getChildren())
-            if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == text)
-            {
-                button->triggerClick();
-                pressed = true;
-            }
-        ASSERT_TRUE (pressed) << text;
+        for (auto* child : parent.getChildren())
+            if (auto* plate = dynamic_cast<NoticePlate*> (child); plate != nullptr && plate->isVisible())
+                return plate;
+        return nullptr;
+    }
+
+    // Clicks the notice's key that reads label, with the pointer, and lets its answer run.
+    void pressPlateKey (DesktopWindow& window, const juce::String& label)
+    {
+        auto* plate = notice();
+        ASSERT_NE (plate, nullptr) << label;
+        const auto key = label == plate->getOkLabel() ? plate->okBounds()
+                       : label == plate->getCancelLabel() ? plate->cancelBounds() : juce::Rectangle<float>();
+        ASSERT_FALSE (key.isEmpty()) << label << " on " << plate->getTitle();
+        window.click (plate->getPosition().toFloat() + key.getCentre());
         pumpMessages (150);
     }
 
@@ -298,10 +303,10 @@ TEST_F (PresetBrowserTest, UnreadablePresetsAreGreyedAndChoosingOneShowsANotice)
         EXPECT_TRUE (browser.isVisible()) << "the browser stays open";
         EXPECT_EQ (processor.presets().getCurrentPreset().index, before.index);
         EXPECT_EQ (processor.presets().getCurrentPreset().name, before.name);
-        ASSERT_NE (alert(), nullptr);
-        EXPECT_TRUE (alert()->getDescription().contains (file.getFullPathName())) << alert()->getDescription();
-        pressAlertButton ("OK");
-        EXPECT_EQ (alert(), nullptr);
+        ASSERT_NE (notice(), nullptr);
+        EXPECT_TRUE (notice()->getMessage().contains (file.getFullPathName())) << notice()->getMessage();
+        pressPlateKey (window, "OK");
+        EXPECT_EQ (notice(), nullptr);
         browser.dismiss();
     }
 }
@@ -376,25 +381,33 @@ TEST_F (PresetBrowserTest, RenameFromTheRowMenuCarriesStarAndRecentEntry)
     EXPECT_EQ (menuItems(), juce::StringArray ({ "Edit category / tags...", "Rename...", "Delete..." }));
     ASSERT_TRUE (chooseMenuItem (window, "Rename..."));
     pumpMessages (50);
-    ASSERT_NE (alert(), nullptr);
-    EXPECT_EQ (alert()->getName(), "Rename preset");
-    EXPECT_EQ (alert()->getTextEditorContents ("name"), "Old");
+    ASSERT_NE (notice(), nullptr);
+    EXPECT_EQ (notice()->getTitle(), "Rename preset");
+    EXPECT_EQ (notice()->getMessage(), "New name:");
+    EXPECT_EQ (notice()->getOkLabel(), "Rename");
+    EXPECT_EQ (notice()->getCancelLabel(), "Cancel");
+    ASSERT_NE (notice()->getField(), nullptr);
+    EXPECT_EQ (notice()->getField()->getText(), "Old");
+    EXPECT_TRUE (notice()->getField()->hasKeyboardFocus (false)) << "typing replaces the selected name";
 
-    // A taken name: nothing moves, a notice says why.
-    alert()->getTextEditor ("name")->setText ("Taken");
-    pressAlertButton ("Rename");
-    ASSERT_NE (alert(), nullptr);
-    EXPECT_TRUE (alert()->getDescription().contains ("already exists")) << alert()->getDescription();
+    // A taken name typed and confirmed with Return: nothing moves, a notice says why.
+    window.typeText ("Taken");
+    EXPECT_EQ (notice()->getField()->getText(), "Taken");
+    window.pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+    pumpMessages (150);
+    ASSERT_NE (notice(), nullptr);
+    EXPECT_EQ (notice()->getTitle(), "Rename preset");
+    EXPECT_TRUE (notice()->getMessage().contains ("already exists")) << notice()->getMessage();
     EXPECT_TRUE (presetsFolder().getChildFile ("Old.tarvo20").existsAsFile());
-    pressAlertButton ("OK");
-    EXPECT_EQ (alert(), nullptr);
+    pressPlateKey (window, "OK");
+    EXPECT_EQ (notice(), nullptr);
 
-    // Control characters become blanks; star, recent entry and the current preset follow.
+    // Control characters (pasted) become blanks; star, recent entry and the current preset follow.
     browser.rename (userIndex ("Old"));
     pumpMessages (50);
-    alert()->getTextEditor ("name")->setText (juce::String ("New\tName\n"));
-    pressAlertButton ("Rename");
-    EXPECT_EQ (alert(), nullptr);
+    notice()->getField()->setText (juce::String ("New\tName\n"));
+    pressPlateKey (window, "Rename");
+    EXPECT_EQ (notice(), nullptr);
     EXPECT_TRUE (presetsFolder().getChildFile ("New Name.tarvo20").existsAsFile());
     EXPECT_EQ (favoritesFile().loadFileAsString(), "New Name");
     EXPECT_EQ (browser.getFavorites(), juce::StringArray ("New Name"));
@@ -402,12 +415,20 @@ TEST_F (PresetBrowserTest, RenameFromTheRowMenuCarriesStarAndRecentEntry)
     EXPECT_EQ (processor.presets().getCurrentPreset().name, "New Name");
     EXPECT_EQ (namesOf (browser.visibleEntries()), juce::StringArray ({ "New Name", "Taken" }));
 
-    // Cancel changes nothing.
+    // Cancel and Escape change nothing.
     browser.rename (userIndex ("Taken"));
     pumpMessages (50);
-    alert()->getTextEditor ("name")->setText ("Other");
-    pressAlertButton ("Cancel");
+    window.typeText ("Other");
+    pressPlateKey (window, "Cancel");
+    EXPECT_EQ (notice(), nullptr);
+    browser.rename (userIndex ("Taken"));
+    pumpMessages (50);
+    window.typeText ("Other");
+    window.pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
+    pumpMessages (150);
+    EXPECT_EQ (notice(), nullptr);
     EXPECT_TRUE (presetsFolder().getChildFile ("Taken.tarvo20").existsAsFile());
+    EXPECT_FALSE (presetsFolder().getChildFile ("Other.tarvo20").exists());
 }
 
 TEST_F (PresetBrowserTest, EditFromTheRowMenuWritesTheMetadata)
@@ -447,9 +468,16 @@ TEST_F (PresetBrowserTest, DeleteGoesToTheTrashOrAsksBeforeDeletingForGood)
     window.click (rowCentre (rowOf ("Doomed")), juce::ModifierKeys::rightButtonModifier);
     ASSERT_TRUE (chooseMenuItem (window, "Delete..."));
     pumpMessages (50);
-    ASSERT_NE (alert(), nullptr);
-    EXPECT_EQ (alert()->getDescription(), "Delete \"Doomed\"? It goes to the recycle bin.");
-    pressAlertButton ("Delete");
+    ASSERT_NE (notice(), nullptr);
+    EXPECT_EQ (notice()->getTitle(), "Delete preset");
+    EXPECT_EQ (notice()->getMessage(), "Delete \"Doomed\"? It goes to the recycle bin.");
+    EXPECT_EQ (notice()->getField(), nullptr);
+    // Return does not delete: only the key does.
+    window.pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+    pumpMessages (150);
+    ASSERT_NE (notice(), nullptr);
+    EXPECT_TRUE (presetsFolder().getChildFile ("Doomed.tarvo20").existsAsFile());
+    pressPlateKey (window, "Delete");
     EXPECT_FALSE (presetsFolder().getChildFile ("Doomed.tarvo20").exists());
     EXPECT_TRUE (homeTrashFolder().getChildFile ("files/Doomed.tarvo20").existsAsFile());
     EXPECT_TRUE (homeTrashFolder().getChildFile ("info/Doomed.tarvo20.trashinfo").existsAsFile());
@@ -462,13 +490,13 @@ TEST_F (PresetBrowserTest, DeleteGoesToTheTrashOrAsksBeforeDeletingForGood)
     browser.grabKeyboardFocus();
     EXPECT_TRUE (window.pressKey (juce::KeyPress (juce::KeyPress::deleteKey)));
     pumpMessages (50);
-    pressAlertButton ("Delete");
-    ASSERT_NE (alert(), nullptr);
-    EXPECT_TRUE (alert()->getDescription().contains ("could not be moved to the recycle bin")) << alert()->getDescription();
+    pressPlateKey (window, "Delete");
+    ASSERT_NE (notice(), nullptr);
+    EXPECT_TRUE (notice()->getMessage().contains ("could not be moved to the recycle bin")) << notice()->getMessage();
     EXPECT_TRUE (presetsFolder().getChildFile ("Stubborn.tarvo20").existsAsFile());
-    pressAlertButton ("Delete for good");
+    pressPlateKey (window, "Delete for good");
     EXPECT_FALSE (presetsFolder().getChildFile ("Stubborn.tarvo20").exists());
-    EXPECT_EQ (alert(), nullptr);
+    EXPECT_EQ (notice(), nullptr);
     EXPECT_TRUE (browser.visibleEntries().empty());
 }
 
@@ -485,11 +513,11 @@ TEST_F (PresetBrowserTest, AFailedDeleteShowsANotice)
 
     browser.confirmDelete (userIndex ("Locked"));
     pumpMessages (50);
-    pressAlertButton ("Delete");
-    pressAlertButton ("Delete for good");
-    ASSERT_NE (alert(), nullptr);
-    EXPECT_EQ (alert()->getDescription(), "Could not delete \"Locked\".");
-    pressAlertButton ("OK");
+    pressPlateKey (window, "Delete");
+    pressPlateKey (window, "Delete for good");
+    ASSERT_NE (notice(), nullptr);
+    EXPECT_EQ (notice()->getMessage(), "Could not delete \"Locked\".");
+    pressPlateKey (window, "OK");
     EXPECT_TRUE (locked.getChildFile ("inside").existsAsFile());
 }
 
@@ -591,14 +619,14 @@ TEST_F (PresetBrowserTest, WheelKeysAndTooltips)
     browser.grabKeyboardFocus();
     EXPECT_TRUE (window.pressKey (juce::KeyPress (juce::KeyPress::deleteKey)));
     pumpMessages (30);
-    EXPECT_EQ (alert(), nullptr);
+    EXPECT_EQ (notice(), nullptr);
     selectCategory (window, "Drums");
     window.moveTo (rowCentre (0));
     browser.grabKeyboardFocus();
     EXPECT_TRUE (window.pressKey (juce::KeyPress (juce::KeyPress::deleteKey)));
     EXPECT_FALSE (window.pressKey (juce::KeyPress ('x')));
     pumpMessages (30);
-    EXPECT_EQ (alert(), nullptr);
+    EXPECT_EQ (notice(), nullptr);
 }
 
 TEST_F (PresetBrowserTest, PaintMarksTheCategoryTheCurrentRowStarsAndTheScrollBar)
@@ -646,13 +674,13 @@ TEST_F (PresetBrowserTest, AnOpenDialogGoesWithTheBrowser)
     root.setSize (900, 600);
     {
         ui::PresetBrowser local (processor.presets());
+        local.askOnPlate = NoticePlate::asker();
         root.addChildComponent (local);
         local.rename (userIndex ("Kept"));
         pumpMessages (50);
-        ASSERT_NE (findChild<juce::AlertWindow> (root), nullptr);
+        ASSERT_NE (findChild<NoticePlate> (root), nullptr);
     }
     pumpMessages (150);
-    EXPECT_EQ (findChild<juce::AlertWindow> (root), nullptr);
-    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_EQ (findChild<NoticePlate> (root), nullptr);
     EXPECT_TRUE (presetsFolder().getChildFile ("Kept.tarvo20").existsAsFile());
 }

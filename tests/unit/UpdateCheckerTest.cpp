@@ -536,6 +536,9 @@ TEST (UpdateFeedUrlTest, ARefusedSettingFallsBackToTheBuildsAddressWithOneLogLin
     ASSERT_EQ (lines.size(), before + 1);
     EXPECT_TRUE (lines[lines.size() - 1].contains ("updateUrl"));
     EXPECT_FALSE (lines[lines.size() - 1].contains ("secret"));
+    // The line says what follows: the build's address, or no request at all in a build without one.
+    EXPECT_EQ (lines[lines.size() - 1].contains ("no update request is made"), builtIn.isEmpty()) << lines[lines.size() - 1];
+    EXPECT_EQ (lines[lines.size() - 1].contains ("using the build's address"), builtIn.isNotEmpty()) << lines[lines.size() - 1];
 
     // An accepted setting works in any build (a site's own mirror, the tests' local server).
     settings::setValue ("updateUrl", "https://mirror.halvikdsp.example/tarvo-20.json");
@@ -588,6 +591,8 @@ TEST (DownloadLinkTest, OnlyPlainHttpsAddressesAreOfferedAndOpened)
         { "http://halvikdsp.example/TARVO-20-1.0.8.exe", false },
         { "file:///tmp/x.exe", false },
         { "javascript:alert(1)", false },
+        { "https://halvikdsp.example/TARVO 20.exe", false },
+        { "https://halvikdsp.example/x.exe\n--help", false },
         { "", false },
     };
     for (const auto& c : cases)

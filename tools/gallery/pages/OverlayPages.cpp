@@ -158,6 +158,45 @@ TARVO_GALLERY_PAGE (notice_plate_long, "notice-plate-long", 900, 405)
     e.paint (g);
 }
 
+namespace
+{
+// A question of the preset browser as its hook poses it on the editor's notice plate.
+void paintQuestion (juce::Graphics& g, const juce::String& title, const juce::String& message,
+                    std::optional<juce::String> field, const juce::String& okLabel)
+{
+    Editor e;
+    tarvo::ui::PlateQuestion question;
+    question.title = title;
+    question.message = message;
+    question.field = std::move (field);
+    question.okLabel = okLabel;
+    question.cancelLabel = "Cancel";
+    NoticePlate::pose (e.content(), question);
+    e.paint (g);
+}
+} // namespace
+
+TARVO_GALLERY_PAGE (notice_plate_rename, "notice-plate-rename", 900, 405)
+{
+    paintQuestion (g, "Rename preset", "New name:", juce::String ("Vocal Glue"), "Rename");
+}
+
+TARVO_GALLERY_PAGE (notice_plate_delete, "notice-plate-delete-for-good", 900, 405)
+{
+    paintQuestion (g, "Delete preset",
+                   "\"Vocal Glue\" could not be moved to the recycle bin. Delete it for good? It cannot be restored.",
+                   std::nullopt, "Delete for good");
+}
+
+TARVO_GALLERY_PAGE (notice_plate_long_word, "notice-plate-long-word", 900, 405)
+{
+    Editor e;
+    NoticePlate::showOver (e.content(), "Load preset",
+                           "Cannot read /home/someone/Documents/Halvik_DSP/TARVO-20/Presets/"
+                           "A_Preset_Name_Without_Blanks_That_Is_Wider_Than_The_Card.tarvo20");
+    e.paint (g);
+}
+
 TARVO_GALLERY_PAGE (quick_guide_step_1, "quick-guide-step-1", 900, 405) { paintGuidePage (g, 1, false); }
 TARVO_GALLERY_PAGE (quick_guide_step_2, "quick-guide-step-2-ticked", 900, 405) { paintGuidePage (g, 2, true); }
 TARVO_GALLERY_PAGE (quick_guide_step_3, "quick-guide-step-3", 900, 405) { paintGuidePage (g, 3, false); }
