@@ -24,8 +24,9 @@ namespace
 // The INPUT knob's centre on unit 1 (Faceplate places it at 122, 128 of the faceplate, which sits
 // right below the toolbar), in the editor's logical pixels.
 constexpr int inputKnobX = 122, inputKnobY = 128 + TarvoEditor::toolbarHeight;
-// How long a host change of Dual Unit must stay before the editor resizes (EditorContent.cpp).
-constexpr int dualUnitSettleMs = 200;
+// How long a host change of Dual Unit must stay before the editor resizes (EditorContent.cpp), less
+// the grain of JUCE's timer clock, which counts whole milliseconds of its own.
+constexpr int dualUnitSettleMs = 200, timerClockGrainMs = 2;
 // The toolbar's Save As key and preset name (which opens the preset browser).
 constexpr int saveAsX = 555, saveAsY = 19;
 constexpr int presetNameX = 280, presetNameY = 19;
@@ -308,7 +309,7 @@ TEST_P (EmbeddedEditor, SettledDualUnitResizesOnce)
     plugin->setParameter ("dualUnit", 1.0f);
     ASSERT_TRUE (pumpUntil ([&] { return enlargingRequests > 0; })) << "settled automation resizes";
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds> (firstEnlargingRequest - changed);
-    EXPECT_GE (waited.count(), dualUnitSettleMs) << "not before the value settled";
+    EXPECT_GE (waited.count(), dualUnitSettleMs - timerClockGrainMs) << "not before the value settled";
 
     EXPECT_TRUE (pumpUntil ([&] { return window->pluginWindowSize().height == plugin->editorSize().getHeight(); }));
     EXPECT_GT (plugin->editorSize().getHeight(), 405);
