@@ -260,7 +260,9 @@ TEST_P (EmbeddedEditor, TypedKeysReachThePresetBrowserSearch)
 }
 
 // Random automation of Dual Unit must not resize the host's window on every step: the size
-// follows once the value has settled, and a pending resize dies with the editor.
+// follows once the value has settled, and a pending resize dies with the editor. A busy machine can
+// hold the automation thread or the message loop for longer than the settle time: after such a
+// stall the value has settled as far as the editor can see, and one resize each is allowed.
 TEST_P (EmbeddedEditor, DualUnitAutomationResizesNothingUntilItSettles)
 {
     ASSERT_TRUE (plugin->prepare (48000.0, 256, false));
@@ -268,28 +270,41 @@ TEST_P (EmbeddedEditor, DualUnitAutomationResizesNothingUntilItSettles)
     const auto resizesBefore = window->childResizes();
     const auto requestsBefore = resizeRequests.load(); // the view's own size at attach
 
+    using Clock = std::chrono::steady_clock;
+    const auto settle = std::chrono::milliseconds (dualUnitSettleMs - timerClockGrainMs);
+    std::atomic<int> stalls { 0 };
     std::atomic<bool> running { true };
     std::thread automation ([&]
     {
         juce::Random random (42);
         juce::AudioBuffer<float> audio (2, 256);
         const juce::MidiBuffer midi;
+        auto last = Clock::now();
         while (running)
         {
             plugin->setParameter ("dualUnit", (float) random.nextInt (3));
             audio.clear();
             plugin->process (audio, nullptr, midi, false);
             std::this_thread::sleep_for (std::chrono::milliseconds (10));
+            const auto now = Clock::now();
+            stalls += now - last >= settle ? 1 : 0;
+            last = now;
         }
     });
-    const auto end = juce::Time::getMillisecondCounter() + 10000;
-    while (juce::Time::getMillisecondCounter() < end)
+    const auto end = Clock::now() + std::chrono::seconds (10);
+    for (auto last = Clock::now(); last < end;)
+    {
         pump (50);
+        const auto now = Clock::now();
+        stalls += now - last >= settle + std::chrono::milliseconds (50) ? 1 : 0;
+        last = now;
+    }
     running = false;
     automation.join();
 
-    EXPECT_EQ (resizeRequests.load(), requestsBefore);
-    EXPECT_EQ (window->childResizes(), resizesBefore);
+    const auto requests = resizeRequests.load() - requestsBefore;
+    EXPECT_LE (requests, stalls.load()) << "resizes while the value kept changing";
+    EXPECT_LE (window->childResizes() - resizesBefore, requests);
 
     plugin->closeEditor(); // at once, while a resize may still be pending
     const auto requestsAtClose = resizeRequests.load();
