@@ -9,6 +9,8 @@
 #include "ui/OverlayLayer.h"
 #include "ui/Palette.h"
 
+#include <cmath>
+
 namespace
 {
 namespace ids = tarvo::paramIds;
@@ -263,7 +265,26 @@ void TarvoEditor::Content::dualUnitRequested (int value)
         dualUnitChanged (value);
         return;
     }
-    dualUnitSettle.startTimer (dualUnitSettleMs); // restarts: the value must stay for the whole time
+    dualUnitSettle.restart (dualUnitSettleMs); // the value must stay for the whole time
+}
+
+void TarvoEditor::Content::DualUnitSettle::restart (int settleMs)
+{
+    requestedAtMs = juce::Time::getMillisecondCounterHiRes();
+    settleForMs = settleMs;
+    startTimer (settleMs);
+}
+
+void TarvoEditor::Content::DualUnitSettle::timerCallback()
+{
+    const auto stayedMs = juce::Time::getMillisecondCounterHiRes() - requestedAtMs;
+    if (stayedMs < settleForMs)
+    {
+        startTimer (juce::jmax (1, (int) std::ceil (settleForMs - stayedMs)));
+        return;
+    }
+    stopTimer();
+    onSettled();
 }
 
 void TarvoEditor::Content::dualUnitChanged (int value)

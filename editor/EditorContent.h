@@ -72,11 +72,18 @@ public:
 
 private:
     // Host changes of Dual Unit wait until the value settled (automation would resize the window
-    // on every step); a click in this editor applies at once.
+    // on every step); a click in this editor applies at once. JUCE's timer thread counts the time
+    // it had already waited against a timer started meanwhile (on a busy machine far more than its
+    // usual 100 ms), so a tick checks the time the value has really stayed and waits out the rest.
     struct DualUnitSettle final : tarvo::ui::GatedTimer, juce::Component
     {
         std::function<void()> onSettled;
-        void timerCallback() override { stopTimer(); onSettled(); }
+        void restart (int settleMs);
+        void timerCallback() override;
+
+    private:
+        double requestedAtMs = 0.0; // the millisecond counter at the latest change
+        int settleForMs = 0;
     };
     void dualUnitRequested (int value);
     void dualUnitChanged (int value);

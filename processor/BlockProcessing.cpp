@@ -18,11 +18,10 @@ void TarvoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSample
     engine.nonRealtime = isNonRealtime();
     engine.prepare (sampleRate, maximumExpectedSamplesPerBlock, makeEngineSettings());
     engine.update (makeEngineSettings(), isNonRealtime());
-    pendingLatency.store (engine.latencySamples);
-    if (engine.latencySamples != reportedLatency.load())
     {
-        reportedLatency.store (engine.latencySamples);
-        setLatencySamples (engine.latencySamples); // tells the host at once
+        const juce::ScopedLock reporting (latencyReportLock);
+        pendingLatency.store (engine.latencySamples);
+        reportLatency (engine.latencySamples); // tells the host at once
     }
 
     rmsLevel.exchange (0.0f);
@@ -177,12 +176,22 @@ void TarvoProcessor::raisePeakHold (float peak)
 }
 
 // Message thread, every timer tick: reports the latency the audio thread found last, once per change.
+// A tick that finds prepareToPlay reporting leaves it (prepare stores the pending latency too).
 void TarvoProcessor::applyPendingLatency()
 {
-    const auto latency = pendingLatency.load (std::memory_order_relaxed);
-    if (latency < 0 || latency == reportedLatency.load())
+    const juce::ScopedTryLock reporting (latencyReportLock);
+    if (! reporting.isLocked())
         return;
+    const auto latency = pendingLatency.load (std::memory_order_relaxed);
+    if (latency >= 0 && reportLatency (latency))
+        tarvo::writeLog ("latency: " + juce::String (latency) + " samples");
+}
+
+bool TarvoProcessor::reportLatency (int latency)
+{
+    if (latency == reportedLatency.load())
+        return false;
     reportedLatency.store (latency);
     setLatencySamples (latency); // notifies the host with the latency-changed flag
-    tarvo::writeLog ("latency: " + juce::String (latency) + " samples");
+    return true;
 }

@@ -166,6 +166,10 @@ public:
 private:
     std::atomic<int> pendingLatency { -1 }; // samples, the audio thread's latest latency (every block) for the timer; -1 = none yet
     std::atomic<int> reportedLatency { 0 }; // samples, the last latency given to the host (timer and prepare only)
+    // Keeps the latency's two writers apart: prepareToPlay on the host's thread, which reports at
+    // once, and the timer's applyPendingLatency on the message thread, which only tries it and
+    // leaves a busy tick's report to the next. Held across JUCE's setLatencySamples and nothing else.
+    juce::CriticalSection latencyReportLock;
 
     tarvo::BypassCrossfade bypassFade;
 
@@ -247,6 +251,8 @@ private:
     // Timer steps, in the order the timer runs them.
     void applyMidiCcValues();
     void applyPendingLatency();
+    // Gives the host a latency that differs from the one it has; the caller holds latencyReportLock.
+    bool reportLatency (int latency);
 
     float plainValueOf (const juce::String& id) const override;
 

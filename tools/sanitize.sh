@@ -6,7 +6,8 @@
 #   tools/sanitize.sh address    AddressSanitizer + UndefinedBehaviorSanitizer (build-asan)
 #
 # Further arguments go to ctest instead of the whole suite (e.g. `-R StateRoundTrip` or `-L unit`),
-# and the long renders are left out then. Any report fails the run. TARVO_SANITIZE_JOBS sets the
+# and the long renders are left out then. Any report fails the run. The thread run first checks the
+# suppression file with a probe (tools/sanitizers/check-suppressions.sh). TARVO_SANITIZE_JOBS sets the
 # parallel jobs of the build and of ctest (default: the number of cores); TARVO_RENDER_SECONDS the
 # length of each long render (default 120 s of audio); TARVO_SANITIZE_TARGETS, space-separated, the
 # only targets to build (default: all), for a run that needs a few binaries only, e.g.
@@ -58,6 +59,11 @@ for target in ${TARVO_SANITIZE_TARGETS:-}; do
     targets+=(--target "$target")
 done
 cmake --build "$dir" -j"$jobs" "${targets[@]}"
+
+# The suppressions must still let a race or lock cycle of ours through.
+if [ "$kind" = thread ]; then
+    "$root/tools/sanitizers/check-suppressions.sh" "$dir/suppression-probe"
+fi
 
 cd "$dir"
 if [ $# -gt 0 ]; then

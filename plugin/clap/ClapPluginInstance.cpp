@@ -177,6 +177,7 @@ bool ClapPluginInstance::loadState (const clap_istream_t& stream)
 
 uint32_t ClapPluginInstance::latency() const
 {
+    const juce::MessageManagerLock lock; // the processor's timer reports a new latency on the message thread
     return static_cast<uint32_t> (juce::jmax (0, processor->getLatencySamples()));
 }
 

@@ -1,5 +1,6 @@
 #include "presets/FactoryPreset.h"
 #include "processor/TarvoProcessor.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/HostStateDocument.h"
 #include "tests/support/PluginFixture.h"
 #include "tools/host/ParameterDirectory.h"
@@ -31,14 +32,12 @@ std::map<juce::String, float> expectedNormalised (TarvoProcessor& layout, int in
 class HostPrograms : public EachFormat
 {
 protected:
-    // The plug-in loads a program on its own message thread, so the host sees the values a little
-    // later: wait for them (up to two seconds), then report what differs.
+    // The plug-in loads a program on its own message thread, so the host sees the values later, on
+    // a busy machine much later: wait for them, then report what differs.
     void expectPresetLoaded (int presetIndex)
     {
         const auto expected = expectedNormalised (layout, presetIndex);
-        const auto deadline = juce::Time::getMillisecondCounterHiRes() + 2000.0;
-        while (! matches (expected) && juce::Time::getMillisecondCounterHiRes() < deadline)
-            plugin->pumpMessages (5);
+        waitFor ([&] { return matches (expected); }, [&] { plugin->pumpMessages (5); });
 
         for (const auto& [id, value] : expected)
             EXPECT_NEAR (normalised (id), value, tolerance) << "preset " << presetIndex << ", " << id;

@@ -34,17 +34,10 @@ void expectOneReleaseGesture (const std::vector<host::ParameterEdit>& edits)
 class MessageThreadTimer : public EachFormat
 {
 protected:
-    // Runs `step` until `done` holds or ten seconds (some 300 timer ticks) pass.
+    // Runs `step` until `done` holds (bounded by eventTimeoutMs).
     static bool repeatUntil (const std::function<bool()>& done, const std::function<void()>& step)
     {
-        const auto end = juce::Time::getMillisecondCounter() + 10000;
-        while (! done())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            step();
-        }
-        return true;
+        return waitFor (done, step);
     }
 
     bool linkReleased() { return plugin->getParameter ("unitLink") == 0.0f; }

@@ -2,6 +2,7 @@
 // state drives its parameter when the host sends that controller (VST3: JUCE's host turns the
 // controller into a parameter change of the wrapper's MIDI mapping, which hands it back as MIDI),
 // other MIDI changes nothing, and the mapping is saved with the state again.
+#include "tests/support/EventWait.h"
 #include "tests/support/HostStateDocument.h"
 
 #include <functional>
@@ -52,13 +53,13 @@ protected:
 
     // One block of silence carrying the events, then time for the plug-in's 33 ms timer, which
     // applies a controller on the plug-in's message thread: a few of its periods at least, and on
-    // until `applied` holds (ten seconds at most), however slowly a loaded machine gets there.
+    // until `applied` holds (bounded by eventTimeoutMs), however slowly a loaded machine gets there.
     void play (const juce::MidiBuffer& midi, const std::function<bool()>& applied = [] { return true; })
     {
         juce::AudioBuffer<float> block (2, 256);
         block.clear();
         plugin->process (block, nullptr, midi, false);
-        const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
+        const auto giveUp = juce::Time::getMillisecondCounter() + (juce::uint32) eventTimeoutMs;
         for (int tick = 0; tick < 4 || (! applied() && juce::Time::getMillisecondCounter() < giveUp); ++tick)
         {
             plugin->pumpMessages (40);

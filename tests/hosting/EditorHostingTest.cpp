@@ -2,6 +2,7 @@
 // CLAP through our own host code's clap.gui calls), opened and closed many times, also while
 // audio blocks are processed.
 #include "base/SettingsStore.h"
+#include "tests/support/EventWait.h"
 #include "tools/host/HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -42,11 +43,15 @@ protected:
 TEST_P (EditorHosting, OpensAtItsSizeAndFollowsAHostResize)
 {
     ASSERT_TRUE (plugin->openEditor());
-    plugin->pumpMessages (50);
+    const auto pumpUntilSize = [&] (juce::Rectangle<int> size)
+    {
+        tarvo::test::waitFor ([&] { return plugin->editorSize() == size; }, [&] { plugin->pumpMessages (20); });
+    };
+    pumpUntilSize ({ 900, 405 });
     EXPECT_EQ (plugin->editorSize(), juce::Rectangle<int> (900, 405));
 
     plugin->resizeEditor (1800, 900);
-    plugin->pumpMessages (50);
+    pumpUntilSize ({ 1800, 810 });
     EXPECT_EQ (plugin->editorSize(), juce::Rectangle<int> (1800, 810)) << "the aspect ratio holds";
     plugin->closeEditor();
 

@@ -4,6 +4,7 @@
 // X server (XTest), and the results read back from the plug-in.
 #include "editor/TarvoEditor.h"
 #include "base/SettingsStore.h"
+#include "tests/support/EventWait.h"
 #include "tools/host/ForeignWindow.h"
 #include "tools/host/HostedPlugin.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <thread>
@@ -22,6 +24,9 @@ namespace
 // The INPUT knob's centre on unit 1 (Faceplate places it at 122, 128 of the faceplate, which sits
 // right below the toolbar), in the editor's logical pixels.
 constexpr int inputKnobX = 122, inputKnobY = 128 + TarvoEditor::toolbarHeight;
+// How long a host change of Dual Unit must stay before the editor resizes (EditorContent.cpp), less
+// the grain of JUCE's timer clock, which counts whole milliseconds of its own.
+constexpr int dualUnitSettleMs = 200, timerClockGrainMs = 2;
 // The toolbar's Save As key and preset name (which opens the preset browser).
 constexpr int saveAsX = 555, saveAsY = 19;
 constexpr int presetNameX = 280, presetNameY = 19;
@@ -111,6 +116,8 @@ protected:
         const auto ok = plugin->embedEditor (window->id(), hostScale, [this] (int w, int h)
         {
             ++resizeRequests;
+            if (h > 405 && enlargingRequests++ == 0)
+                firstEnlargingRequest = std::chrono::steady_clock::now();
             window->resize (w, h);
         });
         pump (300);
@@ -123,18 +130,22 @@ protected:
         window->readEvents();
     }
 
-    // Pumps until the plug-in shows what the keys asked for. The plug-in handles X events on its
-    // own schedule, which a loaded machine stretches far past any fixed wait.
-    bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 10000)
+    // Pumps until the plug-in shows what was asked of it. The plug-in handles X events on its own
+    // schedule, which a loaded machine stretches far past any fixed wait.
+    bool pumpUntil (const std::function<bool()>& done)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-        while (! done())
+        return tarvo::test::waitFor (done, [this] { pump (50); });
+    }
+
+    // Pumps until a count stands still for quietMs: the editor has come to rest (or been hidden).
+    bool pumpUntilStill (const std::function<unsigned long long()>& count, int quietMs)
+    {
+        return pumpUntil ([&]
         {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            pump (50);
-        }
-        return true;
+            const auto before = count();
+            pump (quietMs);
+            return count() == before;
+        });
     }
 
     // Ctrl+click on the INPUT knob of an editor at the given scale opens its type-in; "7" and Return
@@ -212,6 +223,8 @@ protected:
     std::unique_ptr<tarvo::host::HostedPlugin> plugin;
     std::unique_ptr<tarvo::host::ForeignWindow> window;
     std::atomic<int> resizeRequests { 0 };
+    int enlargingRequests = 0; // above the one-unit height of 405, as for a second unit
+    std::chrono::steady_clock::time_point firstEnlargingRequest;
     bool dpiSet = false;
 };
 } // namespace
@@ -219,6 +232,7 @@ protected:
 TEST_P (EmbeddedEditor, ShowsAtTheSizeItReports)
 {
     ASSERT_TRUE (embed());
+    pumpUntil ([&] { return window->pluginWindowSize().width == plugin->editorSize().getWidth(); });
     const auto reported = plugin->editorSize();
     const auto shown = window->pluginWindowSize();
     EXPECT_EQ (reported, juce::Rectangle<int> (900, 405));
@@ -297,7 +311,9 @@ TEST_P (EmbeddedEditor, TypedKeysReachThePresetBrowserSearch)
 }
 
 // Random automation of Dual Unit must not resize the host's window on every step: the size
-// follows once the value has settled, and a pending resize dies with the editor.
+// follows once the value has settled, and a pending resize dies with the editor. A busy machine can
+// hold the automation thread or the message loop for longer than the settle time: after such a
+// stall the value has settled as far as the editor can see, and one resize each is allowed.
 TEST_P (EmbeddedEditor, DualUnitAutomationResizesNothingUntilItSettles)
 {
     ASSERT_TRUE (plugin->prepare (48000.0, 256, false));
@@ -305,28 +321,41 @@ TEST_P (EmbeddedEditor, DualUnitAutomationResizesNothingUntilItSettles)
     const auto resizesBefore = window->childResizes();
     const auto requestsBefore = resizeRequests.load(); // the view's own size at attach
 
+    using Clock = std::chrono::steady_clock;
+    const auto settle = std::chrono::milliseconds (dualUnitSettleMs - timerClockGrainMs);
+    std::atomic<int> stalls { 0 };
     std::atomic<bool> running { true };
     std::thread automation ([&]
     {
         juce::Random random (42);
         juce::AudioBuffer<float> audio (2, 256);
         const juce::MidiBuffer midi;
+        auto last = Clock::now();
         while (running)
         {
             plugin->setParameter ("dualUnit", (float) random.nextInt (3));
             audio.clear();
             plugin->process (audio, nullptr, midi, false);
             std::this_thread::sleep_for (std::chrono::milliseconds (10));
+            const auto now = Clock::now();
+            stalls += now - last >= settle ? 1 : 0;
+            last = now;
         }
     });
-    const auto end = juce::Time::getMillisecondCounter() + 10000;
-    while (juce::Time::getMillisecondCounter() < end)
+    const auto end = Clock::now() + std::chrono::seconds (10);
+    for (auto last = Clock::now(); last < end;)
+    {
         pump (50);
+        const auto now = Clock::now();
+        stalls += now - last >= settle + std::chrono::milliseconds (50) ? 1 : 0;
+        last = now;
+    }
     running = false;
     automation.join();
 
-    EXPECT_EQ (resizeRequests.load(), requestsBefore);
-    EXPECT_EQ (window->childResizes(), resizesBefore);
+    const auto requests = resizeRequests.load() - requestsBefore;
+    EXPECT_LE (requests, stalls.load()) << "resizes while the value kept changing";
+    EXPECT_LE (window->childResizes() - resizesBefore, requests);
 
     plugin->closeEditor(); // at once, while a resize may still be pending
     const auto requestsAtClose = resizeRequests.load();
@@ -336,16 +365,22 @@ TEST_P (EmbeddedEditor, DualUnitAutomationResizesNothingUntilItSettles)
     plugin->release();
 }
 
-// Settled automation and a click in the editor both still resize.
+// Settled automation still resizes, once, and only after the value has stayed for the settle time:
+// the resize request comes no sooner than that after the change (a busy machine only makes it
+// later), and no second request follows the editor to its new size.
 TEST_P (EmbeddedEditor, SettledDualUnitResizesOnce)
 {
     ASSERT_TRUE (embed());
+    const auto changed = std::chrono::steady_clock::now();
     plugin->setParameter ("dualUnit", 1.0f);
-    pump (100);
-    EXPECT_EQ (plugin->editorSize().getHeight(), 405) << "not before the value settled";
-    pump (600);
+    ASSERT_TRUE (pumpUntil ([&] { return enlargingRequests > 0; })) << "settled automation resizes";
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds> (firstEnlargingRequest - changed);
+    EXPECT_GE (waited.count(), dualUnitSettleMs - timerClockGrainMs) << "not before the value settled";
+
+    EXPECT_TRUE (pumpUntil ([&] { return window->pluginWindowSize().height == plugin->editorSize().getHeight(); }));
     EXPECT_GT (plugin->editorSize().getHeight(), 405);
-    EXPECT_EQ (window->pluginWindowSize().height, plugin->editorSize().getHeight());
+    pump (300);
+    EXPECT_EQ (enlargingRequests, 1);
     plugin->closeEditor();
 }
 
@@ -373,18 +408,18 @@ TEST_P (EmbeddedEditor, HiddenEditorDoesNothingWhileAudioPlays)
     });
 
     const auto shownStart = editorActivity();
-    pump (500);
-    EXPECT_GT (editorActivity(), shownStart) << "a shown editor follows the audio";
+    EXPECT_TRUE (pumpUntil ([&] { return editorActivity() > shownStart; })) << "a shown editor follows the audio";
 
     window->setMapped (false);
-    pump (300); // the unmap reaches the editor
+    // The unmap reaches the editor on its own schedule: from then on it stands still. One that
+    // keeps ticking never gets there and fails at the bound.
+    EXPECT_TRUE (pumpUntilStill ([this] { return editorActivity(); }, 500)) << "a hidden editor ticks or paints";
     const auto hiddenStart = editorActivity();
     pump (1500);
     EXPECT_EQ (editorActivity(), hiddenStart) << "a hidden editor ticks or paints";
 
     window->setMapped (true);
-    pump (100);
-    EXPECT_GT (editorActivity(), hiddenStart) << "shown again, it catches up";
+    EXPECT_TRUE (pumpUntil ([&] { return editorActivity() > hiddenStart; })) << "shown again, it catches up";
 
     running = false;
     audio.join();
@@ -405,7 +440,8 @@ TEST_P (EmbeddedEditor, At200PercentKeysArriveAndAnEditorAtRestPaintsNothing)
 
     typeSevenIntoTheInputKnob (2);
 
-    pump (3000); // the knob, its value bubble and a tooltip come to rest
+    // The knob, its value bubble and a tooltip come to rest; one that never does fails at the bound.
+    EXPECT_TRUE (pumpUntilStill ([this] { return editorPaints(); }, 1000)) << "an editor at rest repaints";
     const auto paintsAtRest = editorPaints();
     ASSERT_GT (paintsAtRest, 0u) << "the plug-in's paint count is read";
     pump (1500);
@@ -431,18 +467,18 @@ TEST_P (EmbeddedEditor, DesktopAt200PercentShowsTheReportedSizeSharply)
     };
     EXPECT_EQ (shownAsReported(), juce::Rectangle<int> (900, 405)) << "the window shows the editor 1:1";
 
-    // The window's hard edges once there are enough of them (or as many as two seconds give).
+    // The window's hard edges once there are enough of them (or as many as the event bound gives).
     auto paintedEdges = [this] (int width, int height, int enough)
     {
         Edges edges;
-        for (int attempt = 0; attempt < 20 && edges.all <= enough; ++attempt)
+        pumpUntil ([&]
         {
-            pump (100);
             tarvo::host::ForeignWindow::Box box;
             const auto pixels = window->capturePluginWindow (box);
             if (box.width == width && box.height == height && pixels.size() == (size_t) (width * height))
                 edges = hardEdges (pixels, width, height);
-        }
+            return edges.all > enough;
+        });
         return edges;
     };
     const auto smallEdges = paintedEdges (900, 405, 1000);
@@ -450,7 +486,8 @@ TEST_P (EmbeddedEditor, DesktopAt200PercentShowsTheReportedSizeSharply)
 
     window->resize (1800, 810);
     plugin->resizeEditor (1800, 810);
-    pump (500);
+    pumpUntil ([&] { return plugin->editorSize() == juce::Rectangle<int> (1800, 810)
+                            && window->pluginWindowSize().height == 810; });
     EXPECT_EQ (shownAsReported(), juce::Rectangle<int> (1800, 810));
     const auto largeEdges = paintedEdges (1800, 810, smallEdges.all * 3 / 2);
 
@@ -477,8 +514,7 @@ TEST_P (EmbeddedEditor, FirstRunGuideWaitsUntilTheWindowIsShown)
     EXPECT_FALSE (seen()) << "not offered to a window nobody can see";
 
     window->setMapped (true);
-    pump (1200);
-    EXPECT_TRUE (seen());
+    EXPECT_TRUE (pumpUntil (seen)) << "offered once the window is shown";
     plugin->closeEditor();
 }
 

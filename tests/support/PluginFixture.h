@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/EventWait.h"
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/Renderer.h"
 #include "tools/host/TestSignals.h"
@@ -24,23 +25,20 @@ inline std::unique_ptr<host::HostedPlugin> loadBuilt (Format format)
 // A VST3 plug-in tells the host of a new latency through an asynchronous component restart, so the
 // host knows the latency that prepareToPlay set only once the restart has come round to its message
 // thread, which on a loaded machine can take long: pump until the host knows the latency the plug-in
-// reports (ten seconds at most, only so that a plug-in that never tells fails instead of hanging).
+// reports (bounded only so that a plug-in that never tells fails instead of hanging).
 inline void letTheHostHearOfTheLatency (host::HostedPlugin& plugin)
 {
-    const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
-    while (plugin.latencySamples() != plugin.latencyReportedByThePlugin() && juce::Time::getMillisecondCounter() < giveUp)
-        plugin.pumpMessages (5);
+    waitFor ([&] { return plugin.latencySamples() == plugin.latencyReportedByThePlugin(); },
+             [&] { plugin.pumpMessages (5); });
     EXPECT_EQ (plugin.latencySamples(), plugin.latencyReportedByThePlugin()) << "the host never heard of the latency";
 }
 
 // A latency that the audio thread found (settings the host sent with the audio) reaches the host
 // only after the plug-in's timer has reported it: pump until the host knows `expected`, measured
-// from the output (ten seconds at most, as above).
+// from the output (bounded, as above).
 inline void waitUntilTheHostKnowsTheLatency (host::HostedPlugin& plugin, int expected)
 {
-    const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
-    while (plugin.latencySamples() != expected && juce::Time::getMillisecondCounter() < giveUp)
-        plugin.pumpMessages (5);
+    waitFor ([&] { return plugin.latencySamples() == expected; }, [&] { plugin.pumpMessages (5); });
 }
 
 // Where the output first leaves silence, less where the input does: the delay of a dry path.

@@ -4,6 +4,7 @@
 #include "editor/EditorContent.h"
 #include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -163,11 +164,15 @@ TEST_F (EditorWindow, RackFollowsDualUnitLinkAndStereoSide)
     const auto editor = openEditor();
     tarvo::test::ui::DesktopWindow window (*editor); // the settling timer runs while it is shown
     auto& content = editor->getContent();
-    // A change that comes from the host settles for a moment before the rack follows.
-    auto setDualUnit = [this] (float value)
+    // A change that comes from the host settles for a moment before the rack follows: wait for it.
+    auto setDualUnit = [&] (float value)
     {
         setPlain ("dualUnit", value);
-        pumpMessages (300);
+        tarvo::test::waitFor ([&]
+        {
+            auto* second = content.unit2Faceplate();
+            return second != nullptr && second->getDualUnitMode() == (int) value;
+        }, [] { pumpMessages (20); });
     };
     EXPECT_EQ (content.unit2Faceplate(), nullptr);
     EXPECT_EQ (content.getStrip().getY(), 293);

@@ -43,8 +43,10 @@ struct PortBuffer
     }
 };
 
-// Hosts the CLAP through our own small host: dlopen + clap_entry, one thread acting as both the
-// main and the audio thread (it never calls two plug-in functions at once).
+// Hosts the CLAP through our own small host: dlopen + clap_entry. The thread that loads it is the
+// main thread; the thread that calls process() is the audio thread, which may be the same one. While
+// the plug-in processes, its flush requests are left to the next process() call: flush never runs
+// on the main thread then, so never during process().
 class ClapPlugin final : public ClapHostedPlugin
 {
 public:
@@ -188,6 +190,7 @@ public:
         p.audio_outputs_count = 1;
         p.in_events = pending.list();
         p.out_events = received.list();
+        host.flushRequested.store (false); // this call takes the plug-in's queued events
         plugin->process (plugin, &p);
         steadyTime += n;
         pending.clear();
@@ -455,7 +458,8 @@ private:
         pending.addParameterValue (0, bypassId, cookies[bypassId], bypassed ? 1.0 : 0.0);
     }
 
-    // Our single thread is the audio thread too, and never inside process() here.
+    // The main thread while the plug-in is not processing; the audio thread (between its process()
+    // calls) while it is.
     void flushPending()
     {
         if (params != nullptr)
@@ -468,7 +472,7 @@ private:
     {
         if (host.callbackRequested.exchange (false))
             plugin->on_main_thread (plugin);
-        if (host.flushRequested.exchange (false))
+        if (! processing && host.flushRequested.exchange (false))
             flushPending();
         if (host.restartRequested.exchange (false) && active)
             prepare (activeRate, activeBlockSize, activeOffline);
