@@ -26,6 +26,16 @@ constexpr int tooltipDelayMs = 700;
 constexpr int firstRunGuideDelayMs = 500;
 const juce::Colour tooltipGround { 0xfff3ead3 };
 
+// Whether an editor offers the quick guide: to a user who has seen it only when asked for at every
+// start-up; to a new user once in this process (claimed when claim is set).
+bool firstRunGuideWanted (bool claim)
+{
+    auto& settings = tarvo::settings::get();
+    if (settings.getBoolValue ("quickStartSeen", false))
+        return settings.getBoolValue ("quickStartAtStartup", false);
+    return ! (claim ? guideOfferedThisRun.exchange (true) : guideOfferedThisRun.load());
+}
+
 float clampScale (float s) { return juce::jlimit (TarvoEditor::minimumScale, TarvoEditor::maximumScale, s); }
 
 const juce::Displays::Display* displayFor (const juce::Component& editor)
@@ -213,18 +223,12 @@ bool TarvoEditor::maybeShowFirstRunGuide()
         }
     }
 
-    if (settings.getBoolValue ("quickStartSeen", false))
-    {
-        if (! settings.getBoolValue ("quickStartAtStartup", false))
-            return false;
-    }
-    else if (guideOfferedThisRun.exchange (true))
-    {
+    if (! firstRunGuideWanted (false))
         return false;
-    }
 
-    // A host may show the window long after it built the editor: the guide is offered once the
-    // window is first viewable.
+    // A host may show the window long after it built the editor, or build editors it never shows
+    // and delete them again: the guide is offered once the window is first viewable, and a new
+    // user's one offer in this process goes to the first editor that gets there.
     firstRunGuideWaiting = true;
     if (viewGate->isViewable())
         scheduleFirstRunGuide();
@@ -234,6 +238,8 @@ bool TarvoEditor::maybeShowFirstRunGuide()
 void TarvoEditor::scheduleFirstRunGuide()
 {
     firstRunGuideWaiting = false;
+    if (! firstRunGuideWanted (true))
+        return;
     juce::WeakReference<TarvoEditor> weak (this);
     juce::Timer::callAfterDelay (firstRunGuideDelayMs, [weak]
     {

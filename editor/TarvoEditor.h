@@ -59,7 +59,7 @@ private:
     void scheduleFirstRunGuide();
 
     bool inUpdateSize = false;
-    bool firstRunGuideWaiting = false; // offered, waiting for the window to be shown
+    bool firstRunGuideWaiting = false; // to be offered once the window is shown
     TarvoProcessor& processor;
     std::unique_ptr<tarvo::ui::ViewGate> viewGate; // before the content, whose timers follow it
     juce::LookAndFeel_V4 editorLookAndFeel;

@@ -33,6 +33,8 @@ bool quietly (_XDisplay* d, Requests&& requests)
     quietDisplay = nullptr;
     return quietErrors == 0;
 }
+
+constexpr int maxQuestionRounds = 8; // a host that keeps moving its windows cannot hold the thread
 } // namespace
 
 XWindowWatch::XWindowWatch (std::uintptr_t w) : watchedWindow (w)
@@ -95,12 +97,24 @@ bool XWindowWatch::isViewable()
 {
     if (display == nullptr)
         return true; // no way to tell: never stop the editor
-    XWindowAttributes attributes {};
-    Status found = 0;
-    if (! quietly (display, [&] { found = XGetWindowAttributes (display, (Window) watchedWindow, &attributes); }) || found == 0)
-        return true; // not there (yet): no way to tell, never stop the editor
-    if (! selected)
-        selectAncestors(); // the window did not exist when the watch began
-    return attributes.map_state == IsViewable;
+    // A question's round trip reads the events that arrived meanwhile into Xlib's queue, where the
+    // connection's descriptor no longer announces them: a reparent among them would leave the new
+    // windows above unwatched (the frame a window manager maps last). They are read here, and the
+    // question asked again, until none came along with the answer.
+    int state = IsViewable;
+    for (int round = 0; round < maxQuestionRounds; ++round)
+    {
+        XWindowAttributes attributes {};
+        Status found = 0;
+        if (! quietly (display, [&] { found = XGetWindowAttributes (display, (Window) watchedWindow, &attributes); }) || found == 0)
+            return true; // not there (yet): no way to tell, never stop the editor
+        if (! selected)
+            selectAncestors(); // the window did not exist when the watch began
+        state = attributes.map_state;
+        if (XQLength (display) == 0)
+            break;
+        readEvents();
+    }
+    return state == IsViewable;
 }
 } // namespace tarvo::ui

@@ -499,22 +499,38 @@ TEST_P (EmbeddedEditor, DesktopAt200PercentShowsTheReportedSizeSharply)
     plugin->closeEditor();
 }
 
-// A host that builds the editor long before it shows the window (as Ardour does): the first-run
-// guide waits for the window to be shown.
+// Ardour's order: it builds editors it never shows and drops them again (it asks new views whether
+// there is an editor at all), then attaches the one it shows to its window before that window is
+// shown; the window manager puts the window into a frame of its own and maps it, the host resizes
+// the editor while those events are still on their way, and the frame is mapped last. The first-run
+// guide waits for that moment and then comes on the editor that is shown.
 TEST_P (EmbeddedEditor, FirstRunGuideWaitsUntilTheWindowIsShown)
 {
     plugin.reset();
     tarvo::settings::withSettings ([] (juce::PropertiesFile& s) { s.removeValue ("quickStartSeen"); s.saveIfNeeded(); });
     load();
+    auto seen = [] { return tarvo::settings::file().loadFileAsString().contains ("quickStartSeen"); };
     window = std::make_unique<tarvo::host::ForeignWindow> (900, 405);
     window->setMapped (false);
+    for (int dropped = 0; dropped < 2; ++dropped)
+    {
+        ASSERT_TRUE (plugin->embedEditor (window->id(), 1.0, [] (int, int) {}));
+        pump (300);
+        plugin->closeEditor();
+    }
+
     ASSERT_TRUE (plugin->embedEditor (window->id(), 1.0, [] (int, int) {}));
     pump (1200);
-    auto seen = [] { return tarvo::settings::file().loadFileAsString().contains ("quickStartSeen"); };
     EXPECT_FALSE (seen()) << "not offered to a window nobody can see";
 
+    window->reparentIntoFrame();
     window->setMapped (true);
-    EXPECT_TRUE (pumpUntil (seen)) << "offered once the window is shown";
+    plugin->resizeEditor (1800, 810); // before the plug-in has read the reparent and the map
+    pump (1200);
+    EXPECT_FALSE (seen()) << "nor inside a frame nobody can see";
+
+    window->setFrameMapped (true);
+    EXPECT_TRUE (pumpUntil (seen));
     plugin->closeEditor();
 }
 

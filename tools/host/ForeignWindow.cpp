@@ -58,6 +58,8 @@ ForeignWindow::~ForeignWindow()
         return;
     if (window != 0)
         XDestroyWindow (dpy, xw (window));
+    if (frame != 0)
+        XDestroyWindow (dpy, xw (frame));
     XCloseDisplay (dpy);
 }
 
@@ -83,6 +85,31 @@ void ForeignWindow::setMapped (bool mapped)
         XMapRaised (dpy, xw (window));
     else
         XUnmapWindow (dpy, xw (window));
+    sync();
+}
+
+void ForeignWindow::reparentIntoFrame()
+{
+    XWindowAttributes a {};
+    if (dpy == nullptr || frame != 0 || ! XGetWindowAttributes (dpy, xw (window), &a))
+        return;
+    const auto screen = DefaultScreen (dpy);
+    XSetWindowAttributes attributes {};
+    attributes.background_pixel = BlackPixel (dpy, screen);
+    frame = XCreateWindow (dpy, RootWindow (dpy, screen), a.x, a.y, (unsigned) a.width, (unsigned) a.height, 0,
+                           CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &attributes);
+    XReparentWindow (dpy, xw (window), xw (frame), 0, 0);
+    sync();
+}
+
+void ForeignWindow::setFrameMapped (bool mapped)
+{
+    if (frame == 0)
+        return;
+    if (mapped)
+        XMapRaised (dpy, xw (frame));
+    else
+        XUnmapWindow (dpy, xw (frame));
     sync();
 }
 

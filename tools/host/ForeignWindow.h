@@ -35,6 +35,10 @@ public:
 
     void resize (int width, int height);
     void setMapped (bool mapped);
+    // As a window manager does with a new top-level window: puts ours into a frame window of its
+    // own, which stays unmapped until setFrameMapped (true).
+    void reparentIntoFrame();
+    void setFrameMapped (bool mapped);
 
     // The plug-in's window inside ours (its first child), 0 when there is none; its size in
     // physical pixels and whether the X server says it is viewable.
@@ -71,6 +75,7 @@ private:
 
     _XDisplay* dpy = nullptr;
     std::uint64_t window = 0;
+    std::uint64_t frame = 0;
     std::set<std::uint64_t> destroyed;
     std::map<std::uint64_t, Box> childSizes;
     int resizes = 0;
