@@ -30,9 +30,11 @@ constexpr int presetNameX = 280, presetNameY = 19;
 // second separator; the row is 21 high. The first row of the UI SIZE submenu is 75 %, then 100 %.
 constexpr int menuKeyX = 873, menuKeyY = 18;
 constexpr int uiSizeRowY = 10 + 2 * 21 + 9 + 3 * 21 + 9 + 21 / 2;
-constexpr int secondSubRowY = 10 + 21 + 21 / 2;
+constexpr int firstSubRowY = 10 + 21 / 2, secondSubRowY = firstSubRowY + 21;
 // JUCE's menus ignore clicks on a menu window younger than 250 ms: a hand is never faster.
 constexpr int menuDelayMs = 300;
+// Keys at a typist's pace, each handled before the next.
+constexpr int keyPaceMs = 60;
 // The grip's corner, a few pixels inside the editor's bottom-right corner.
 constexpr int gripInset = 5;
 
@@ -43,6 +45,14 @@ bool lighter (std::uint32_t after, std::uint32_t before)
     for (int shift = 0; shift < 24; shift += 8)
         sum += (int) ((after >> shift) & 0xff) - (int) ((before >> shift) & 0xff);
     return sum >= 9;
+}
+
+// Whether a pixel of a menu's row shows the row lit, against a pixel of an unlit row: lighter by the
+// highlight, and still the menu's dark glass (no brighter window passing over it).
+bool litRow (std::uint32_t row, std::uint32_t unlitRow)
+{
+    constexpr std::uint32_t darkest = 0x90; // every channel of the glass, lit or not, stays below
+    return lighter (row, unlitRow) && ((row >> 16) & 0xff) < darkest && ((row >> 8) & 0xff) < darkest && (row & 0xff) < darkest;
 }
 
 // The pixels that differ between two pictures of the same size.
@@ -132,14 +142,20 @@ protected:
 
     // A session saved at 200 % and reopened: a new instance gets the saved state and its editor opens
     // at 200 % in a new host window, which the window manager then places elsewhere on the screen
-    // while the pointer rests inside it (no crossing event tells the plug-in).
+    // while the pointer rests inside it (no crossing event tells the plug-in). The session has its
+    // tooltips off, so that no help balloon lies over the menus' pixels.
     void embedCreatedAt200Percent()
     {
         ASSERT_TRUE (embed());
         window->resize (1800, 810);
         plugin->resizeEditor (1800, 810);
         ASSERT_TRUE (pumpUntil ([&] { return plugin->editorSize() == juce::Rectangle<int> (1800, 810); }));
-        const auto state = plugin->getState();
+        auto state = plugin->getState();
+        auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+        ASSERT_NE (xml, nullptr);
+        xml->setAttribute ("tooltips", 0);
+        state.reset();
+        juce::AudioProcessor::copyXmlToBinary (*xml, state);
         plugin->closeEditor();
         window.reset();
         plugin.reset();
@@ -162,6 +178,16 @@ protected:
         pumpUntil ([&] { return ! window->otherShownWindows().empty(); });
         const auto shown = window->otherShownWindows();
         return shown.empty() ? tarvo::host::ForeignWindow::Box {} : shown.back();
+    }
+
+    // The largest window shown beside menu: its submenu (a tooltip is smaller).
+    tarvo::host::ForeignWindow::Box submenuOf (const tarvo::host::ForeignWindow::Box& menu)
+    {
+        tarvo::host::ForeignWindow::Box sub;
+        for (const auto& shown : window->otherShownWindows())
+            if ((shown.x != menu.x || shown.y != menu.y) && shown.width * shown.height > sub.width * sub.height)
+                sub = shown;
+        return sub;
     }
 
     // Pumps until the plug-in shows what the keys asked for. The plug-in handles X events on its
@@ -485,8 +511,8 @@ TEST_P (EmbeddedEditor, FirstRunGuideWaitsUntilTheWindowIsShown)
 }
 
 
-// An editor created at 200 %: the UI SIZE row lights up under the pointer and opens its submenu,
-// and a click on 100 % there makes the editor that size.
+// An editor created at 200 %: the UI SIZE row and the rows of its submenu light up under the
+// pointer, and a click on 100 % makes the editor that size.
 TEST_P (EmbeddedEditor, CreatedAt200PercentTheUiSizeSubmenuTakesThePointer)
 {
     embedCreatedAt200Percent();
@@ -500,11 +526,17 @@ TEST_P (EmbeddedEditor, CreatedAt200PercentTheUiSizeSubmenuTakesThePointer)
     ASSERT_TRUE (pumpUntil ([&] { return window->otherShownWindows().size() == 2; })) << "the submenu opens";
     EXPECT_TRUE (lighter (window->screenPixel (rowX, rowY), rowAtRest)) << "the UI SIZE row shows its hover";
 
-    const auto sub = window->otherShownWindows().back();
-    const int subX = sub.x + sub.width / 2, subY = sub.y + 2 * secondSubRowY;
-    window->hover (subX - 4, subY);
+    // The submenu's rows light up under the pointer, each against the other.
+    const auto sub = submenuOf (menu);
+    const int subX = sub.x + sub.width / 2, firstY = sub.y + 2 * firstSubRowY, subY = sub.y + 2 * secondSubRowY;
+    window->hover (subX - 4, firstY);
+    window->hover (subX, firstY);
+    EXPECT_TRUE (pumpUntil ([&] { return litRow (window->screenPixel (subX, firstY), window->screenPixel (subX, subY)); }))
+        << "the 75 % row shows its hover";
     pump (menuDelayMs);
     window->hover (subX, subY);
+    EXPECT_TRUE (pumpUntil ([&] { return litRow (window->screenPixel (subX, subY), window->screenPixel (subX, firstY)); }))
+        << "the 100 % row shows its hover";
     pump (menuDelayMs);
     window->click (subX, subY);
     EXPECT_TRUE (pumpUntil ([&] { return plugin->editorSize() == juce::Rectangle<int> (900, 405); }))
@@ -522,12 +554,17 @@ TEST_P (EmbeddedEditor, CreatedAt200PercentTheUiSizeSubmenuTakesKeys)
     pump (300);
 
     constexpr int rowsDownToUiSize = 6; // Init preset, Copy A > B, three preset-file rows, UI size
+    auto press = [this] (const char* key)
+    {
+        window->pressKey (key);
+        pump (keyPaceMs);
+    };
     for (int i = 0; i < rowsDownToUiSize; ++i)
-        window->pressKey ("Down");
-    window->pressKey ("Right");
-    pumpUntil ([&] { return window->otherShownWindows().size() == 2; });
-    window->pressKey ("Down");
-    window->pressKey ("Return");
+        press ("Down");
+    press ("Right");
+    ASSERT_TRUE (pumpUntil ([&] { return window->otherShownWindows().size() == 2; })) << "the submenu opens";
+    press ("Down");
+    press ("Return");
     EXPECT_TRUE (pumpUntil ([&] { return plugin->editorSize() == juce::Rectangle<int> (900, 405); }))
         << plugin->editorSize().toString();
     plugin->closeEditor();
