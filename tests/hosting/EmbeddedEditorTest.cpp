@@ -30,6 +30,35 @@ constexpr int dualUnitSettleMs = 200, timerClockGrainMs = 2;
 // The toolbar's Save As key and preset name (which opens the preset browser).
 constexpr int saveAsX = 555, saveAsY = 19;
 constexpr int presetNameX = 280, presetNameY = 19;
+// The main-menu key, and the centre of the UI SIZE row in the main menu's window: the menu's border
+// (10), then Init preset and Copy A > B (21 each), a separator (9), the three preset-file rows and a
+// second separator; the row is 21 high. The first row of the UI SIZE submenu is 75 %, then 100 %.
+constexpr int menuKeyX = 873, menuKeyY = 18;
+constexpr int uiSizeRowY = 10 + 2 * 21 + 9 + 3 * 21 + 9 + 21 / 2;
+constexpr int firstSubRowY = 10 + 21 / 2, secondSubRowY = firstSubRowY + 21;
+// JUCE's menus ignore clicks on a menu window younger than 250 ms: a hand is never faster.
+constexpr int menuDelayMs = 300;
+// Keys at a typist's pace, each handled before the next.
+constexpr int keyPaceMs = 60;
+// The grip's corner, a few pixels inside the editor's bottom-right corner.
+constexpr int gripInset = 5;
+
+// Whether colour after is lighter than before by a hover highlight (a few steps in every channel).
+bool lighter (std::uint32_t after, std::uint32_t before)
+{
+    int sum = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        sum += (int) ((after >> shift) & 0xff) - (int) ((before >> shift) & 0xff);
+    return sum >= 9;
+}
+
+// Whether a pixel of a menu's row shows the row lit, against a pixel of an unlit row: lighter by the
+// highlight, and still the menu's dark glass (no brighter window passing over it).
+bool litRow (std::uint32_t row, std::uint32_t unlitRow)
+{
+    constexpr std::uint32_t darkest = 0x90; // every channel of the glass, lit or not, stays below
+    return lighter (row, unlitRow) && ((row >> 16) & 0xff) < darkest && ((row >> 8) & 0xff) < darkest && (row & 0xff) < darkest;
+}
 
 // The pixels that differ between two pictures of the same size.
 int changedPixels (const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
@@ -128,6 +157,56 @@ protected:
     {
         plugin->pumpMessages (ms);
         window->readEvents();
+    }
+
+    // A session saved at 200 % and reopened: a new instance gets the saved state and its editor opens
+    // at 200 % in a new host window, which the window manager then places elsewhere on the screen
+    // while the pointer rests inside it (no crossing event tells the plug-in). The session has its
+    // tooltips off, so that no help balloon lies over the menus' pixels.
+    void embedCreatedAt200Percent()
+    {
+        ASSERT_TRUE (embed());
+        window->resize (1800, 810);
+        plugin->resizeEditor (1800, 810);
+        ASSERT_TRUE (pumpUntil ([&] { return plugin->editorSize() == juce::Rectangle<int> (1800, 810); }));
+        auto state = plugin->getState();
+        auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+        ASSERT_NE (xml, nullptr);
+        xml->setAttribute ("tooltips", 0);
+        state.reset();
+        juce::AudioProcessor::copyXmlToBinary (*xml, state);
+        plugin->closeEditor();
+        window.reset();
+        plugin.reset();
+        load();
+        ASSERT_TRUE (plugin->setState (state));
+
+        ASSERT_TRUE (embed());
+        window->resize (plugin->editorSize().getWidth(), plugin->editorSize().getHeight());
+        ASSERT_TRUE (pumpUntil ([&] { return window->pluginWindowSize().width == 1800; }));
+        window->hover (900, 500);
+        window->place (90, 160);
+        pump (300);
+        ASSERT_EQ (plugin->editorSize(), juce::Rectangle<int> (1800, 810));
+    }
+
+    // Clicks the main-menu key of an editor at scale and waits for the menu's window.
+    tarvo::host::ForeignWindow::Box openMainMenu (int scale)
+    {
+        window->click (scale * menuKeyX, scale * menuKeyY);
+        pumpUntil ([&] { return ! window->otherShownWindows().empty(); });
+        const auto shown = window->otherShownWindows();
+        return shown.empty() ? tarvo::host::ForeignWindow::Box {} : shown.back();
+    }
+
+    // The largest window shown beside menu: its submenu (a tooltip is smaller).
+    tarvo::host::ForeignWindow::Box submenuOf (const tarvo::host::ForeignWindow::Box& menu)
+    {
+        tarvo::host::ForeignWindow::Box sub;
+        for (const auto& shown : window->otherShownWindows())
+            if ((shown.x != menu.x || shown.y != menu.y) && shown.width * shown.height > sub.width * sub.height)
+                sub = shown;
+        return sub;
     }
 
     // Pumps until the plug-in shows what was asked of it. The plug-in handles X events on its own
@@ -542,6 +621,98 @@ TEST_P (EmbeddedEditor, AnEditorOutlivesTheSecondInstanceDeletedWithItsEditorOpe
 TEST_P (EmbeddedEditor, AnEditorOutlivesTheFirstInstanceDeletedWithItsEditorOpen)
 {
     deleteOneOfTwoWithItsEditorOpen (true);
+}
+
+// An editor created at 200 %: the UI SIZE row and the rows of its submenu light up under the
+// pointer, and a click on 100 % makes the editor that size.
+TEST_P (EmbeddedEditor, CreatedAt200PercentTheUiSizeSubmenuTakesThePointer)
+{
+    embedCreatedAt200Percent();
+    const auto menu = openMainMenu (2);
+    ASSERT_FALSE (menu.isEmpty());
+
+    const int rowX = menu.x + menu.width / 2, rowY = menu.y + 2 * uiSizeRowY;
+    const auto rowAtRest = window->screenPixel (rowX, rowY);
+    window->hover (rowX - 4, rowY);
+    window->hover (rowX, rowY);
+    ASSERT_TRUE (pumpUntil ([&] { return window->otherShownWindows().size() == 2; })) << "the submenu opens";
+    EXPECT_TRUE (lighter (window->screenPixel (rowX, rowY), rowAtRest)) << "the UI SIZE row shows its hover";
+
+    // The submenu's rows light up under the pointer, each against the other.
+    const auto sub = submenuOf (menu);
+    const int subX = sub.x + sub.width / 2, firstY = sub.y + 2 * firstSubRowY, subY = sub.y + 2 * secondSubRowY;
+    window->hover (subX - 4, firstY);
+    window->hover (subX, firstY);
+    EXPECT_TRUE (pumpUntil ([&] { return litRow (window->screenPixel (subX, firstY), window->screenPixel (subX, subY)); }))
+        << "the 75 % row shows its hover";
+    pump (menuDelayMs);
+    window->hover (subX, subY);
+    EXPECT_TRUE (pumpUntil ([&] { return litRow (window->screenPixel (subX, subY), window->screenPixel (subX, firstY)); }))
+        << "the 100 % row shows its hover";
+    pump (menuDelayMs);
+    window->click (subX, subY);
+    EXPECT_TRUE (pumpUntil ([&] { return plugin->editorSize() == juce::Rectangle<int> (900, 405); }))
+        << plugin->editorSize().toString();
+    plugin->closeEditor();
+}
+
+// The same by keys, with the pointer away from the menu: down to UI SIZE, right into the submenu,
+// down to 100 %, Return.
+TEST_P (EmbeddedEditor, CreatedAt200PercentTheUiSizeSubmenuTakesKeys)
+{
+    embedCreatedAt200Percent();
+    ASSERT_FALSE (openMainMenu (2).isEmpty());
+    window->hover (200, 700);
+    pump (300);
+
+    constexpr int rowsDownToUiSize = 6; // Init preset, Copy A > B, three preset-file rows, UI size
+    auto press = [this] (const char* key)
+    {
+        window->pressKey (key);
+        pump (keyPaceMs);
+    };
+    for (int i = 0; i < rowsDownToUiSize; ++i)
+        press ("Down");
+    press ("Right");
+    ASSERT_TRUE (pumpUntil ([&] { return window->otherShownWindows().size() == 2; })) << "the submenu opens";
+    press ("Down");
+    press ("Return");
+    EXPECT_TRUE (pumpUntil ([&] { return plugin->editorSize() == juce::Rectangle<int> (900, 405); }))
+        << plugin->editorSize().toString();
+    plugin->closeEditor();
+}
+
+// The grip of an editor created at 200 % resizes it.
+TEST_P (EmbeddedEditor, CreatedAt200PercentTheGripResizes)
+{
+    embedCreatedAt200Percent();
+    window->drag (1800 - gripInset, 810 - gripInset, 900, 405);
+    EXPECT_TRUE (pumpUntil ([&] { return plugin->editorSize().getWidth() < 1000; })) << plugin->editorSize().toString();
+    plugin->closeEditor();
+}
+
+// A menu opened inside a tall editor and dismissed by a click outside it leaves no picture: the
+// window shows what it showed before the menu opened (the click itself may light a few pixels).
+TEST_P (EmbeddedEditor, MenuDismissedByAClickOutsideLeavesNoPicture)
+{
+    ASSERT_TRUE (embed());
+    plugin->setParameter ("dualUnit", 1.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return plugin->editorSize().getHeight() > 600; }));
+    pump (300);
+    tarvo::host::ForeignWindow::Box box;
+    const auto before = window->capturePluginWindow (box);
+
+    window->click (menuKeyX, menuKeyY);
+    window->hover (100, 300);
+    auto open = before;
+    ASSERT_TRUE (pumpUntil ([&] { open = window->capturePluginWindow (box); return changedPixels (before, open) > 50000; }))
+        << "the menu shows inside the editor";
+
+    window->click (20, 300);
+    auto after = open;
+    EXPECT_TRUE (pumpUntil ([&] { after = window->capturePluginWindow (box); return changedPixels (before, after) < 2000; }))
+        << changedPixels (before, after) << " pixels still differ";
+    plugin->closeEditor();
 }
 
 INSTANTIATE_TEST_SUITE_P (BothFormats, EmbeddedEditor, testing::Values ("VST3", "CLAP"));

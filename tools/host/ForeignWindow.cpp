@@ -79,6 +79,12 @@ void ForeignWindow::resize (int width, int height)
     sync();
 }
 
+void ForeignWindow::place (int screenX, int screenY)
+{
+    XMoveWindow (dpy, xw (window), screenX, screenY);
+    sync();
+}
+
 void ForeignWindow::setMapped (bool mapped)
 {
     if (mapped)
@@ -134,7 +140,7 @@ ForeignWindow::Box ForeignWindow::pluginWindowSize()
     return { a.x, a.y, a.width, a.height };
 }
 
-void ForeignWindow::click (int x, int y, bool withControl)
+void ForeignWindow::movePointer (int x, int y)
 {
     int rootX = 0, rootY = 0;
     ::Window child = 0;
@@ -142,22 +148,45 @@ void ForeignWindow::click (int x, int y, bool withControl)
     XTestFakeMotionEvent (dpy, DefaultScreen (dpy), rootX, rootY, CurrentTime);
     sync();
     pause (inputSettleMs);
+}
+
+void ForeignWindow::pressButtonPassingFocus()
+{
     // As a toolkit host does: its own window has the keyboard focus until a click into the
     // embedded window, which the host then passes the focus to, right after the button press.
     XSetInputFocus (dpy, xw (window), RevertToParent, CurrentTime);
     sync();
     pause (inputSettleMs);
-    const auto control = XKeysymToKeycode (dpy, XK_Control_L);
-    if (withControl)
-        XTestFakeKeyEvent (dpy, control, True, CurrentTime);
     XTestFakeButtonEvent (dpy, 1, True, CurrentTime);
     if (const auto plugin = pluginWindow(); plugin != 0)
         XSetInputFocus (dpy, xw (plugin), RevertToParent, CurrentTime);
     sync();
     pause (inputSettleMs);
+}
+
+void ForeignWindow::click (int x, int y, bool withControl)
+{
+    movePointer (x, y);
+    const auto control = XKeysymToKeycode (dpy, XK_Control_L);
+    if (withControl)
+        XTestFakeKeyEvent (dpy, control, True, CurrentTime);
+    pressButtonPassingFocus();
     XTestFakeButtonEvent (dpy, 1, False, CurrentTime);
     if (withControl)
         XTestFakeKeyEvent (dpy, control, False, CurrentTime);
+    sync();
+}
+
+void ForeignWindow::hover (int x, int y) { movePointer (x, y); }
+
+void ForeignWindow::drag (int fromX, int fromY, int toX, int toY)
+{
+    constexpr int steps = 8;
+    movePointer (fromX, fromY);
+    pressButtonPassingFocus();
+    for (int i = 1; i <= steps; ++i)
+        movePointer (fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+    XTestFakeButtonEvent (dpy, 1, False, CurrentTime);
     sync();
 }
 
@@ -211,6 +240,42 @@ std::vector<std::uint32_t> ForeignWindow::capturePluginWindow (Box& box)
             pixels.push_back ((std::uint32_t) XGetPixel (image, x, y) & 0xffffffu);
     XDestroyImage (image);
     return pixels;
+}
+
+std::uint32_t ForeignWindow::screenPixel (int x, int y)
+{
+    int rootX = 0, rootY = 0;
+    ::Window child = 0;
+    XTranslateCoordinates (dpy, xw (window), DefaultRootWindow (dpy), x, y, &rootX, &rootY, &child);
+    auto* image = XGetImage (dpy, DefaultRootWindow (dpy), rootX, rootY, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 0;
+    const auto pixel = (std::uint32_t) XGetPixel (image, 0, 0) & 0xffffffu;
+    XDestroyImage (image);
+    return pixel;
+}
+
+std::vector<ForeignWindow::Box> ForeignWindow::otherShownWindows()
+{
+    std::vector<Box> shown;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (dpy == nullptr || ! XQueryTree (dpy, DefaultRootWindow (dpy), &root, &parent, &children, &count))
+        return shown;
+    int ourX = 0, ourY = 0;
+    ::Window child = 0;
+    XTranslateCoordinates (dpy, xw (window), DefaultRootWindow (dpy), 0, 0, &ourX, &ourY, &child);
+    for (unsigned i = 0; i < count; ++i)
+    {
+        XWindowAttributes a {};
+        if (children[i] == xw (window) || ! XGetWindowAttributes (dpy, children[i], &a) || a.map_state != IsViewable
+            || a.c_class != InputOutput)
+            continue;
+        shown.push_back ({ a.x - ourX, a.y - ourY, a.width, a.height });
+    }
+    if (children != nullptr)
+        XFree (children);
+    return shown;
 }
 
 std::uint64_t ForeignWindow::focusWindow()

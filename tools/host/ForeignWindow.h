@@ -34,6 +34,9 @@ public:
     Box size(); // the window's own size in physical pixels
 
     void resize (int width, int height);
+    // Moves our window to a place on the screen, as a window manager places a host's window after
+    // the host has shown it.
+    void place (int screenX, int screenY);
     void setMapped (bool mapped);
     // As a window manager does with a new top-level window: puts ours into a frame window of its
     // own, which stays unmapped until setFrameMapped (true).
@@ -48,11 +51,21 @@ public:
     // A left click at a point of our window (physical pixels), a typed text (ASCII letters, digits,
     // space and a few signs) and single keys by X key name ("Escape", "Return", "BackSpace").
     void click (int x, int y, bool withControl = false);
+    // The pointer moved to a point of our window (physical pixels) with no button held, and a drag
+    // with the left button from one point to another, in steps as a hand moves.
+    void hover (int x, int y);
+    void drag (int fromX, int fromY, int toX, int toY);
     void type (const std::string& text);
     void pressKey (const char* keyName, bool withControl = false);
     // The plug-in window's pixels as the X server shows them (0xRRGGBB, row by row) and its size;
     // empty when there is none.
     std::vector<std::uint32_t> capturePluginWindow (Box& size);
+    // One pixel of the screen as the X server shows it there (0xRRGGBB), at a point of our window
+    // (physical pixels, possibly outside it: over a menu window of the plug-in's own, say).
+    std::uint32_t screenPixel (int x, int y);
+    // The top-level windows of other clients shown on the screen (a plug-in's menu windows), their
+    // places relative to our window, in stacking order (the topmost last).
+    std::vector<Box> otherShownWindows();
     // The window the X server gives the keyboard focus to, 0 for none or PointerRoot.
     std::uint64_t focusWindow();
 
@@ -71,6 +84,9 @@ public:
 private:
     // Presses and releases the key with this keycode, holding the modifier key (0: none) around it.
     void tapKey (unsigned int keycode, unsigned int modifierKeycode);
+    void movePointer (int x, int y); // within our window, physical pixels
+    // A toolkit host's focus passing at a button press: ours until the press, the plug-in's after.
+    void pressButtonPassingFocus();
     void sync();
 
     _XDisplay* dpy = nullptr;
