@@ -11,6 +11,7 @@
 namespace
 {
 using tarvo::test::ui::pumpMessages;
+using tarvo::test::ui::pumpUntil;
 
 class EditorWindow : public testing::Test
 {
@@ -274,12 +275,28 @@ TEST_F (EditorWindow, UndoRedoAndSlotKeysActOnTheProcessor)
 
 TEST_F (EditorWindow, TooltipsAndFirstRunDecision)
 {
+    // JUCE's tooltip window polls the pointer for as long as it exists: only while tooltips are on
+    // and the pointer is over the shown editor.
+    // The pointer is the X server's own, moved there: its crossings come as real window events.
     processor.tooltips = false;
     {
         const auto editor = openEditor();
-        EXPECT_FALSE (editor->hasTooltipWindow());
+        tarvo::test::ui::DesktopWindow window (*editor);
+        const auto pointTo = [&editor] (juce::Point<int> p) { juce::Desktop::setMousePosition (editor->localPointToGlobal (p)); };
+        const auto tooltipWindowIs = [&editor] (bool there) { return pumpUntil ([&] { return editor->hasTooltipWindow() == there; }); };
+        pointTo ({ 450, 20 });
+        ASSERT_TRUE (pumpUntil ([&] { return editor->isMouseOver (true); }));
+        EXPECT_FALSE (editor->hasTooltipWindow()) << "tooltips off";
         editor->setTooltipsEnabled (true);
         EXPECT_TRUE (editor->hasTooltipWindow());
+        pointTo ({ 600, 200 }); // from the toolbar into the rack: still over the editor
+        EXPECT_TRUE (tooltipWindowIs (true) && editor->isMouseOver (true));
+        pointTo ({ -30, -30 });
+        EXPECT_TRUE (tooltipWindowIs (false));
+        pointTo ({ 450, 20 });
+        EXPECT_TRUE (tooltipWindowIs (true));
+        editor->setVisible (false); // hidden under a resting pointer
+        EXPECT_TRUE (tooltipWindowIs (false));
     }
     EXPECT_TRUE (processor.tooltips.load());
 
