@@ -289,8 +289,12 @@ TEST_F (EditorWindow, TooltipsAndFirstRunDecision)
         EXPECT_FALSE (editor->hasTooltipWindow()) << "tooltips off";
         editor->setTooltipsEnabled (true);
         EXPECT_TRUE (editor->hasTooltipWindow());
-        pointTo ({ 600, 200 }); // from the toolbar into the rack: still over the editor
-        EXPECT_TRUE (tooltipWindowIs (true) && editor->isMouseOver (true));
+        // From the toolbar into the rack: one component left, but still over the editor.
+        const auto underPointer = [] { return juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse(); };
+        const auto* overToolbar = underPointer();
+        pointTo ({ 600, 200 });
+        ASSERT_TRUE (pumpUntil ([&] { return underPointer() != overToolbar && editor->isParentOf (underPointer()); }));
+        EXPECT_TRUE (editor->hasTooltipWindow());
         pointTo ({ -30, -30 });
         EXPECT_TRUE (tooltipWindowIs (false));
         pointTo ({ 450, 20 });
