@@ -32,7 +32,6 @@ public:
 
         // Something this part shows may have changed (message thread).
         void wakeClock();
-        bool hasClock() const noexcept { return clock != nullptr; }
 
     protected:
         // From the owner's parentHierarchyChanged: follow the clock of the editor it is now in.
