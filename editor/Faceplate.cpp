@@ -19,7 +19,6 @@ namespace ids = paramIds;
 
 constexpr int panelWidth = tarvo::editor::contentWidth;
 constexpr int panelHeight = 293;
-constexpr int lampTimerMs = 33;
 constexpr float lampStep = 0.004f;       // smallest lamp change worth a repaint
 constexpr float lampApproach = 0.12f;    // share of the remaining distance per tick
 constexpr float lampFloorDb = -36.0f;    // output RMS at which the lamp starts to glow
@@ -102,13 +101,16 @@ Faceplate::Faceplate (TarvoProcessor& p, ValueBubble& bubble, int unitNumber, bo
     addAndMakeVisible (bypassKey);
     bypassKey.setTopLeftPosition (808, 67);
     bypassKey.setTooltip (juce::String::fromUTF8 ("BYPASS · panel lamp (the host's bypass switches the audio)"));
-    bypassKey.onClick = [this] { repaint(); };
+    bypassKey.onClick = [this]
+    {
+        repaint();
+        wakeClock(); // the signal lamp and the meter's light follow the switch
+    };
 
     if (unit == 1)
         bindUnitSerial();
 
     lampOn = bypassKey.getToggleState();
-    startTimer (lampTimerMs);
 
     if (unit == 2)
     {
@@ -116,7 +118,11 @@ Faceplate::Faceplate (TarvoProcessor& p, ValueBubble& bubble, int unitNumber, bo
         unit2OnAttachment = std::make_unique<juce::ButtonParameterAttachment> (param (ids::unit2On), bypassKey,
                                                                                &p.undoManager);
         bypassKey.getProperties().set ("paramId", ids::unit2On);
-        bypassKey.onStateChange = [this] { repaint(); };
+        bypassKey.onStateChange = [this]
+        {
+            repaint();
+            wakeClock();
+        };
     }
 
     logoTip.setInterceptsMouseClicks (true, false);
@@ -137,7 +143,6 @@ Faceplate::~Faceplate()
     // A rebuild can come in the middle of a drag (the stereo side or the link changed from the
     // host or the keyboard); the mouse-up then never reaches this panel, so close what it opened.
     endOpenGestures();
-    stopTimer();
 }
 
 void Faceplate::endOpenGestures()
@@ -242,6 +247,7 @@ void Faceplate::makeMeterKeys()
         key->onClick = [this, i] {
             (unit == 2 ? processor.meterMode2 : processor.meterMode).store ((int) i);
             updateMeterKeys();
+            wakeClock(); // the meter reads the new mode
         };
         addAndMakeVisible (*key);
         meterKeys[i] = std::move (key);
@@ -385,20 +391,32 @@ void Faceplate::mouseUp (const juce::MouseEvent& e)
 }
 
 //==============================================================================
-void Faceplate::timerCallback()
+// The signal lamp's next step towards the output level: its switch, and its level one tick on.
+Faceplate::LampStep Faceplate::nextLampStep() const
 {
     const auto on = bypassKey.getToggleState() && ! processor.bypassActive.load();
     const auto rms = processor.rmsLevel.load();
     const auto db = rms > 0.0f ? std::max (-100.0f, 20.0f * std::log10 (rms)) : -100.0f;
     const auto target = on ? juce::jlimit (0.0f, 1.0f, (db - lampFloorDb) / lampSpanDb) : 0.0f;
-    const auto next = lampLevel + (target - lampLevel) * lampApproach;
+    return { on, lampLevel + (target - lampLevel) * lampApproach };
+}
 
-    if (std::abs (next - lampLevel) > lampStep || on != lampOn)
+bool Faceplate::lampChanges (const LampStep& step) const
+{
+    return std::abs (step.level - lampLevel) > lampStep || step.on != lampOn;
+}
+
+void Faceplate::timerCallback()
+{
+    const auto step = nextLampStep();
+    if (lampChanges (step))
     {
-        lampLevel = next;
-        lampOn = on;
+        lampLevel = step.level;
+        lampOn = step.on;
         repaint (lampArea());
     }
 }
+
+bool Faceplate::isAtRest() const { return ! lampChanges (nextLampStep()); }
 
 } // namespace tarvo::editor

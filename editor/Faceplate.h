@@ -8,7 +8,7 @@
 #include "ui/Buttons.h"
 #include "ui/EraSelector.h"
 #include "ui/Knob.h"
-#include "ui/ViewGate.h"
+#include "ui/LiveClock.h"
 #include "ui/VuMeter.h"
 
 #include <array>
@@ -29,7 +29,7 @@ namespace tarvo::editor
 // switch (BYPASS on unit 1, UNIT 2 ON on unit 2), the era switch and the serial plate that opens
 // the unit menu. A panel is bound for its whole life to one set of parameter ids: the editor
 // builds a new one when the edited stereo side or the unit link changes. Message thread only.
-class Faceplate : public juce::Component, public tarvo::ui::GatedTimer
+class Faceplate : public juce::Component, public tarvo::ui::LiveClock::Part
 {
 public:
     // stereoEditSide: 0 L / Mid, 1 Both, 2 R / Side. linked: unit 2 follows unit 1's parameters.
@@ -60,7 +60,10 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     void paintOverChildren (juce::Graphics& g) override;
+    // The signal lamp's step on its editor's live clock; at rest once a step would not show.
     void timerCallback() override;
+    bool isAtRest() const override;
+    void parentHierarchyChanged() override { followClockOf (*this); }
 
     // The characterised units of the unit menu.
     struct UnitPreset
@@ -140,6 +143,13 @@ private:
     void paintKeyGlow (juce::Graphics& g, juce::Rectangle<float> face, bool redKey) const;
     void updateLampShadows (float scale);
     void paintSignalLamp (juce::Graphics& g) const;
+    struct LampStep
+    {
+        bool on;
+        float level;
+    };
+    LampStep nextLampStep() const;
+    bool lampChanges (const LampStep&) const;
 
     int displayedSerial = tarvo::unitSerials::lightDrift;
     std::unique_ptr<juce::ParameterAttachment> unitSerialAttachment;

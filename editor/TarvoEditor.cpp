@@ -60,6 +60,9 @@ TarvoEditor::TarvoEditor (TarvoProcessor& p)
         if (firstRunGuideWaiting)
             scheduleFirstRunGuide();
     };
+    auto& liveClock = viewGate->liveClock();
+    liveClock.onRest = [&p] { p.liveViewShown(); };
+    p.onLiveViewChange = [&liveClock] { liveClock.wake(); };
     content = std::make_unique<Content> (*this, p);
 
     editorLookAndFeel.setColour (juce::TooltipWindow::backgroundColourId, tooltipGround);
@@ -69,6 +72,8 @@ TarvoEditor::TarvoEditor (TarvoProcessor& p)
         setLookAndFeel (&editorLookAndFeel);
 
     ++editorCount;
+    addMouseListener (&pointerWatch, true);
+    viewGate->addListener (&pointerWatch);
     addAndMakeVisible (*content);
     content->setAdvancedOpen (processor.advancedOpen.load());
     setTooltipsEnabled (processor.tooltips.load());
@@ -88,6 +93,9 @@ TarvoEditor::TarvoEditor (TarvoProcessor& p)
 
 TarvoEditor::~TarvoEditor()
 {
+    processor.onLiveViewChange = nullptr;
+    removeMouseListener (&pointerWatch);
+    viewGate->removeListener (&pointerWatch);
     tarvo::ui::deleteOpenOverlays (*this); // plates opened on the editor itself
     setLookAndFeel (nullptr);
     content.reset();
@@ -147,7 +155,14 @@ void TarvoEditor::setAdvancedOpen (bool open)
 void TarvoEditor::setTooltipsEnabled (bool on)
 {
     processor.tooltips.exchange (on);
-    if (! on)
+    updateTooltipWindow();
+}
+
+void TarvoEditor::updateTooltipWindow (std::optional<juce::Point<int>> pointer)
+{
+    // A move between two of the editor's components leaves one of them but not the editor.
+    const auto pointerOver = pointer.has_value() ? getScreenBounds().contains (*pointer) : isMouseOver (true);
+    if (! processor.tooltips.load() || ! pointerOver || ! viewGate->isViewable())
         tooltipWindow.reset();
     else if (tooltipWindow == nullptr)
     {

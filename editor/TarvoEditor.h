@@ -5,15 +5,12 @@
 #include <JuceHeader.h>
 
 #include "processor/SessionSettings.h"
+#include "ui/ViewGate.h"
 
 #include <memory>
+#include <optional>
 
 class TarvoProcessor;
-
-namespace tarvo::ui
-{
-class ViewGate;
-}
 
 // The plug-in window: one child, the editor content, laid out at a logical width of 900 and drawn
 // through a uniform scale (the UI scale, 0.75..2.0, kept in the processor). The window size follows
@@ -42,6 +39,8 @@ public:
 
     Content& getContent() noexcept { return *content; }
     TarvoProcessor& getProcessor() noexcept { return processor; }
+    // JUCE's tooltip window polls the pointer (its own timer and the desktop's) for as long as it
+    // exists: it exists only while tooltips are on and the pointer is over the viewable editor.
     bool hasTooltipWindow() const noexcept { return tooltipWindow != nullptr; }
 
     // Process-wide: the number of editors alive in the library.
@@ -56,7 +55,21 @@ public:
     static constexpr float maximumScale = tarvo::SessionSettings::largestUiScale;
 
 private:
+    // Tells the editor when the pointer comes over it or leaves it (children included), and when
+    // its window is shown or hidden (a window unmapped under a resting pointer sends no exit).
+    struct PointerWatch final : juce::MouseListener, tarvo::ui::ViewGate::Listener
+    {
+        explicit PointerWatch (TarvoEditor& e) : editor (e) {}
+        void mouseEnter (const juce::MouseEvent& e) override { editor.updateTooltipWindow (e.getScreenPosition()); }
+        void mouseExit (const juce::MouseEvent& e) override { editor.updateTooltipWindow (e.getScreenPosition()); }
+        void viewabilityChanged (bool) override { editor.updateTooltipWindow(); }
+        void gateDeleted() override {}
+        TarvoEditor& editor;
+    };
+
     void scheduleFirstRunGuide();
+    // The tooltip window for where the pointer is now (asked of the desktop when not given).
+    void updateTooltipWindow (std::optional<juce::Point<int>> pointer = std::nullopt);
 
     bool inUpdateSize = false;
     bool firstRunGuideWaiting = false; // to be offered once the window is shown
@@ -65,6 +78,7 @@ private:
     juce::LookAndFeel_V4 editorLookAndFeel;
     std::unique_ptr<Content> content;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    PointerWatch pointerWatch { *this };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (TarvoEditor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvoEditor)

@@ -26,7 +26,6 @@ namespace
 using tarvo::ui::ToolButton;
 
 constexpr int peakHoldMs = 1500;  // the lamp stays lit this long after the last peak over 0 dBFS
-constexpr int timerIntervalMs = 33;
 const juce::Rectangle<int> peakRepaintArea { 684, 2, 60, 34 }; // the lamp's area grown by 10 px
 
 // The bar, top to bottom; the logo key; the preset name's field.
@@ -75,12 +74,10 @@ TarvoEditor::Toolbar::Toolbar (TarvoEditor& ownerEditor, TarvoProcessor& p)
     presets.presetChangeBroadcaster.addChangeListener (this);
     tarvo::online::UpdateChecker::getInstance().addChangeListener (this);
     setTooltip (presetsTip());
-    startTimer (timerIntervalMs);
 }
 
 TarvoEditor::Toolbar::~Toolbar()
 {
-    stopTimer();
     presets.presetChangeBroadcaster.removeChangeListener (this);
     tarvo::online::UpdateChecker::getInstance().removeChangeListener (this);
 }

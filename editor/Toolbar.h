@@ -4,7 +4,7 @@
 #include "editor/AboutCard.h"
 #include "ui/Buttons.h"
 #include "ui/PresetMetaPlate.h"
-#include "ui/ViewGate.h"
+#include "ui/LiveClock.h"
 
 #include <array>
 #include <functional>
@@ -24,7 +24,7 @@ class PresetManager;
 class TarvoEditor::Toolbar final : public juce::Component,
                                    public juce::SettableTooltipClient,
                                    public juce::ChangeListener,
-                                   public tarvo::ui::GatedTimer
+                                   public tarvo::ui::LiveClock::Part
 {
 public:
     Toolbar (TarvoEditor& editor, TarvoProcessor& processor);
@@ -34,7 +34,9 @@ public:
     void paint (juce::Graphics&) override;
     juce::String getTooltip() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
-    void timerCallback() override; // the PEAK lamp and the slot keys, every 33 ms
+    void timerCallback() override; // the PEAK lamp and the slot keys, every 33 ms of the live clock
+    bool isAtRest() const override { return ! peakLit; } // a lit PEAK lamp goes out after its hold
+    void parentHierarchyChanged() override { followClockOf (*this); }
 
     // The tooltip for a position in toolbar coordinates (getTooltip asks with the mouse position).
     juce::String tooltipAt (juce::Point<float> position);

@@ -64,12 +64,12 @@ void TarvoProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juc
     {
         tarvo::forEachPiece (buffer, transitionPieceLength(), [&] (juce::AudioBuffer<float>& piece)
                              { renderBypassTransition (piece, midi, tarvo::BypassCrossfade::dry); });
-        bypassActive.store (true);
+        noteHostBypass (true);
         return;
     }
 
     bypassFade.settleAt (tarvo::BypassCrossfade::dry);
-    bypassActive.store (true);
+    noteHostBypass (true);
     midi.clear(); // no MIDI learn while fully bypassed; the engine stays as it was
     tarvo::fixUnfedChannels (buffer, getMainBusNumInputChannels(), getMainBusNumOutputChannels(),
                              getTotalNumOutputChannels());
@@ -101,7 +101,7 @@ void TarvoProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     captureMidiControllers (midi);
     midi.clear(); // nothing is passed on
 
-    bypassActive.store (false);
+    noteHostBypass (false);
 
     const auto n = buffer.getNumSamples();
     const auto inChannels = getMainBusNumInputChannels();
@@ -128,20 +128,18 @@ void TarvoProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
 
     if (silenceSleep.isSleeping() && silenceSleep.skipBlockWhileAsleep (engine, n))
     {
-        grDb.store (0.0f);
-        rmsLevel.store (0.0f);
+        publishMeters (0.0f, 0.0f, 0.0f);
         return;
     }
 
-    grDb.store (engine.process (buffer, outChannels, sidechain));
+    const auto gainReduction = engine.process (buffer, outChannels, sidechain);
     if (inputSilent)
         engine.flushAllTinyStates();
 
     silenceSleep.settle (engine, wishesToSleep, tarvo::isSilent (buffer, outChannels), n);
 
     const auto levels = tarvo::measureLevels (buffer, outChannels);
-    rmsLevel.store (levels.rms);
-    raisePeakHold (levels.peak);
+    publishMeters (gainReduction, levels.rms, levels.peak);
 
     // The meters above show the level before the ceiling.
     if (outputSafety.load() && levels.peak > tarvo::outputCeilingKnee)
@@ -164,6 +162,30 @@ int TarvoProcessor::copySidechain (const juce::AudioBuffer<float>& buffer)
     for (int ch = 0; ch < channels; ++ch)
         sidechainCopy.copyFrom (ch, 0, buffer, first + ch, 0, n);
     return channels;
+}
+
+// Levels below these show as rest on every meter and lamp (the VU's left stop lies above -70 dBFS
+// at every calibration): blocks that stay below them never wake the editor.
+namespace
+{
+constexpr float restPeak = 1.0e-5f;      // -100 dBFS
+constexpr float restGainReductionDb = 0.01f;
+} // namespace
+
+void TarvoProcessor::publishMeters (float gainReductionDb, float outputRms, float outputPeak) noexcept
+{
+    grDb.store (gainReductionDb);
+    rmsLevel.store (outputRms);
+    raisePeakHold (outputPeak);
+    if (outputPeak > restPeak || gainReductionDb > restGainReductionDb || unit2GainReductionDb() > restGainReductionDb)
+        wakeLiveView();
+}
+
+// The VU lamps go dark while the host bypasses the plug-in.
+void TarvoProcessor::noteHostBypass (bool bypassed) noexcept
+{
+    if (bypassActive.exchange (bypassed) != bypassed)
+        wakeLiveView();
 }
 
 // The editor takes peakHold with an exchange against 0; between two takes it only rises.

@@ -49,11 +49,12 @@ bool MessageThreadWake::request() noexcept
     return true;
 }
 
-// Message thread. Reading resets the eventfd's count, so the descriptor stops being readable.
+// Message thread. Reading resets the eventfd's count, so the descriptor stops being readable. A
+// call that finds no count (a loop that runs its callbacks without asking poll()) is no wake.
 void MessageThreadWake::handleWake()
 {
     uint64_t count = 0;
-    [[maybe_unused]] const auto got = ::read (fd, &count, sizeof (count));
-    onWake();
+    if (::read (fd, &count, sizeof (count)) == (ssize_t) sizeof (count))
+        onWake();
 }
 } // namespace tarvo

@@ -300,6 +300,7 @@ bool TarvoProcessor::restoreState (const void* data, int sizeInBytes)
     });
 
     armHostEchoGuards();
+    wakeLiveView(); // the meter modes, calibration and active slot may have changed with no parameter
     parameterLinks.valuesReplaced (rawParameters.of<tarvo::paramIds::unitLink>()->load(),
                                    rawParameters.of<tarvo::paramIds::dualUnit>()->load());
 

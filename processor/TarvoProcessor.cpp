@@ -31,6 +31,7 @@ TarvoProcessor::TarvoProcessor()
 TarvoProcessor::~TarvoProcessor()
 {
     timerWake.disconnect(); // nothing starts the timer again
+    liveViewWake.disconnect();
     stopTimer();
     removeListener (this);
 }

@@ -163,6 +163,18 @@ public:
     std::atomic<float> grDb { 0.0f };          // unit-1 gain reduction, positive dB
     std::atomic<bool> bypassActive { false }; // the host bypasses us
 
+    // What the editor shows live (meters, lamps, the active slot) may have changed. Any thread, the
+    // audio thread included: one atomic exchange, and on the first request after
+    // liveViewShown() one eventfd write that runs onLiveViewChange on the message thread. The
+    // audio thread asks only for blocks whose meters read above rest, or when the host's bypass
+    // switches, so a silent or idle instance never wakes its editor.
+    void wakeLiveView() noexcept { liveViewWake.request(); }
+    // Message thread: the editor has shown every change so far; the next request wakes it again.
+    void liveViewShown() noexcept { liveViewWake.release(); }
+    // Message thread: the open editor's clock; empty while no editor is open (a wake then does
+    // nothing and leaves the request standing, so a closed editor is never woken again).
+    std::function<void()> onLiveViewChange;
+
 private:
     std::atomic<int> pendingLatency { -1 }; // samples, the audio thread's latest latency (every block) for the timer; -1 = none yet
     std::atomic<int> reportedLatency { 0 }; // samples, the last latency given to the host (timer and prepare only)
@@ -239,7 +251,12 @@ private:
     // the audio thread included: it only sets a flag and, on the first request, writes an eventfd);
     // the timer stops itself on the first tick that finds nothing left.
     void timerCallback() override;
-    void wakeTimer() noexcept override { timerWake.request(); }
+    // Timer work may change what the editor shows (a slot switch, restored settings): it wakes both.
+    void wakeTimer() noexcept override
+    {
+        timerWake.request();
+        wakeLiveView();
+    }
     bool timerHasWork() const;
     void stopTimerIfIdle();
 
@@ -269,6 +286,10 @@ private:
     std::atomic<bool> parametersChanged { true }; // a new instance checks its links once
     static constexpr int timerIntervalMs = 33;
     tarvo::MessageThreadWake timerWake { [this] { if (! isTimerRunning()) startTimer (timerIntervalMs); } };
+    tarvo::MessageThreadWake liveViewWake { [this] { if (onLiveViewChange != nullptr) onLiveViewChange(); } };
+    // Audio thread: the block's meters, and a wake of the editor when they read above rest.
+    void publishMeters (float gainReductionDb, float outputRms, float outputPeak) noexcept;
+    void noteHostBypass (bool bypassed) noexcept;
     void timerSteps();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvoProcessor)

@@ -1,5 +1,6 @@
 #include "ui/ViewGate.h"
 
+#include "ui/LiveClock.h"
 #include "ui/XWindowWatch.h"
 
 #include <atomic>
@@ -54,11 +55,13 @@ ViewGate::ViewGate (juce::Component& e) : editor (e)
 {
     allGates().push_back (this);
     editor.addComponentListener (this);
+    clock = std::make_unique<LiveClock> (*this);
     watchWindow();
 }
 
 ViewGate::~ViewGate()
 {
+    clock.reset();
     editor.removeComponentListener (this);
     auto& gates = allGates();
     gates.erase (std::remove (gates.begin(), gates.end(), this), gates.end());

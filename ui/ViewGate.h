@@ -7,10 +7,13 @@
 
 namespace tarvo::ui
 {
+class LiveClock;
+
 // Whether an editor can be seen at all: its window and every window above it are mapped (a host
 // unmaps its own window when it closes the editor, a window manager unmaps an iconified one), and
-// the editor is not zero-sized. One gate per editor; every editor timer honours it (GatedTimer), so
-// a hidden editor runs no timers and so repaints nothing, and it catches up at once when shown.
+// the editor is not zero-sized. One gate per editor; every editor timer honours it (GatedTimer, and
+// the live parts' LiveClock), so a hidden editor runs no timers and so repaints nothing, and it
+// catches up at once when shown.
 // The X server's map and unmap events of the window and its ancestors arrive on a display
 // connection of the gate's own, read by the message loop when they come (no polling).
 // Message thread only.
@@ -32,6 +35,8 @@ public:
     void removeListener (Listener*);
     // Called once each time the editor turns viewable (the first time included).
     std::function<void()> onShown;
+    // The one clock of the editor's live parts (LiveClock.h).
+    LiveClock& liveClock() noexcept { return *clock; }
 
     // The gate of the editor that holds c (c itself included), null outside any gated editor.
     static ViewGate* of (const juce::Component& c);
@@ -49,6 +54,7 @@ private:
     std::unique_ptr<WindowWatch> watch;
     std::vector<Listener*> listeners;
     bool viewable = false;
+    std::unique_ptr<LiveClock> clock;
 };
 
 // A drop-in for juce::Timer in an editor component: it ticks only while the editor it belongs to is

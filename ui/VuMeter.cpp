@@ -14,7 +14,6 @@ namespace tarvo::ui
 {
 namespace
 {
-constexpr int tickMs = 33;
 constexpr int width = 216;
 constexpr int height = 196;
 
@@ -124,7 +123,6 @@ VuMeter::VuMeter (const MeterSource& meterSource) : source (meterSource)
     shownPeak = peakDegrees();
     shownMode = meterMode();
     shownLight = lampLight();
-    startTimer (tickMs);
 }
 
 VuMeter::~VuMeter() = default;
@@ -223,6 +221,18 @@ void VuMeter::timerCallback()
             repaint (r);
         shownPeak = peakDegrees();
     }
+}
+
+bool VuMeter::isAtRest() const
+{
+    const auto target = juce::jlimit (vu::leftStop, vu::rightStop, vu::needleAngle (meterDb()));
+    const auto isLit = lit();
+    const auto gr = juce::jmin (gainReductionDb(), maxGainReductionDb);
+    const auto jitters = isLit && source.outputRms() > jitterFloorRms;
+    const auto flickers = isLit && gr > flickerAboveDb;
+    const auto lampSettled = std::abs ((isLit ? 1.0f : 0.0f) - lampLevel) < 0.001f; // the light's thresholds
+    return std::abs (needlePos - target) <= needleMoved && std::abs (needleVelocity) <= needleMoved * 0.1f
+           && grPeakDb <= gr && lampSettled && ! jitters && ! flickers;
 }
 
 // The lamp's glows, the dim and both needles are drawn inside the window; a glow blitted at whole

@@ -2,8 +2,8 @@
 
 #include <JuceHeader.h>
 
+#include "ui/LiveClock.h"
 #include "ui/MeterSource.h"
-#include "ui/ViewGate.h"
 
 #include <functional>
 #include <utility>
@@ -11,15 +11,15 @@
 
 // The moving-coil meter of one unit's faceplate (216 x 196): gain reduction or output level in VU,
 // a needle with inertia, a backlit paper dial whose lamp dims when the unit's lamp switch is off or
-// the plug-in is bypassed, a glass front and a bezel. Reads its meter source on a 33 ms timer;
-// message thread only.
+// the plug-in is bypassed, a glass front and a bezel. Reads its meter source on its editor's live
+// clock (33 ms) while the needle, the peak hold or the lamp still move; message thread only.
 //
 // A frame blits layers cached at the device pixel scale, the dial below the needles and the glows,
 // the lamp's light and the glass above them, and fills only flat tints live. A moving needle
 // repaints only the band it swept; the whole meter repaints only when the lamp's light changes.
 namespace tarvo::ui
 {
-class VuMeter : public juce::Component, public juce::SettableTooltipClient, public tarvo::ui::GatedTimer
+class VuMeter : public juce::Component, public juce::SettableTooltipClient, public tarvo::ui::LiveClock::Part
 {
 public:
     explicit VuMeter (const MeterSource& source);
@@ -39,7 +39,11 @@ public:
 
     // One 33 ms step of needle, peak hold, lamp and flicker; repaints when something visibly moved.
     void timerCallback() override;
+    // The needle stands at its reading, no peak is held, the lamp has reached its light and
+    // neither jitter nor flicker move anything.
+    bool isAtRest() const override;
     void paint (juce::Graphics& g) override;
+    void parentHierarchyChanged() override { followClockOf (*this); }
 
     // What a needle of the given length moving between two angles covers, with its shadow, in the
     // meter's coordinates: a few rectangles along its length, clipped to the dial window.

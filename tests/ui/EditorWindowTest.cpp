@@ -12,6 +12,7 @@
 namespace
 {
 using tarvo::test::ui::pumpMessages;
+using tarvo::test::ui::pumpUntil;
 
 class EditorWindow : public testing::Test
 {
@@ -279,12 +280,32 @@ TEST_F (EditorWindow, UndoRedoAndSlotKeysActOnTheProcessor)
 
 TEST_F (EditorWindow, TooltipsAndFirstRunDecision)
 {
+    // JUCE's tooltip window polls the pointer for as long as it exists: only while tooltips are on
+    // and the pointer is over the shown editor.
+    // The pointer is the X server's own, moved there: its crossings come as real window events.
     processor.tooltips = false;
     {
         const auto editor = openEditor();
-        EXPECT_FALSE (editor->hasTooltipWindow());
+        tarvo::test::ui::DesktopWindow window (*editor);
+        const auto pointTo = [&editor] (juce::Point<int> p) { juce::Desktop::setMousePosition (editor->localPointToGlobal (p)); };
+        const auto tooltipWindowIs = [&editor] (bool there) { return pumpUntil ([&] { return editor->hasTooltipWindow() == there; }); };
+        pointTo ({ 450, 20 });
+        ASSERT_TRUE (pumpUntil ([&] { return editor->isMouseOver (true); }));
+        EXPECT_FALSE (editor->hasTooltipWindow()) << "tooltips off";
         editor->setTooltipsEnabled (true);
         EXPECT_TRUE (editor->hasTooltipWindow());
+        // From the toolbar into the rack: one component left, but still over the editor.
+        const auto underPointer = [] { return juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse(); };
+        const auto* overToolbar = underPointer();
+        pointTo ({ 600, 200 });
+        ASSERT_TRUE (pumpUntil ([&] { return underPointer() != overToolbar && editor->isParentOf (underPointer()); }));
+        EXPECT_TRUE (editor->hasTooltipWindow());
+        pointTo ({ -30, -30 });
+        EXPECT_TRUE (tooltipWindowIs (false));
+        pointTo ({ 450, 20 });
+        EXPECT_TRUE (tooltipWindowIs (true));
+        editor->setVisible (false); // hidden under a resting pointer
+        EXPECT_TRUE (tooltipWindowIs (false));
     }
     EXPECT_TRUE (processor.tooltips.load());
 

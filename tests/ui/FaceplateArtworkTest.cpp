@@ -33,7 +33,6 @@ protected:
     {
         processor.setPlainValue (unit == 1 ? "era" : "era2", (float) era);
         auto plate = std::make_unique<Faceplate> (processor, bubble, unit, false, 0);
-        plate->stopTimer(); // lamp ticks come from the test alone
         return plate;
     }
 

@@ -451,7 +451,6 @@ TEST_F (FaceplateTest, SerialPlateClickOpensTheMenuOnUnitOneOnly)
 TEST_F (FaceplateTest, SignalLampFollowsTheOutputAndGoesDarkWhenSwitchedOff)
 {
     auto& p = open (1);
-    p.stopTimer(); // ticks are driven by hand
     processor.rmsLevel = juce::Decibels::decibelsToGain (-21.0f); // target (-21 + 36) / 30 = 0.5
     p.timerCallback();
     EXPECT_NEAR (p.getLampLevel(), 0.06f, 1e-4f);

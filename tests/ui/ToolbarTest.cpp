@@ -307,7 +307,7 @@ TEST_F (ToolbarTest, SwitchRowsFlipAndSettingsAreWrittenToTheFile)
     EXPECT_FALSE (processor->tooltips.load());
     EXPECT_FALSE (editor->hasTooltipWindow());
     choose (toolbar().buildMenu(), "Tooltips");
-    EXPECT_TRUE (editor->hasTooltipWindow());
+    EXPECT_TRUE (processor->tooltips.load()); // its window comes with the pointer over the editor
 }
 
 TEST_F (ToolbarTest, FolderRowsOpenTheFoldersThroughThePlatformOpener)

@@ -24,7 +24,6 @@ protected:
     std::unique_ptr<VuMeter> makeMeter()
     {
         auto meter = std::make_unique<VuMeter> (meterSource);
-        meter->stopTimer();
         return meter;
     }
 

@@ -6,6 +6,7 @@
 //   open     editor open in a host window, no audio
 //   hidden   editor open, its host window unmapped
 //   playing  editor open and shown, the renderer's programme (drums over a tone) in real time
+//   closed-again  no editor, no audio, after the editor was open
 // and prints "idle <format> <case> wakeups/s=<n> cpu%=<x>", counted from /proc over every thread of
 // the process (ours included: the message loop below sleeps until there is work) except the one
 // playing audio. --ui-size opens the editor at that window size (the plug-in's own "UI size", in
@@ -174,15 +175,15 @@ void measure (const juce::String& format, const char* name, double seconds, long
 void printUsage()
 {
     std::cout << "usage: tarvo-idle [--format vst3|clap | --plugin PATH] [--seconds N] [--plugin-threads]\n"
-                 "                  [--ui-size PERCENT] [--cases closed,silence,open,hidden,playing]\n"
-                 "Prints one line per case (all five unless --cases names some):\n"
+                 "                  [--ui-size PERCENT] [--cases closed,silence,open,hidden,playing,closed-again]\n"
+                 "Prints one line per case (all six unless --cases names some):\n"
                  "  idle <format> <case> wakeups/s=<n> cpu%=<x>\n"
                  "counted over every thread but the audio one; with --plugin-threads only over the\n"
                  "threads started after the plug-in was loaded (the host's own left out).\n"
                  "--ui-size opens the editor at that window size (75 to 200 per cent).\n";
 }
 
-const juce::StringArray allCases { "closed", "silence", "open", "hidden", "playing" };
+const juce::StringArray allCases { "closed", "silence", "open", "hidden", "playing", "closed-again" };
 
 bool isListOfCases (const juce::String& text)
 {
@@ -256,7 +257,8 @@ int main (int argc, char* argv[])
         const BlockPlayer player (*instance, {});
         measure (format, "silence", seconds, player.audioThreadId());
     }
-    const bool editorCases = cases.contains ("open") || cases.contains ("hidden") || cases.contains ("playing");
+    const bool editorCases = cases.contains ("open") || cases.contains ("hidden") || cases.contains ("playing")
+                             || cases.contains ("closed-again");
     if (editorCases && ! instance->openEditor())
     {
         std::cerr << "tarvo-idle: the editor did not open\n";
@@ -283,6 +285,8 @@ int main (int argc, char* argv[])
 
     if (editorCases)
         instance->closeEditor();
+    if (cases.contains ("closed-again"))
+        measure (format, "closed-again", seconds);
     instance->release();
     instance.reset();
     return 0;

@@ -56,6 +56,13 @@ void pumpMessages (int milliseconds)
     deliverQueuedWindowEvents();
 }
 
+bool pumpUntil (const std::function<bool()>& done)
+{
+    for (int i = 0; i < 1000 && ! done(); ++i)
+        pumpMessages (10);
+    return done();
+}
+
 DesktopWindow::DesktopWindow (juce::Component& component, juce::Point<int> topLeft) : shown (component)
 {
     shown.setTopLeftPosition (topLeft);

@@ -24,6 +24,8 @@ bool sameImage (const juce::Image& a, const juce::Image& b);
 
 // Runs the message loop for about the given time, so posted messages and repaints are delivered.
 void pumpMessages (int milliseconds = 50);
+// Runs the message loop until done() holds or about ten seconds went by; returns done().
+bool pumpUntil (const std::function<bool()>& done);
 
 // The first visible component under root (root included) whose "paramId" is id.
 juce::Component* findControl (juce::Component& root, const juce::String& id);

@@ -31,7 +31,6 @@ void paintFaceplate (juce::Graphics& g, int unit, int era, bool switchOn = true)
     plate.setDualUnitMode (unit == 2 ? 1 : 0);
     if (unit == 1)
         plate.getBypassKey().setToggleState (switchOn, juce::sendNotificationSync);
-    plate.stopTimer();
     for (int tick = 0; tick < 60; ++tick) // let the lamp settle
         plate.timerCallback();
     tarvo::gallery::paintComponent (g, plate, { 0, 0, plateWidth, plateHeight });

@@ -35,7 +35,6 @@ void paintMeter (juce::Graphics& g, TarvoProcessor& processor, const MeterState&
 
     const editor::ProcessorMeterSource source (processor);
     ui::VuMeter meter (source);
-    meter.stopTimer();
     meter.setEra (state.era);
     const auto lampOn = state.lampOn;
     meter.isOn = [lampOn] { return lampOn; };
