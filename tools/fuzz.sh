@@ -16,6 +16,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
 jobs="${FUZZ_BUILD_JOBS:-$(nproc)}"
+# A new tree is a Ninja tree, as in tools/build.sh.
+export CMAKE_GENERATOR="${CMAKE_GENERATOR:-Ninja}"
 all_targets=(state clap-state preset settings new-instance)
 ci_seconds_per_target=12 # five targets: one minute of fuzzing in all
 

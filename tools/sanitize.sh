@@ -19,6 +19,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-}"
 shift || true
 jobs="${TARVO_SANITIZE_JOBS:-$(nproc)}"
+# A new tree is a Ninja tree, as in tools/build.sh.
+export CMAKE_GENERATOR="${CMAKE_GENERATOR:-Ninja}"
 seconds="${TARVO_RENDER_SECONDS:-120}"
 
 case "$kind" in
