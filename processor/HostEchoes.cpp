@@ -5,7 +5,6 @@
 #include "processor/TarvoProcessor.h"
 
 #include "processor/ApproxEqual.h"
-#include "processor/RestoreOnThisThread.h"
 
 namespace
 {
@@ -32,7 +31,7 @@ void TarvoProcessor::hostStateCallEnds()
 // back at once.
 void TarvoProcessor::noteHostValue (int index, float value)
 {
-    if (wrapperType != wrapperType_VST3 || tarvo::RestoreOnThisThread::isRunning())
+    if (wrapperType != wrapperType_VST3 || restoringThread.isThisThread())
         return;
 
     if (juce::MessageManager::existsAndIsCurrentThread())

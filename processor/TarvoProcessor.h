@@ -20,6 +20,7 @@
 #include "processor/SessionSettings.h"
 #include "processor/SilenceSleep.h"
 #include "processor/SlotTrees.h"
+#include "processor/ThreadMark.h"
 
 #include <atomic>
 #include <vector>
@@ -202,6 +203,7 @@ private:
     // step, so the restore waits for one step at most.
     std::atomic<int> restoresPending { 0 };
     bool restorePending() const { return restoresPending.load() > 0; }
+    tarvo::ThreadMark restoringThread; // the thread inside restoreState (one at a time: it holds parameterWritersLock)
 
     // The plug-in's own values a host may still send back after a restore (VST3 only: the CLAP
     // adapter drops its queued values on a load instead).
