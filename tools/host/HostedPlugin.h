@@ -71,6 +71,11 @@ public:
     // Plain values (dB, us, choice index, 0/1 for switches). False for an unknown id.
     virtual bool setParameter (const juce::String& id, float plainValue) = 0;
     virtual float getParameter (const juce::String& id) = 0; // plain, as above
+    // The value the host holds for the parameter (plain), as a host that keeps its own copy and
+    // renews it only from its own writes, the values the plug-in reports to it, and the re-reads the
+    // plug-in asks for (VST3: restartComponent with kParamValuesChanged; CLAP: a rescan with
+    // CLAP_PARAM_RESCAN_VALUES).
+    virtual float heldValue (const juce::String& id) = 0;
     virtual juce::String parameterText (const juce::String& id) = 0;
     // The plug-in's own edits reported since the last call, oldest first (host-made changes excluded).
     virtual std::vector<ParameterEdit> takeParameterEdits() = 0;

@@ -162,6 +162,9 @@ public:
         return p != nullptr ? plainFromNormalised (id, p->getValue()) : 0.0f;
     }
 
+    // JUCE's hosted parameter is such a copy: getParameter reads it too.
+    float heldValue (const juce::String& id) override { return getParameter (id); }
+
     juce::String parameterText (const juce::String& id) override
     {
         auto* p = find (id);
