@@ -75,6 +75,7 @@ public:
     // The VST3 wrapper's whole state call (host's thread): no writer of the message thread runs inside it.
     void hostStateCallBegins() override;
     void hostStateCallEnds() override;
+    void hostWritesFoundBy (HostWriteQuery) override;
 
     bool isBusesLayoutSupported (const BusesLayout&) const override;
 
@@ -211,6 +212,9 @@ private:
     void noteHostValue (int index, float value);
     void armHostEchoGuards();
     void announceRestoredValues();
+    void announceToHost (int index, float value);
+    void tellHostRestoredValues();
+    std::atomic<HostWriteQuery> isHostWrite { nullptr };
 
     juce::ValueTree restoredState;
     juce::ValueTree initialDocument; // the parameter state's tree as built: the layout a new instance saves

@@ -8,6 +8,11 @@
 #include <memory>
 #include <vector>
 
+namespace Steinberg::Vst
+{
+class IComponent;
+}
+
 // A built TARVO-20 binary (VST3 or CLAP) loaded the way a host loads it. The offline renderer, the
 // black-box tests and the benchmarks all drive the plug-ins through this one interface.
 namespace tarvo::host
@@ -106,6 +111,9 @@ public:
 
     // Gives the plug-in's message thread (and ours) time to run deferred work.
     virtual void pumpMessages (int milliseconds) = 0;
+
+    // VST3: the hosted component, for a host of the test's own that talks to it directly; else null.
+    virtual Steinberg::Vst::IComponent* vst3Component() { return nullptr; }
 };
 
 std::unique_ptr<HostedPlugin> loadVst3 (const juce::File& bundle, juce::String& error);

@@ -261,8 +261,7 @@ public:
             editor->setBoundsConstrained ({ editor->getX(), editor->getY(), width, height });
     }
 
-private:
-    Steinberg::Vst::IComponent* vst3Component()
+    Steinberg::Vst::IComponent* vst3Component() override
     {
         struct ComponentOf final : juce::ExtensionsVisitor
         {
@@ -272,6 +271,8 @@ private:
         instance->getExtensions (visitor);
         return visitor.component;
     }
+
+private:
 
     // Changes the host makes itself are not the plug-in's edits. JUCE's VST3 host reports the
     // plug-in's edits on the plug-in's own message thread, so the host's thread tells them apart.
