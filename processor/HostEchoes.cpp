@@ -5,7 +5,6 @@
 #include "processor/TarvoProcessor.h"
 
 #include "processor/ApproxEqual.h"
-#include "processor/RestoreOnThisThread.h"
 
 namespace
 {
@@ -22,20 +21,27 @@ void TarvoProcessor::hostStateCallBegins()
 
 void TarvoProcessor::hostStateCallEnds()
 {
+    tellHostRestoredValues();
     parameterWritersLock.exit();
     --restoresPending;
 }
 
-// Any thread, for every parameter change but the restore's own. On the message thread the wrapper
-// reports the change to the host as the plug-in's own, also while a restore waits for the timer's
-// step to end; elsewhere it came from the host, and an old own value that a restore replaced is put
-// back at once.
+void TarvoProcessor::hostWritesFoundBy (HostWriteQuery query)
+{
+    isHostWrite.store (query);
+}
+
+// Any thread, for every parameter change but the restore's own. A change on the message thread that
+// the wrapper reports to the host is the plug-in's own, also while a restore waits for the timer's
+// step to end; a host's write (any thread) is not, and an old own value of the plug-in's that a
+// restore replaced is put back at once.
 void TarvoProcessor::noteHostValue (int index, float value)
 {
-    if (wrapperType != wrapperType_VST3 || tarvo::RestoreOnThisThread::isRunning())
+    if (wrapperType != wrapperType_VST3 || restoringThread.isThisThread())
         return;
 
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    const auto query = isHostWrite.load();
+    if (juce::MessageManager::existsAndIsCurrentThread() && (query == nullptr || ! query()))
     {
         hostEchoes.noteOwnValue (index, value, nowMs());
         return;
@@ -43,6 +49,29 @@ void TarvoProcessor::noteHostValue (int index, float value)
     if (const auto restored = hostEchoes.restoredValueFor (index, value))
         if (auto* parameter = getParameters()[index])
             parameter->setValueNotifyingHost (*restored); // the wrapper passes this on to no one
+}
+
+// The wrapper drops what the plug-in reports while its set-state flag is up, a host need not ask the
+// controller for the values after a restore, and a value the plug-in gave a host's write instead
+// (a step, a button group) never went back to the host. With that flag down, still inside the
+// host's call, the host hears every value once, so its copy agrees with the plug-in's when the call
+// returns; the guards count as announced, so no later tick changes what the host holds. Only the
+// message thread may report to a VST3 host; a restore elsewhere leaves the guards to the timer.
+void TarvoProcessor::tellHostRestoredValues()
+{
+    if (wrapperType != wrapperType_VST3 || ! juce::MessageManager::existsAndIsCurrentThread())
+        return;
+    hostEchoes.announce ([] (int, float) {});
+    for (auto* parameter : getParameters())
+        announceToHost (parameter->getParameterIndex(), parameter->getValue());
+}
+
+void TarvoProcessor::announceToHost (int index, float value)
+{
+    auto* parameter = getParameters()[index];
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (value);
+    parameter->endChangeGesture();
 }
 
 // The restore, once every value is in place.
@@ -64,10 +93,6 @@ void TarvoProcessor::announceRestoredValues()
     hostEchoes.announce ([this] (int index, float restored)
     {
         if (auto* parameter = getParameters()[index]; parameter != nullptr && tarvo::approxEqual (parameter->getValue(), restored))
-        {
-            parameter->beginChangeGesture();
-            parameter->setValueNotifyingHost (restored);
-            parameter->endChangeGesture();
-        }
+            announceToHost (index, restored);
     });
 }

@@ -14,6 +14,12 @@ public:
     virtual void hostStateCallBegins() = 0;
     virtual void hostStateCallEnds() = 0;
 
+    // Whether the parameter change now under way on the calling thread is a host's write, which the
+    // wrapper does not report back to the host (any thread, lock-free). Handed over once, when the
+    // wrapper is made, before any parameter changes.
+    using HostWriteQuery = bool (*)();
+    virtual void hostWritesFoundBy (HostWriteQuery) = 0;
+
 protected:
     ~HostStateCalls() = default;
 };

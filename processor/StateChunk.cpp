@@ -7,7 +7,6 @@
 #include "parameters/ParameterIds.h"
 #include "base/LogWriter.h"
 #include "base/OutsideText.h"
-#include "processor/RestoreOnThisThread.h"
 #include "processor/StateIds.h"
 #include "processor/StateMigration.h"
 #include "processor/StateValues.h"
@@ -245,7 +244,7 @@ bool TarvoProcessor::restoreState (const void* data, int sizeInBytes)
     ++restoresPending;
     const juce::ScopeGuard restoreEnds { [this] { --restoresPending; } };
     const juce::ScopedLock writers (parameterWritersLock);
-    const tarvo::RestoreOnThisThread restoring; // its writes are not the plug-in's own values
+    const tarvo::ThreadMark::Scope restoring (restoringThread); // its writes are not the plug-in's own values
 
     // A host program change still waiting for the message thread would undo what follows.
     presetManager.dropPendingProgram();

@@ -20,6 +20,7 @@
 #include "processor/SessionSettings.h"
 #include "processor/SilenceSleep.h"
 #include "processor/SlotTrees.h"
+#include "processor/ThreadMark.h"
 
 #include <atomic>
 #include <vector>
@@ -74,6 +75,7 @@ public:
     // The VST3 wrapper's whole state call (host's thread): no writer of the message thread runs inside it.
     void hostStateCallBegins() override;
     void hostStateCallEnds() override;
+    void hostWritesFoundBy (HostWriteQuery) override;
 
     bool isBusesLayoutSupported (const BusesLayout&) const override;
 
@@ -218,6 +220,7 @@ private:
     // step, so the restore waits for one step at most.
     std::atomic<int> restoresPending { 0 };
     bool restorePending() const { return restoresPending.load() > 0; }
+    tarvo::ThreadMark restoringThread; // the thread inside restoreState (one at a time: it holds parameterWritersLock)
 
     // The plug-in's own values a host may still send back after a restore (VST3 only: the CLAP
     // adapter drops its queued values on a load instead).
@@ -225,6 +228,9 @@ private:
     void noteHostValue (int index, float value);
     void armHostEchoGuards();
     void announceRestoredValues();
+    void announceToHost (int index, float value);
+    void tellHostRestoredValues();
+    std::atomic<HostWriteQuery> isHostWrite { nullptr };
 
     juce::ValueTree restoredState;
     juce::ValueTree initialDocument; // the parameter state's tree as built: the layout a new instance saves

@@ -138,6 +138,28 @@ bool hookLibrary (const dl_phdr_info& info)
     return ok;
 }
 
+bool isPluginLibrary (const dl_phdr_info& info)
+{
+    const std::string name = info.dlpi_name != nullptr ? info.dlpi_name : "";
+    return name.find ("TARVO-20") != std::string::npos;
+}
+
+// The dynamic linker gives a library loaded with dlopen its thread-local storage lazily: a
+// thread's first access allocates the thread's block, with the linker's own call to malloc, which
+// no import slot of the library shows. The blocks the calling thread has so far, over all plug-in
+// libraries.
+std::size_t threadLocalBlocksOfThisThread()
+{
+    std::size_t blocks = 0;
+    dl_iterate_phdr ([] (dl_phdr_info* info, std::size_t, void* data)
+                     {
+                         if (isPluginLibrary (*info) && info->dlpi_tls_modid != 0 && info->dlpi_tls_data != nullptr)
+                             ++*static_cast<std::size_t*> (data);
+                         return 0;
+                     },
+                     &blocks);
+    return blocks;
+}
 } // namespace
 
 namespace tarvo::test
@@ -154,8 +176,7 @@ bool countPluginAllocations()
     dl_iterate_phdr ([] (dl_phdr_info* info, std::size_t, void* data)
                      {
                          auto& r = *static_cast<Result*> (data);
-                         const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
-                         if (name.find ("TARVO-20") != std::string::npos)
+                         if (isPluginLibrary (*info))
                          {
                              ++r.libraries;
                              r.ok = hookLibrary (*info) && r.ok;
@@ -166,7 +187,8 @@ bool countPluginAllocations()
     return result.ok && result.libraries > 0;
 }
 
-AllocationCounter::AllocationCounter() : start (allocations) { ++countingDepth; }
+AllocationCounter::AllocationCounter() : start (allocations), startBlocks (threadLocalBlocksOfThisThread()) { ++countingDepth; }
 AllocationCounter::~AllocationCounter() { --countingDepth; }
-std::size_t AllocationCounter::count() const { return allocations - start; }
+// Each thread-local block that appeared meanwhile is one allocation of the dynamic linker's.
+std::size_t AllocationCounter::count() const { return allocations - start + (threadLocalBlocksOfThisThread() - startBlocks); }
 } // namespace tarvo::test

@@ -17,7 +17,12 @@ namespace
 ClapHost& owner (const clap_host_t* h) { return *static_cast<ClapHost*> (h->host_data); }
 
 const clap_host_params_t params {
-    [] (const clap_host_t* h, clap_param_rescan_flags) { ++owner (h).parameterRescans; },
+    [] (const clap_host_t* h, clap_param_rescan_flags flags)
+    {
+        ++owner (h).parameterRescans;
+        if ((flags & CLAP_PARAM_RESCAN_VALUES) != 0)
+            ++owner (h).valueRescans;
+    },
     [] (const clap_host_t*, clap_id, clap_param_clear_flags) {},
     [] (const clap_host_t* h) { owner (h).flushRequested = true; },
 };

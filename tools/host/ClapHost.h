@@ -23,6 +23,7 @@ public:
     std::atomic<bool> restartRequested { false };
     std::atomic<int> latencyChanges { 0 };
     std::atomic<int> parameterRescans { 0 };
+    std::atomic<int> valueRescans { 0 }; // rescans with CLAP_PARAM_RESCAN_VALUES
     std::atomic<int> stateMarkedDirty { 0 };
     std::atomic<int> guiResizeRequests { 0 };
     std::atomic<uint32_t> lastRequestedWidth { 0 }, lastRequestedHeight { 0 };

@@ -229,7 +229,8 @@ public:
         const auto it = cookies.find (numericParameterId (id));
         if (it == cookies.end())
             return false;
-        pending.addParameterValue (0, it->first, it->second, clapFromPlain (it->first, plainValue));
+        held[it->first] = clapFromPlain (it->first, plainValue);
+        pending.addParameterValue (0, it->first, it->second, held[it->first]);
         flushPending();
         return true;
     }
@@ -239,6 +240,13 @@ public:
         double value = 0.0;
         const auto clapId = numericParameterId (id);
         return params != nullptr && params->get_value (plugin, clapId, &value) ? plainFromClap (clapId, value) : 0.0f;
+    }
+
+    float heldValue (const juce::String& id) override
+    {
+        const auto clapId = numericParameterId (id);
+        const auto it = held.find (clapId);
+        return it != held.end() ? plainFromClap (clapId, it->second) : 0.0f;
     }
 
     juce::String parameterText (const juce::String& id) override
@@ -266,7 +274,9 @@ public:
     bool setState (const juce::MemoryBlock& block) override
     {
         ClapReadStream stream (block, maxReadBytes);
-        return state != nullptr && state->load (plugin, stream.stream());
+        const auto loaded = state != nullptr && state->load (plugin, stream.stream());
+        rereadValuesIfAsked(); // a host rereads at once, inside the plug-in's call to rescan
+        return loaded;
     }
 
     // CLAP 1.1 has no host programs: the plug-in's one program is its current state.
@@ -361,6 +371,7 @@ public:
         const auto it = cookies.find (numericParameterId (id));
         if (it == cookies.end())
             return false;
+        held[it->first] = value;
         pending.addParameterValue (0, it->first, it->second, value);
         flushPending();
         return true;
@@ -448,6 +459,23 @@ private:
             else if (publishesNormalised (info))
                 normalisedIds.insert (info.id);
         }
+        rereadValues();
+    }
+
+    void rereadValues()
+    {
+        for (const auto& entry : cookies)
+            if (double value = 0.0; params != nullptr && params->get_value (plugin, entry.first, &value))
+                held[entry.first] = value;
+    }
+
+    void rereadValuesIfAsked()
+    {
+        if (const auto rescans = host.valueRescans.load(); rescans != seenValueRescans)
+        {
+            seenValueRescans = rescans;
+            rereadValues();
+        }
     }
 
     void queueBypass (bool bypassed)
@@ -474,6 +502,7 @@ private:
             plugin->on_main_thread (plugin);
         if (! processing && host.flushRequested.exchange (false))
             flushPending();
+        rereadValuesIfAsked();
         if (host.restartRequested.exchange (false) && active)
             prepare (activeRate, activeBlockSize, activeOffline);
         if (const auto requests = host.guiResizeRequests.load(); requests != seenResizeRequests)
@@ -491,6 +520,8 @@ private:
             const auto id = parameterIdFor (e.id);
             if (id.isEmpty())
                 continue;
+            if (e.type == CLAP_EVENT_PARAM_VALUE)
+                held[e.id] = e.value;
             const auto kind = e.type == CLAP_EVENT_PARAM_VALUE         ? ParameterEdit::Kind::value
                               : e.type == CLAP_EVENT_PARAM_GESTURE_BEGIN ? ParameterEdit::Kind::beginGesture
                                                                          : ParameterEdit::Kind::endGesture;
@@ -514,6 +545,8 @@ private:
     int seenResizeRequests = 0;
 
     std::map<clap_id, void*> cookies; // every parameter the plug-in lists
+    std::map<clap_id, double> held;   // the host's own copy of each value, in CLAP's convention (see heldValue)
+    int seenValueRescans = 0;
     std::set<clap_id> normalisedIds;  // parameters whose CLAP values are normalised, not plain
     clap_id bypassId = CLAP_INVALID_ID;
     clap_id selectedConfig = CLAP_INVALID_ID;

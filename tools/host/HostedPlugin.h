@@ -8,6 +8,11 @@
 #include <memory>
 #include <vector>
 
+namespace Steinberg::Vst
+{
+class IComponent;
+}
+
 // A built TARVO-20 binary (VST3 or CLAP) loaded the way a host loads it. The offline renderer, the
 // black-box tests and the benchmarks all drive the plug-ins through this one interface.
 namespace tarvo::host
@@ -71,6 +76,11 @@ public:
     // Plain values (dB, us, choice index, 0/1 for switches). False for an unknown id.
     virtual bool setParameter (const juce::String& id, float plainValue) = 0;
     virtual float getParameter (const juce::String& id) = 0; // plain, as above
+    // The value the host holds for the parameter (plain), as a host that keeps its own copy and
+    // renews it only from its own writes, the values the plug-in reports to it, and the re-reads the
+    // plug-in asks for (VST3: restartComponent with kParamValuesChanged; CLAP: a rescan with
+    // CLAP_PARAM_RESCAN_VALUES).
+    virtual float heldValue (const juce::String& id) = 0;
     virtual juce::String parameterText (const juce::String& id) = 0;
     // The plug-in's own edits reported since the last call, oldest first (host-made changes excluded).
     virtual std::vector<ParameterEdit> takeParameterEdits() = 0;
@@ -101,6 +111,9 @@ public:
 
     // Gives the plug-in's message thread (and ours) time to run deferred work.
     virtual void pumpMessages (int milliseconds) = 0;
+
+    // VST3: the hosted component, for a host of the test's own that talks to it directly; else null.
+    virtual Steinberg::Vst::IComponent* vst3Component() { return nullptr; }
 };
 
 std::unique_ptr<HostedPlugin> loadVst3 (const juce::File& bundle, juce::String& error);

@@ -153,7 +153,7 @@ class View final : public Vst3EmbeddedView
 {
 public:
     View (Vst::IEditController* c, Vst::IConnectionPoint* componentPoint, std::function<void (int, int)> resizeRequest)
-        : controller (c), connectedTo (componentPoint),
+        : editController (c), connectedTo (componentPoint),
           frame ([this, r = std::move (resizeRequest)] (IPlugView* v, ViewRect& rect)
                  {
                      ++resizeRequests;
@@ -176,8 +176,8 @@ public:
             point->disconnect (connectedTo);
             point->release();
         }
-        controller->terminate();
-        controller->release();
+        editController->terminate();
+        editController->release();
     }
 
     bool attach (juce::uint64 xWindow)
@@ -190,7 +190,7 @@ public:
             if (! connected)
                 return false;
         }
-        view = controller->createView (Vst::ViewType::kEditor);
+        view = editController->createView (Vst::ViewType::kEditor);
         if (view == nullptr || view->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID) != kResultTrue)
             return false;
         view->setFrame (&frame);
@@ -213,17 +213,19 @@ public:
             view->onSize (&r);
     }
 
+    Vst::IEditController& controller() override { return *editController; }
+
     int resizeRequests = 0;
 
 private:
     Vst::IConnectionPoint* controllerPoint()
     {
         Vst::IConnectionPoint* point = nullptr;
-        controller->queryInterface (Vst::IConnectionPoint::iid, (void**) &point);
+        editController->queryInterface (Vst::IConnectionPoint::iid, (void**) &point);
         return point;
     }
 
-    Vst::IEditController* controller;
+    Vst::IEditController* editController;
     Vst::IConnectionPoint* connectedTo;
     Frame frame;
     IPlugView* view = nullptr;

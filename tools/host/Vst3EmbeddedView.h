@@ -8,6 +8,7 @@
 namespace Steinberg::Vst
 {
 class IComponent;
+class IEditController;
 }
 
 namespace tarvo::host
@@ -29,5 +30,7 @@ public:
 
     virtual juce::Rectangle<int> size() = 0; // IPlugView::getSize
     virtual void resize (int width, int height) = 0; // a host resize: checkSizeConstraint, then onSize
+    // The view's edit controller, connected to the component, for the host's own parameter calls.
+    virtual Steinberg::Vst::IEditController& controller() = 0;
 };
 } // namespace tarvo::host

@@ -162,6 +162,9 @@ public:
         return p != nullptr ? plainFromNormalised (id, p->getValue()) : 0.0f;
     }
 
+    // JUCE's hosted parameter is such a copy: getParameter reads it too.
+    float heldValue (const juce::String& id) override { return getParameter (id); }
+
     juce::String parameterText (const juce::String& id) override
     {
         auto* p = find (id);
@@ -258,8 +261,7 @@ public:
             editor->setBoundsConstrained ({ editor->getX(), editor->getY(), width, height });
     }
 
-private:
-    Steinberg::Vst::IComponent* vst3Component()
+    Steinberg::Vst::IComponent* vst3Component() override
     {
         struct ComponentOf final : juce::ExtensionsVisitor
         {
@@ -269,6 +271,8 @@ private:
         instance->getExtensions (visitor);
         return visitor.component;
     }
+
+private:
 
     // Changes the host makes itself are not the plug-in's edits. JUCE's VST3 host reports the
     // plug-in's edits on the plug-in's own message thread, so the host's thread tells them apart.
