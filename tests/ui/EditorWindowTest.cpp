@@ -302,8 +302,7 @@ TEST_F (EditorWindow, TooltipsAndFirstRunDecision)
     tarvo::settings::setValue ("quickStartAtStartup", true);
     const auto editor = openEditor();
     tarvo::test::ui::DesktopWindow window (*editor);
-    for (int i = 0; i < 40 && editor->getContent().quickGuideRequests() == 0; ++i)
-        pumpMessages (50);
+    tarvo::test::waitFor ([&] { return editor->getContent().quickGuideRequests() > 0; }, [] { pumpMessages (50); });
     EXPECT_GE (editor->getContent().quickGuideRequests(), 1);
     tarvo::settings::setValue ("quickStartAtStartup", false);
 }
