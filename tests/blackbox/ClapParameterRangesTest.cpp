@@ -71,7 +71,6 @@ TEST_F (ClapParameterRanges, DownwardParametersCarryTheKnobPositionIntoTheState)
             ASSERT_TRUE (vst3->setParameter (id, plain));
             EXPECT_EQ (clap->parameterText (id), vst3->parameterText (id));
 
-            clap->pumpMessages (50); // the processor keeps its state tree on the message thread
             const auto state = clap->getState();
             const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
             ASSERT_NE (xml, nullptr);
