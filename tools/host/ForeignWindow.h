@@ -47,7 +47,7 @@ public:
     void type (const std::string& text);
     void pressKey (const char* keyName, bool withControl = false);
     // The plug-in window's pixels as the X server shows them (0xRRGGBB, row by row) and its size;
-    // empty when there is none.
+    // empty when there is none or it is not viewable.
     std::vector<std::uint32_t> capturePluginWindow (Box& size);
     // The window the X server gives the keyboard focus to, 0 for none or PointerRoot.
     std::uint64_t focusWindow();
