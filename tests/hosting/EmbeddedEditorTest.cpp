@@ -98,6 +98,8 @@ protected:
 
     void TearDown() override
     {
+        if (plugin != nullptr)
+            plugin->closeEditor(); // before its host window goes, also after a failed assertion
         if (dpiSet && window != nullptr)
             tarvo::host::ForeignWindow::setXftDpi (window->display(), 0); // the server is shared
     }
@@ -281,12 +283,17 @@ TEST_P (EmbeddedEditor, TypedKeysReachTheTypeInField)
     window->pressKey ("Escape");
 
     typeSevenIntoTheInputKnob (1);
-    // The X server keeps the order of the input: the Escape was handled before the 7 was committed.
+    // The X server keeps the order of the input: the Escape was handled before the 7 was committed,
+    // and the host hears of the edits in the order they were made (a CLAP host with its next flush).
     std::vector<float> typedValues;
-    for (const auto& edit : plugin->takeParameterEdits())
-        if (edit.id == "input" && edit.kind == tarvo::host::ParameterEdit::Kind::value)
-            typedValues.push_back (edit.plainValue);
-    ASSERT_FALSE (typedValues.empty()) << "the host hears of the typed value";
+    const auto sevenHeard = [&] { return ! typedValues.empty() && std::abs (typedValues.back() - 7.0f) < 0.01f; };
+    EXPECT_TRUE (pumpUntil ([&]
+    {
+        for (const auto& edit : plugin->takeParameterEdits())
+            if (edit.id == "input" && edit.kind == tarvo::host::ParameterEdit::Kind::value)
+                typedValues.push_back (edit.plainValue);
+        return sevenHeard();
+    })) << "the host hears of the typed value";
     for (const auto value : typedValues)
         EXPECT_TRUE (std::abs (value - 7.0f) < 0.01f || std::abs (value - before) < 0.01f)
             << value << ": Escape cancels the type-in";

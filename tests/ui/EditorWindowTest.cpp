@@ -171,6 +171,8 @@ TEST_F (EditorWindow, RackFollowsDualUnitLinkAndStereoSide)
         tarvo::test::waitFor ([&]
         {
             auto* second = content.unit2Faceplate();
+            if (value < 0.5f)
+                return second == nullptr; // Off removes unit 2
             return second != nullptr && second->getDualUnitMode() == (int) value;
         }, [] { pumpMessages (20); });
     };
