@@ -296,6 +296,12 @@ int PresetManager::currentProgram() const
     return index >= 0 && index < numFactoryPresets() ? index + 1 : 0;
 }
 
+int PresetManager::requestedProgram() const
+{
+    const auto pending = pendingProgram.load();
+    return pending >= 0 ? pending : currentProgram();
+}
+
 juce::String PresetManager::programName (int program) const
 {
     if (program == 0)

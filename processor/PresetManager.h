@@ -58,6 +58,10 @@ public:
     // programs. The host may call these from any thread.
     int numPrograms() const;
     int currentProgram() const;
+    // The program the host chose last: the one still waiting for the message thread, else the
+    // current one. A host compares its next choice with this one, so that going back to the
+    // current program while another waits is not taken for no change.
+    int requestedProgram() const;
     juce::String programName (int program) const;
     // The load itself runs on the message thread, or at the latest when the host next asks for the
     // state (applyPendingProgram). Calls that arrive before the message thread runs collapse: only

@@ -63,7 +63,7 @@ public:
 
     // Host programs: the preset manager's (PresetManager.h).
     int getNumPrograms() override { return presetManager.numPrograms(); }
-    int getCurrentProgram() override { return presetManager.currentProgram(); }
+    int getCurrentProgram() override { return presetManager.requestedProgram(); }
     void setCurrentProgram (int program) override { presetManager.selectProgram (program); }
     const juce::String getProgramName (int program) override { return presetManager.programName (program); }
     void changeProgramName (int, const juce::String&) override {}

@@ -55,7 +55,6 @@ double measuredDelay (const juce::AudioBuffer<float>& x, const juce::AudioBuffer
     return peak + 0.5 * (a - d) / (a - 2.0 * b + d);
 }
 
-constexpr int maxSlicesForTheReport = 1000; // 10 s of 10 ms slices: a bound for a plug-in that never reports
 
 class Latency : public testing::TestWithParam<std::tuple<Format, int>> {};
 
@@ -83,8 +82,8 @@ TEST_P (Latency, ReportedLatencyIsTheDelayOfTheOutput)
                 // own message thread, after the host has activated it, and that thread may be slow
                 // to get there on a loaded machine: the host waits for the report, not for a time.
                 const auto delay = measuredDelay (input, output);
-                for (int slice = 0; slice < maxSlicesForTheReport && std::abs (plugin->latencySamples() - delay) > 0.5; ++slice)
-                    plugin->pumpMessages (10);
+                waitFor ([&] { return std::abs (plugin->latencySamples() - delay) <= 0.5; },
+                         [&] { plugin->pumpMessages (10); });
                 reported[offline ? 1 : 0] = plugin->latencySamples();
                 EXPECT_NEAR (delay, reported[offline ? 1 : 0], 0.5);
                 if (catchMs > 0.0f)

@@ -71,7 +71,6 @@ TEST_F (ClapParameterRanges, DownwardParametersCarryTheKnobPositionIntoTheState)
             ASSERT_TRUE (vst3->setParameter (id, plain));
             EXPECT_EQ (clap->parameterText (id), vst3->parameterText (id));
 
-            clap->pumpMessages (50); // the processor keeps its state tree on the message thread
             const auto state = clap->getState();
             const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
             ASSERT_NE (xml, nullptr);
@@ -91,13 +90,13 @@ TEST_F (ClapParameterRanges, ThePluginsOwnChangesUseTheSameConvention)
     ASSERT_TRUE (clap->setParameter ("dualUnit", 1.0f));
 
     std::vector<host::ParameterEdit> attack2Values;
-    for (int turn = 0; turn < 250 && attack2Values.empty(); ++turn) // however slowly the timer comes
+    waitFor ([&] { return ! attack2Values.empty(); }, [&] // however slowly the timer comes
     {
         clap->pumpMessages (20);
         for (const auto& edit : clap->takeParameterEdits())
             if (edit.id == "attack2" && edit.kind == host::ParameterEdit::Kind::value)
                 attack2Values.push_back (edit);
-    }
+    });
     ASSERT_FALSE (attack2Values.empty());
     EXPECT_NEAR (attack2Values.back().plainValue, host::plainFromNormalised ("attack2", 0.5f), 1.0e-3f);
     EXPECT_NEAR (clap->clapValue ("attack2"), 0.5, 1.0e-6);

@@ -127,8 +127,7 @@ TEST (ClapStateAfterHostEdits, TheHostHearsNoOwnValueFromBeforeALoad)
 
     // The plug-in splits the sides on its own message thread; the host does not flush meanwhile.
     ASSERT_TRUE (plugin->setParameter ("stereoEdit", 0.0f));
-    for (int wait = 0; wait < 1000 && plugin->getParameter ("stereoSplit") < 0.5f; ++wait)
-        juce::Thread::sleep (10);
+    waitFor ([&] { return plugin->getParameter ("stereoSplit") >= 0.5f; }, [] { juce::Thread::sleep (10); });
     ASSERT_FLOAT_EQ (plugin->getParameter ("sideInput"), 12.0f);
     plugin->takeParameterEdits();
 

@@ -33,7 +33,10 @@ TEST_P (StateRoundTrip, ANewInstanceTakesBackEveryValue)
     };
     for (const auto& [id, value] : moves)
         ASSERT_TRUE (plugin->setParameter (id, value)) << id;
-    plugin->pumpMessages (50);
+    // Unit Link released gives unit 2 a copy of unit 1 on the plug-in's next timer tick; the save
+    // and the values read back must both come after it.
+    ASSERT_TRUE (waitFor ([&] { return std::abs (plugin->getParameter ("input2") - 10.5f) < 1.0e-3f; },
+                          [&] { plugin->pumpMessages (5); }));
 
     const auto saved = plugin->getState();
     ASSERT_GT (saved.getSize(), 0u);
@@ -43,7 +46,7 @@ TEST_P (StateRoundTrip, ANewInstanceTakesBackEveryValue)
     ASSERT_NE (reopened, nullptr);
     EXPECT_NE (allTexts (*reopened), texts) << "a fresh instance starts elsewhere";
     ASSERT_TRUE (reopened->setState (saved));
-    reopened->pumpMessages (50);
+    reopened->pumpMessages (50); // a restore is complete on return: this only lets stray changes show
     EXPECT_EQ (allTexts (*reopened), texts);
     EXPECT_TRUE (lastLogMessage().startsWith ("state: restored (")) << lastLogMessage();
     EXPECT_TRUE (lastLogMessage().endsWith (" bytes, state version 3)")) << lastLogMessage();

@@ -4,6 +4,7 @@
 // X server (XTest), and the results read back from the plug-in.
 #include "editor/TarvoEditor.h"
 #include "base/SettingsStore.h"
+#include "ui/Palette.h"
 #include "tests/support/EventWait.h"
 #include "tools/host/ForeignWindow.h"
 #include "tools/host/HostedPlugin.h"
@@ -59,6 +60,14 @@ bool litRow (std::uint32_t row, std::uint32_t unlitRow)
     constexpr std::uint32_t darkest = 0x90; // every channel of the glass, lit or not, stays below
     return lighter (row, unlitRow) && ((row >> 16) & 0xff) < darkest && ((row >> 8) & 0xff) < darkest && (row & 0xff) < darkest;
 }
+
+// A value type-in opens with its value selected; the selection shows at full strength only while
+// the field has the keyboard focus (at half strength without it). Its colour: the amber light at
+// the selection's alpha of 0x73 over the field's ground.
+const auto focusedSelection = tarvo::ui::colours::plate::bottom.overlaidWith (
+    tarvo::ui::colours::amber::light.withAlpha ((juce::uint8) 0x73));
+constexpr int selectionTolerance = 6;     // per channel, for the renderer's rounding
+constexpr int selectedPixelsAtScale1 = 30; // the selected digits cover about 100 pixels
 
 // The pixels that differ between two pictures of the same size.
 int changedPixels (const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
@@ -118,6 +127,8 @@ protected:
 
     void TearDown() override
     {
+        if (plugin != nullptr)
+            plugin->closeEditor(); // before its host window goes, also after a failed assertion
         if (dpiSet && window != nullptr)
             tarvo::host::ForeignWindow::setXftDpi (window->display(), 0); // the server is shared
     }
@@ -149,8 +160,7 @@ protected:
                 firstEnlargingRequest = std::chrono::steady_clock::now();
             window->resize (w, h);
         });
-        pump (300);
-        return ok;
+        return ok && pumpUntil ([this] { return showsAnEditor (*window); });
     }
 
     void pump (int ms)
@@ -227,14 +237,33 @@ protected:
         });
     }
 
-    // Ctrl+click on the INPUT knob of an editor at the given scale opens its type-in; "7" and Return
-    // set the input to 7 dB.
-    void typeSevenIntoTheInputKnob (int scale)
+    // The pixels of the window in the colour of a focused field's selection.
+    int focusedSelectionPixels()
+    {
+        tarvo::host::ForeignWindow::Box box;
+        const auto pixels = window->capturePluginWindow (box);
+        const auto near = [] (std::uint32_t pixel, juce::uint8 expected, int shift)
+        { return std::abs ((int) ((pixel >> shift) & 0xff) - (int) expected) <= selectionTolerance; };
+        return (int) std::count_if (pixels.begin(), pixels.end(), [&] (std::uint32_t p)
+        {
+            return near (p, focusedSelection.getRed(), 16) && near (p, focusedSelection.getGreen(), 8)
+                   && near (p, focusedSelection.getBlue(), 0);
+        });
+    }
+
+    // Ctrl+click on the INPUT knob of an editor at the given scale opens its type-in; true once the
+    // field shows with the keyboard focus, so that keys typed from then on reach it.
+    bool openInputTypeIn (int scale)
     {
         window->click (scale * inputKnobX, scale * inputKnobY, true);
-        pump (1000);
+        return pumpUntil ([&] { return focusedSelectionPixels() >= selectedPixelsAtScale1 * scale * scale; });
+    }
+
+    // "7" and Return in the INPUT knob's type-in set the input to 7 dB.
+    void typeSevenIntoTheInputKnob (int scale)
+    {
+        ASSERT_TRUE (openInputTypeIn (scale)) << "the type-in field opens with the keyboard focus";
         window->type ("7");
-        pump (300);
         window->pressKey ("Return");
         pumpUntil ([&] { return std::abs (plugin->getParameter ("input") - 7.0f) < 0.01f; });
         EXPECT_NEAR (plugin->getParameter ("input"), 7.0f, 0.01f) << plugin->parameterText ("input");
@@ -328,14 +357,25 @@ TEST_P (EmbeddedEditor, TypedKeysReachTheTypeInField)
     ASSERT_TRUE (embed());
     const auto before = plugin->getParameter ("input");
 
-    window->click (inputKnobX, inputKnobY, true);
-    pump (200);
-    window->type ("7");
+    ASSERT_TRUE (openInputTypeIn (1)) << "the type-in field opens with the keyboard focus";
+    window->type ("3");
     window->pressKey ("Escape");
-    pump (200);
-    EXPECT_FLOAT_EQ (plugin->getParameter ("input"), before) << "Escape cancels the type-in";
 
     typeSevenIntoTheInputKnob (1);
+    // The X server keeps the order of the input: the Escape was handled before the 7 was committed,
+    // and the host hears of the edits in the order they were made (a CLAP host with its next flush).
+    std::vector<float> typedValues;
+    const auto sevenHeard = [&] { return ! typedValues.empty() && std::abs (typedValues.back() - 7.0f) < 0.01f; };
+    EXPECT_TRUE (pumpUntil ([&]
+    {
+        for (const auto& edit : plugin->takeParameterEdits())
+            if (edit.id == "input" && edit.kind == tarvo::host::ParameterEdit::Kind::value)
+                typedValues.push_back (edit.plainValue);
+        return sevenHeard();
+    })) << "the host hears of the typed value";
+    for (const auto value : typedValues)
+        EXPECT_TRUE (std::abs (value - 7.0f) < 0.01f || std::abs (value - before) < 0.01f)
+            << value << ": Escape cancels the type-in";
     plugin->closeEditor();
 }
 

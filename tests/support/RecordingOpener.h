@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/EventWait.h"
+
 #include <JuceHeader.h>
 
 #include <cstdlib>
@@ -26,11 +28,10 @@ public:
 
     ~RecordingOpener() { setenv ("PATH", previousPath.toRawUTF8(), 1); }
 
-    // The opener runs detached; wait for its record (generously: CI machines are slow).
+    // The opener runs detached; wait for its record.
     juce::StringArray waitForArguments() const
     {
-        for (int i = 0; i < 2000 && ! record.existsAsFile(); ++i)
-            juce::Thread::sleep (10);
+        waitFor ([this] { return record.existsAsFile(); }, [] { juce::Thread::sleep (10); });
         juce::StringArray lines;
         record.readLines (lines);
         lines.removeEmptyStrings (false);

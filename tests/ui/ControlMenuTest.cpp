@@ -5,6 +5,7 @@
 #include "editor/EditorContent.h"
 #include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/StateChunks.h"
 #include "tests/support/ui/UiTestSupport.h"
@@ -338,8 +339,7 @@ TEST_F (ControlMenu, LearnMapsAControllerAndClearForgetsIt)
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::controllerEvent (1, controller, 100), 0);
     processor.processBlock (block, midi);
-    for (int i = 0; i < 100 && overlay.isAnimating(); ++i)
-        pumpMessages (20);
+    tarvo::test::waitFor ([&] { return ! overlay.isAnimating(); }, [] { pumpMessages (20); });
 
     EXPECT_EQ (processor.findMidiCc ("input"), controller);
     EXPECT_TRUE (processor.getMidiLearnParameterId().isEmpty());

@@ -172,6 +172,8 @@ TEST_F (EditorWindow, RackFollowsDualUnitLinkAndStereoSide)
         tarvo::test::waitFor ([&]
         {
             auto* second = content.unit2Faceplate();
+            if (value < 0.5f)
+                return second == nullptr; // Off removes unit 2
             return second != nullptr && second->getDualUnitMode() == (int) value;
         }, [] { pumpMessages (20); });
     };
@@ -323,8 +325,7 @@ TEST_F (EditorWindow, TooltipsAndFirstRunDecision)
     tarvo::settings::setValue ("quickStartAtStartup", true);
     const auto editor = openEditor();
     tarvo::test::ui::DesktopWindow window (*editor);
-    for (int i = 0; i < 40 && editor->getContent().quickGuideRequests() == 0; ++i)
-        pumpMessages (50);
+    tarvo::test::waitFor ([&] { return editor->getContent().quickGuideRequests() > 0; }, [] { pumpMessages (50); });
     EXPECT_GE (editor->getContent().quickGuideRequests(), 1);
     tarvo::settings::setValue ("quickStartAtStartup", false);
 }

@@ -3,6 +3,7 @@
 // A knob and the shared value bubble bound to a real processor's parameters, on a real (Xvfb)
 // desktop window: the events go through the window peer as the system would send them.
 #include "processor/TarvoProcessor.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/ui/UiTestSupport.h"
 #include "ui/Knob.h"
 #include "ui/ValueBubble.h"
@@ -65,8 +66,7 @@ protected:
     // the machine is.
     void waitForFullBubble()
     {
-        for (int i = 0; i < 500 && bubble.getFadeLevel() < 1.0f; ++i)
-            pumpMessages (10);
+        tarvo::test::waitFor ([this] { return bubble.getFadeLevel() >= 1.0f; }, [] { pumpMessages (10); });
     }
 
     const juce::ModifierKeys shift { juce::ModifierKeys::shiftModifier };

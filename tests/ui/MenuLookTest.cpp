@@ -1,5 +1,6 @@
 // The popup-menu look: row sizes from the menu font, row backgrounds and text colours in every
 // state, the background panel, tooltip rows and the click catcher.
+#include "tests/support/EventWait.h"
 #include "tests/support/ui/UiTestSupport.h"
 #include "ui/Dismisser.h"
 #include "ui/Fonts.h"
@@ -261,8 +262,7 @@ namespace
 {
 void pumpUntil (const std::function<bool()>& done)
 {
-    for (int i = 0; i < 100 && ! done(); ++i)
-        test::ui::pumpMessages (20);
+    test::waitFor (done, [] { test::ui::pumpMessages (20); });
 }
 
 std::vector<ui::TipRow*> tipRowsIn (juce::Component& parent)

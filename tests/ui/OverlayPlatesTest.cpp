@@ -4,6 +4,7 @@
 #include "editor/NoticePlate.h"
 #include "editor/UpdatePlate.h"
 #include "editor/AboutInformation.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/RecordingOpener.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/ui/UiTestSupport.h"
@@ -63,8 +64,7 @@ public:
     {
         if (plate != nullptr && plate->isVisible())
             return testing::AssertionFailure() << "still visible";
-        for (int i = 0; i < 20 && plate != nullptr; ++i)
-            pumpMessages (10);
+        tarvo::test::waitFor ([&] { return plate == nullptr; }, [] { pumpMessages (10); });
         if (plate != nullptr)
             return testing::AssertionFailure() << "hidden but never deleted";
         if (parent.getNumChildComponents() != 0)

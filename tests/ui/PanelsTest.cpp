@@ -4,6 +4,7 @@
 #include "editor/AdvancedDrawer.h"
 #include "editor/Strip.h"
 #include "processor/TarvoProcessor.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/ui/UiTestSupport.h"
 #include "ui/ValueBubble.h"
 
@@ -71,8 +72,7 @@ juce::Component* controlFor (editor::Panel& panel, const char* id)
 
 void waitFor (const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 100 && ! condition(); ++i)
-        pumpMessages (50);
+    tarvo::test::waitFor (condition, [] { pumpMessages (50); });
 }
 
 // Dual Unit leaving Off releases UNIT LINK on the processor's next timer tick: wait for it, so that

@@ -4,6 +4,7 @@
 #include "editor/EditorContent.h"
 #include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/ui/UiTestSupport.h"
 
@@ -53,8 +54,7 @@ protected:
     {
         if (isOpen())
             return testing::AssertionFailure() << "still open";
-        for (int i = 0; i < 20 && guide != nullptr; ++i)
-            pumpMessages (10);
+        tarvo::test::waitFor ([this] { return guide == nullptr; }, [] { pumpMessages (10); });
         return guide == nullptr ? testing::AssertionSuccess() : testing::AssertionFailure() << "never deleted";
     }
 

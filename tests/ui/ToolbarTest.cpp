@@ -12,6 +12,7 @@
 #include "base/LogWriter.h"
 #include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/RecordingOpener.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/UnreadablePresets.h"
@@ -353,8 +354,8 @@ TEST_F (ToolbarTest, MenuKeyOpensTheMenu)
     ASSERT_EQ (desktop.getNumComponents(), windows + 1);
     EXPECT_EQ (desktop.getComponent (windows)->getName(), "menu");
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-    for (int i = 0; i < 100 && desktop.getNumComponents() != windows; ++i)
-        pumpMessages (20); // the closed menu window is deleted from a posted message
+    // The closed menu window is deleted from a posted message.
+    tarvo::test::waitFor ([&] { return desktop.getNumComponents() == windows; }, [] { pumpMessages (20); });
     EXPECT_EQ (desktop.getNumComponents(), windows);
 }
 

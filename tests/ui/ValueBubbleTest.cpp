@@ -1,5 +1,6 @@
 // The shared value bubble: what it shows, where it sits, how it paints, and values typed into it
 // with real key events after a Ctrl+click on a knob.
+#include "tests/support/EventWait.h"
 #include "tests/ui/KnobRig.h"
 
 #include "ui/Fonts.h"
@@ -64,8 +65,8 @@ TEST_F (ValueBubble, FadesOutAfterATouchAndComesBackWithTheNext)
     bind ("input");
     wheel (1.0f);
     EXPECT_TRUE (bubble.isVisible());
-    for (int i = 0; i < 500 && bubble.isVisible(); ++i) // held 700 ms, then six fade ticks
-        pumpMessages (10);
+    // Held 700 ms, then six fade ticks.
+    tarvo::test::waitFor ([&] { return ! bubble.isVisible(); }, [] { pumpMessages (10); });
     EXPECT_FALSE (bubble.isVisible());
     EXPECT_EQ (bubble.getFadeLevel(), 0.0f);
 

@@ -1,5 +1,6 @@
 #include "base/LogWriter.h"
 #include "processor/OutputCeiling.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/Unit412.h"
@@ -484,8 +485,8 @@ TEST (LatencyReporting, TheProcessorsTimerReportsIt)
     processSilence (p, 1, 256);
     const auto latency = Access::engine (p).latencySamples;
     ASSERT_NE (p.getLatencySamples(), latency);
-    for (int wait = 0; wait < 500 && p.getLatencySamples() != latency; ++wait) // ten seconds at most
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    tarvo::test::waitFor ([&] { return p.getLatencySamples() == latency; },
+                          [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); });
     EXPECT_EQ (p.getLatencySamples(), latency);
 }
 

@@ -71,4 +71,22 @@ TEST_F (HostPrograms, ChangesFromOtherThreadsAreLoadedOnTheMessageThreadLastOneW
     EXPECT_EQ (processor.presets().getCurrentPreset().index, 19);
     EXPECT_EQ (processor.presets().pendingProgram.load(), -1);
 }
+// JUCE's VST3 wrapper passes a host's program change on only when it differs from
+// getCurrentProgram(). Going back to the loaded program while another still waits for the message
+// thread must reach the processor, or the waiting one loads in its place.
+TEST_F (HostPrograms, GoingBackBeforeTheMessageThreadLoadsIsNotLost)
+{
+    processor.setCurrentProgram (10);
+    std::thread host ([this]
+    {
+        for (const auto program : { 20, 10 })
+            if (program != processor.getCurrentProgram())
+                processor.setCurrentProgram (program);
+    });
+    host.join();
+
+    ASSERT_TRUE (drainPostedMessages());
+    EXPECT_EQ (processor.getCurrentProgram(), 10);
+    EXPECT_EQ (processor.presets().getCurrentPreset().index, 9);
+}
 } // namespace tarvo::test

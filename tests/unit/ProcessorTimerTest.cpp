@@ -1,5 +1,6 @@
 // The processor's 33 ms timer runs only while it has work, and whoever makes the work (the audio
 // thread, a host's thread, the message thread) wakes it without the timer running.
+#include "tests/support/EventWait.h"
 #include "tests/support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,10 @@ namespace
 {
 using Access = TarvoProcessorTestAccess;
 
-// Runs the message loop until the condition holds, two seconds at most.
+// Runs the message loop until the condition holds.
 bool pumpUntil (const std::function<bool()>& condition)
 {
-    for (int wait = 0; wait < 100 && ! condition(); ++wait)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    return condition();
+    return tarvo::test::waitFor (condition, [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); });
 }
 
 float plain (TarvoProcessor& p, const char* id)

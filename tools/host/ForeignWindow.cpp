@@ -228,8 +228,13 @@ std::vector<std::uint32_t> ForeignWindow::capturePluginWindow (Box& box)
     box = pluginWindowSize();
     std::vector<std::uint32_t> pixels;
     const auto child = pluginWindow();
-    if (child == 0 || box.isEmpty())
+    XWindowAttributes a {};
+    // The server refuses the pixels of a window that is not viewable (yet): none to read.
+    if (child == 0 || box.isEmpty() || ! XGetWindowAttributes (dpy, xw (child), &a) || a.map_state != IsViewable)
+    {
+        box = {};
         return pixels;
+    }
     sync();
     auto* image = XGetImage (dpy, xw (child), 0, 0, (unsigned) box.width, (unsigned) box.height, AllPlanes, ZPixmap);
     if (image == nullptr)

@@ -58,7 +58,7 @@ public:
     void type (const std::string& text);
     void pressKey (const char* keyName, bool withControl = false);
     // The plug-in window's pixels as the X server shows them (0xRRGGBB, row by row) and its size;
-    // empty when there is none.
+    // empty when there is none or it is not viewable.
     std::vector<std::uint32_t> capturePluginWindow (Box& size);
     // One pixel of the screen as the X server shows it there (0xRRGGBB), at a point of our window
     // (physical pixels, possibly outside it: over a menu window of the plug-in's own, say).

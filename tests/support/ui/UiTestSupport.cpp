@@ -1,5 +1,7 @@
 #include "tests/support/ui/UiTestSupport.h"
 
+#include "tests/support/EventWait.h"
+
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 #include <cstdlib>
@@ -70,14 +72,20 @@ DesktopWindow::DesktopWindow (juce::Component& component, juce::Point<int> topLe
     shown.addToDesktop (0); // a plain top-level window, as a host gives an editor
     shown.setVisible (true);
     shown.toFront (true);
-    for (int i = 0; i < 40 && ! shown.isShowing(); ++i)
+    // The window's keyboard focus comes from the X server once it has mapped the window (a request
+    // made before that is refused, so it is made again until granted); once its event is handled,
+    // JUCE has given the focus to the window's component. Handled later, it would take the focus
+    // from a text field opened meanwhile. The server sends the focus event before its answer to
+    // isFocused, so that event is in Xlib's queue by then and is handed over right after.
+    const auto focused = waitFor ([this] { return shown.isShowing() && peer().isFocused(); }, [this]
+    {
         pumpMessages (10);
-    // The window's keyboard focus comes from the X server; once its event is handled, JUCE has
-    // given the focus to the window's component. Handled later, it would take the focus from a
-    // text field opened meanwhile.
-    for (int i = 0; i < 200 && ! peer().isFocused(); ++i)
-        pumpMessages (10);
-    pumpMessages (20);
+        if (shown.isShowing() && ! peer().isFocused())
+            peer().grabFocus();
+    });
+    deliverQueuedWindowEvents();
+    if (! focused)
+        ADD_FAILURE() << "the test window never got the keyboard focus";
 }
 
 DesktopWindow::~DesktopWindow()
