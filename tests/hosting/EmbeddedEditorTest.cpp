@@ -755,4 +755,30 @@ TEST_P (EmbeddedEditor, MenuDismissedByAClickOutsideLeavesNoPicture)
     plugin->closeEditor();
 }
 
+// A menu too tall for a one-unit editor opens as a window of its own over the editor; a click on
+// the host's own area beside the editor (a window of another program) closes it. The editor paints
+// what the menu covered at once, with no further event of its own (the pointer stays outside).
+TEST_P (EmbeddedEditor, MenuWindowClosedByAClickOnTheHostLeavesNoPicture)
+{
+    ASSERT_TRUE (embed());
+    constexpr int hostAreaHeight = 300; // the host's own area below the editor
+    window->resize (900, 405 + hostAreaHeight);
+    ASSERT_TRUE (pumpUntil ([&] { return showsAnEditor (*window); }));
+    pump (300);
+    tarvo::host::ForeignWindow::Box box;
+    const auto before = window->capturePluginWindow (box);
+
+    ASSERT_FALSE (openMainMenu (1).isEmpty()) << "the menu opens as a window";
+    ASSERT_TRUE (pumpUntil ([&] { return changedPixels (before, window->capturePluginWindow (box)) > 50000; }))
+        << "the menu lies over the editor";
+    pump (menuDelayMs);
+
+    window->click (450, 405 + hostAreaHeight / 2);
+    ASSERT_TRUE (pumpUntil ([&] { return window->otherShownWindows().empty(); })) << "the menu closes";
+    auto after = before;
+    EXPECT_TRUE (pumpUntil ([&] { after = window->capturePluginWindow (box); return changedPixels (before, after) < 2000; }))
+        << changedPixels (before, after) << " pixels still differ";
+    plugin->closeEditor();
+}
+
 INSTANTIATE_TEST_SUITE_P (BothFormats, EmbeddedEditor, testing::Values ("VST3", "CLAP"));

@@ -150,15 +150,16 @@ void ForeignWindow::movePointer (int x, int y)
     pause (inputSettleMs);
 }
 
-void ForeignWindow::pressButtonPassingFocus()
+void ForeignWindow::pressButtonPassingFocus (bool intoPlugin)
 {
     // As a toolkit host does: its own window has the keyboard focus until a click into the
-    // embedded window, which the host then passes the focus to, right after the button press.
+    // embedded window, which the host then passes the focus to, right after the button press. A
+    // click on the host's own area leaves the focus with the host.
     XSetInputFocus (dpy, xw (window), RevertToParent, CurrentTime);
     sync();
     pause (inputSettleMs);
     XTestFakeButtonEvent (dpy, 1, True, CurrentTime);
-    if (const auto plugin = pluginWindow(); plugin != 0)
+    if (const auto plugin = pluginWindow(); plugin != 0 && intoPlugin)
         XSetInputFocus (dpy, xw (plugin), RevertToParent, CurrentTime);
     sync();
     pause (inputSettleMs);
@@ -170,7 +171,8 @@ void ForeignWindow::click (int x, int y, bool withControl)
     const auto control = XKeysymToKeycode (dpy, XK_Control_L);
     if (withControl)
         XTestFakeKeyEvent (dpy, control, True, CurrentTime);
-    pressButtonPassingFocus();
+    const auto plugin = pluginWindowSize();
+    pressButtonPassingFocus (x >= plugin.x && y >= plugin.y && x < plugin.x + plugin.width && y < plugin.y + plugin.height);
     XTestFakeButtonEvent (dpy, 1, False, CurrentTime);
     if (withControl)
         XTestFakeKeyEvent (dpy, control, False, CurrentTime);
@@ -183,7 +185,7 @@ void ForeignWindow::drag (int fromX, int fromY, int toX, int toY)
 {
     constexpr int steps = 8;
     movePointer (fromX, fromY);
-    pressButtonPassingFocus();
+    pressButtonPassingFocus (true);
     for (int i = 1; i <= steps; ++i)
         movePointer (fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
     XTestFakeButtonEvent (dpy, 1, False, CurrentTime);

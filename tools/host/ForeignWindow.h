@@ -48,7 +48,8 @@ public:
     std::uint64_t pluginWindow();
     Box pluginWindowSize();
 
-    // A left click at a point of our window (physical pixels), a typed text (ASCII letters, digits,
+    // A left click at a point of our window (physical pixels; over the plug-in's window or our own
+    // area beside it), a typed text (ASCII letters, digits,
     // space and a few signs) and single keys by X key name ("Escape", "Return", "BackSpace").
     void click (int x, int y, bool withControl = false);
     // The pointer moved to a point of our window (physical pixels) with no button held, and a drag
@@ -85,8 +86,9 @@ private:
     // Presses and releases the key with this keycode, holding the modifier key (0: none) around it.
     void tapKey (unsigned int keycode, unsigned int modifierKeycode);
     void movePointer (int x, int y); // within our window, physical pixels
-    // A toolkit host's focus passing at a button press: ours until the press, the plug-in's after.
-    void pressButtonPassingFocus();
+    // A toolkit host's focus passing at a button press: ours until the press, the plug-in's after
+    // when the press is into the plug-in's window.
+    void pressButtonPassingFocus (bool intoPlugin);
     void sync();
 
     _XDisplay* dpy = nullptr;
