@@ -701,9 +701,13 @@ TEST_P (EmbeddedEditor, CreatedAt200PercentTheUiSizeSubmenuTakesThePointer)
 TEST_P (EmbeddedEditor, CreatedAt200PercentTheUiSizeSubmenuTakesKeys)
 {
     embedCreatedAt200Percent();
-    ASSERT_FALSE (openMainMenu (2).isEmpty());
+    // With the window at the top of the screen the menu fits below its key, so it does not open
+    // under the pointer, whose row would then be where the keys start from.
+    window->place (90, 0);
     window->hover (200, 700);
-    pump (300);
+    const auto menu = openMainMenu (2);
+    ASSERT_FALSE (menu.isEmpty());
+    ASSERT_GT (menu.y, 2 * menuKeyY) << "the menu opens below its key";
 
     constexpr int rowsDownToUiSize = 6; // Init preset, Copy A > B, three preset-file rows, UI size
     auto press = [this] (const char* key)

@@ -75,6 +75,8 @@ private:
     void mouseEvent (juce::Point<float> position, juce::ModifierKeys mods, int msSinceLast = 1000);
 
     juce::Component& shown;
-    juce::int64 eventTime = 0;
+    // One clock for every window of the process: JUCE's mouse source outlives a window and counts a
+    // click as a double click when its time follows an earlier one closely, also when it goes back.
+    static inline juce::int64 eventTime = 0;
 };
 } // namespace tarvo::test::ui
