@@ -51,11 +51,7 @@ protected:
     // Mouse events in panel coordinates, with held keyboard modifiers, sent through the peer.
     void send (juce::Point<float> at, juce::ModifierKeys buttons, juce::ModifierKeys keys = {})
     {
-        juce::ModifierKeys::currentModifiers = keys.withFlags (buttons.getRawFlags());
-        eventTime += 1000;
-        window->peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, keys.withFlags (buttons.getRawFlags()),
-                                         juce::MouseInputSource::defaultPressure,
-                                         juce::MouseInputSource::defaultOrientation, eventTime);
+        window->sendMouse (at, keys.withFlags (buttons.getRawFlags()));
     }
     void press (juce::Point<float> at, juce::ModifierKeys keys = {})
     {
@@ -86,7 +82,6 @@ protected:
     tarvo::ui::ValueBubble bubble;
     std::unique_ptr<Faceplate> panel;
     std::unique_ptr<DesktopWindow> window;
-    juce::int64 eventTime = 0;
     const juce::ModifierKeys shift { juce::ModifierKeys::shiftModifier };
 };
 

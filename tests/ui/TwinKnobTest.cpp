@@ -66,14 +66,7 @@ protected:
         pumpMessages (5);
     }
 
-    void send (juce::Point<float> at, juce::ModifierKeys buttons)
-    {
-        juce::ModifierKeys::currentModifiers = buttons;
-        eventTime += 100;
-        window->peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
-                                         juce::MouseInputSource::defaultPressure,
-                                         juce::MouseInputSource::defaultOrientation, eventTime);
-    }
+    void send (juce::Point<float> at, juce::ModifierKeys buttons) { window->sendMouse (at, buttons, 100); }
 
     // The knob's centre in the editor's (window's) coordinates, with the rack scrolled to it.
     juce::Point<float> showKnob (tarvo::ui::Knob& knob)
@@ -107,7 +100,6 @@ protected:
     TarvoProcessor processor;
     std::unique_ptr<TarvoEditor> editor;
     std::unique_ptr<tarvo::test::ui::DesktopWindow> window;
-    juce::int64 eventTime = 0;
 };
 
 const std::vector<Setting> bothSplit { { "stereoMode", 0.0f }, { "stereoSplit", 1.0f }, { "stereoEdit", 1.0f } };

@@ -70,6 +70,7 @@ DesktopWindow::DesktopWindow (juce::Component& component, juce::Point<int> topLe
     shown.setTopLeftPosition (topLeft);
     shown.setWantsKeyboardFocus (true);
     shown.addToDesktop (0); // a plain top-level window, as a host gives an editor
+    releaseButtonsLeftHeld();
     shown.setVisible (true);
     shown.toFront (true);
     // The window's keyboard focus comes from the X server once it has mapped the window (a request
@@ -101,7 +102,7 @@ juce::ComponentPeer& DesktopWindow::peer() const
     return *p;
 }
 
-void DesktopWindow::mouseEvent (juce::Point<float> position, juce::ModifierKeys mods, int msSinceLast)
+void DesktopWindow::sendMouse (juce::Point<float> position, juce::ModifierKeys mods, int msSinceLast)
 {
     // Event times only need to rise; a long step keeps double-click detection out of the way.
     eventTime += msSinceLast;
@@ -111,17 +112,26 @@ void DesktopWindow::mouseEvent (juce::Point<float> position, juce::ModifierKeys 
                              eventTime);
 }
 
+void DesktopWindow::releaseButtonsLeftHeld()
+{
+    if (! juce::Desktop::getInstance().getMainMouseSource().isDragging())
+        return;
+    // Released outside the window: the release reaches no component of this one.
+    sendMouse ({ -10.0f, -10.0f }, juce::ModifierKeys());
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+}
+
 void DesktopWindow::moveTo (juce::Point<float> position)
 {
-    mouseEvent (position, juce::ModifierKeys());
+    sendMouse (position, juce::ModifierKeys());
     pumpMessages (5);
 }
 
 void DesktopWindow::click (juce::Point<float> position, juce::ModifierKeys buttons)
 {
     moveTo (position);
-    mouseEvent (position, buttons);
-    mouseEvent (position, buttons.withoutMouseButtons());
+    sendMouse (position, buttons);
+    sendMouse (position, buttons.withoutMouseButtons());
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
     pumpMessages (5);
 }
@@ -130,10 +140,10 @@ void DesktopWindow::doubleClick (juce::Point<float> position)
 {
     const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
     moveTo (position);
-    mouseEvent (position, left);
-    mouseEvent (position, juce::ModifierKeys(), 20);
-    mouseEvent (position, left, 20);
-    mouseEvent (position, juce::ModifierKeys(), 20);
+    sendMouse (position, left);
+    sendMouse (position, juce::ModifierKeys(), 20);
+    sendMouse (position, left, 20);
+    sendMouse (position, juce::ModifierKeys(), 20);
     pumpMessages (5);
 }
 
@@ -157,10 +167,10 @@ void DesktopWindow::drag (juce::Point<float> from, juce::Point<float> to, int st
 {
     const auto buttons = keys.withFlags (juce::ModifierKeys::leftButtonModifier);
     moveTo (from);
-    mouseEvent (from, buttons);
+    sendMouse (from, buttons);
     for (int i = 1; i <= steps; ++i)
-        mouseEvent (from + (to - from) * ((float) i / (float) steps), buttons);
-    mouseEvent (to, keys);
+        sendMouse (from + (to - from) * ((float) i / (float) steps), buttons);
+    sendMouse (to, keys);
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
     pumpMessages (5);
 }

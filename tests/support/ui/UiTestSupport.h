@@ -69,10 +69,15 @@ public:
     // Types the characters one key press at a time.
     void typeText (const juce::String& text);
 
-private:
+    // One raw pointer event (buttons and held keys in mods) at position in the component.
     // Keyboard modifiers reach JUCE's mouse events through the process-wide current modifiers,
     // as a window peer sets them from the system's events; msSinceLast spaces the event times.
-    void mouseEvent (juce::Point<float> position, juce::ModifierKeys mods, int msSinceLast = 1000);
+    void sendMouse (juce::Point<float> position, juce::ModifierKeys mods, int msSinceLast = 1000);
+
+private:
+    // JUCE's mouse source is the process's: a window closed mid-drag leaves its button held, and
+    // the next window's first event would then be taken as that button's release.
+    void releaseButtonsLeftHeld();
 
     juce::Component& shown;
     // One clock for every window of the process: JUCE's mouse source outlives a window and counts a
