@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -36,6 +37,11 @@ bool firstRunGuideWanted (bool claim)
     return ! (claim ? guideOfferedThisRun.exchange (true) : guideOfferedThisRun.load());
 }
 
+// Ardour makes its window no smaller than the editor's size when it made the window, so an editor
+// opened at its saved 200 % could never shrink there. In such a host the editor opens at its
+// smallest size and grows to the saved scale once shown, which Ardour's window follows.
+bool hostKeepsOpeningSizeAsMinimum() { return juce::PluginHostType().isArdour(); }
+
 float clampScale (float s) { return juce::jlimit (TarvoEditor::minimumScale, TarvoEditor::maximumScale, s); }
 
 const juce::Displays::Display* displayFor (const juce::Component& editor)
@@ -57,6 +63,8 @@ TarvoEditor::TarvoEditor (TarvoProcessor& p)
     viewGate = std::make_unique<tarvo::ui::ViewGate> (*this);
     viewGate->onShown = [this]
     {
+        if (std::exchange (growsWhenShown, false))
+            updateSize();
         if (firstRunGuideWaiting)
             scheduleFirstRunGuide();
     };
@@ -86,6 +94,7 @@ TarvoEditor::TarvoEditor (TarvoProcessor& p)
         setResizable (true, false); // the content draws its own corner grip
     }
 
+    growsWhenShown = hostKeepsOpeningSizeAsMinimum() && processor.uiScale.load() > minimumScale;
     updateSize();
     tarvo::editor::checkForUpdatesIfDue();
     maybeShowFirstRunGuide();
@@ -118,7 +127,7 @@ void TarvoEditor::updateSize()
 {
     const juce::ScopedValueSetter<bool> busy (inUpdateSize, true);
 
-    const float s = processor.uiScale.load();
+    const float s = growsWhenShown ? minimumScale : processor.uiScale.load();
     int height = content->rackHeight() + toolbarHeight;
     if (auto* display = displayFor (*this))
     {
@@ -190,7 +199,8 @@ bool TarvoEditor::keyPressed (const juce::KeyPress& key)
 
 void TarvoEditor::resized()
 {
-    if (inUpdateSize || content == nullptr)
+    // Sizes a host sets while the editor waits to grow are its own window's, not the user's scale.
+    if (inUpdateSize || content == nullptr || growsWhenShown)
         return;
 
     const float s = clampScale ((float) getWidth() / (float) contentWidth);

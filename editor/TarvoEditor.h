@@ -73,6 +73,7 @@ private:
 
     bool inUpdateSize = false;
     bool firstRunGuideWaiting = false; // to be offered once the window is shown
+    bool growsWhenShown = false;       // opened at the smallest size; the saved scale once shown
     TarvoProcessor& processor;
     std::unique_ptr<tarvo::ui::ViewGate> viewGate; // before the content, whose timers follow it
     juce::LookAndFeel_V4 editorLookAndFeel;

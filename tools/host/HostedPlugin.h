@@ -103,6 +103,10 @@ public:
     // the plug-in asks for a new size (physical pixels); the host then resizes its window.
     // closeEditor() removes it.
     virtual bool embedEditor (juce::uint64 xWindow, double hostScale, std::function<void (int, int)> onResizeRequest) = 0;
+    // From the next embedEditor on, the host's window never gets smaller than the editor's size
+    // when the window was made, as in Ardour: a smaller resize request, by the plug-in or a user's
+    // drag, ends at that size and the view is told so. VST3 only (Ardour 7 hosts no CLAP).
+    virtual void keepOpeningSizeAsMinimum() {}
     // The editor's size as the plug-in reports it; empty while closed.
     virtual juce::Rectangle<int> editorSize() = 0;
     // A resize of the host window to width x height (as a user's drag); the editor's answer is

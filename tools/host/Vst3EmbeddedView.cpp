@@ -9,6 +9,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <map>
 
 namespace tarvo::host
@@ -152,13 +153,26 @@ private:
 class View final : public Vst3EmbeddedView
 {
 public:
-    View (Vst::IEditController* c, Vst::IConnectionPoint* componentPoint, std::function<void (int, int)> resizeRequest)
-        : editController (c), connectedTo (componentPoint),
-          frame ([this, r = std::move (resizeRequest)] (IPlugView* v, ViewRect& rect)
+    View (Vst::IEditController* c, Vst::IConnectionPoint* componentPoint, std::function<void (int, int)> resizeRequest,
+          bool openingSizeIsMinimum)
+        : editController (c), connectedTo (componentPoint), keepsOpeningSize (openingSizeIsMinimum),
+          frame ([this, r = std::move (resizeRequest)] (IPlugView* v, ViewRect& wanted)
                  {
                      ++resizeRequests;
+                     auto rect = raisedToMinimum (wanted.getWidth(), wanted.getHeight());
                      r (rect.getWidth(), rect.getHeight());
-                     v->onSize (&rect); // as the VST3 protocol asks, after the host resized its window
+                     if (! keepsOpeningSize)
+                     {
+                         v->onSize (&rect); // as the VST3 protocol asks, after the host resized its window
+                         return;
+                     }
+                     // Ardour tells the view once its toolkit has given the window its size: later,
+                     // from its main loop, and at no less than the opening size.
+                     juce::MessageManager::callAsync ([this, alive = std::weak_ptr<bool> (alive), rect]() mutable
+                     {
+                         if (! alive.expired() && view != nullptr)
+                             view->onSize (&rect);
+                     });
                  })
     {
     }
@@ -193,6 +207,9 @@ public:
         view = editController->createView (Vst::ViewType::kEditor);
         if (view == nullptr || view->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID) != kResultTrue)
             return false;
+        ViewRect opening;
+        if (keepsOpeningSize && view->getSize (&opening) == kResultOk)
+            minimum = { opening.getWidth(), opening.getHeight() };
         view->setFrame (&frame);
         return view->attached (reinterpret_cast<void*> (static_cast<juce::pointer_sized_uint> (xWindow)),
                                kPlatformTypeX11EmbedWindowID) == kResultOk;
@@ -208,9 +225,12 @@ public:
 
     void resize (int width, int height) override
     {
-        ViewRect r (0, 0, width, height);
+        auto r = raisedToMinimum (width, height);
         if (view != nullptr && view->checkSizeConstraint (&r) == kResultOk)
+        {
+            r = raisedToMinimum (r.getWidth(), r.getHeight());
             view->onSize (&r);
+        }
     }
 
     Vst::IEditController& controller() override { return *editController; }
@@ -225,8 +245,19 @@ private:
         return point;
     }
 
+    ViewRect raisedToMinimum (int width, int height) const
+    {
+        return { 0, 0, std::max (width, minimum.width), std::max (height, minimum.height) };
+    }
+
     Vst::IEditController* editController;
     Vst::IConnectionPoint* connectedTo;
+    const bool keepsOpeningSize;
+    const std::shared_ptr<bool> alive = std::make_shared<bool> (true); // for answers posted for later
+    struct
+    {
+        int width = 0, height = 0;
+    } minimum;
     Frame frame;
     IPlugView* view = nullptr;
 };
@@ -236,7 +267,8 @@ HostContext hostContext;
 
 std::unique_ptr<Vst3EmbeddedView> Vst3EmbeddedView::open (const juce::File& bundle, Vst::IComponent& component,
                                                           juce::uint64 xWindow,
-                                                          std::function<void (int, int)> onResizeRequest)
+                                                          std::function<void (int, int)> onResizeRequest,
+                                                          bool openingSizeIsMinimum)
 {
     // The module is loaded already (the component lives in it): this only finds its factory.
     const auto library = bundle.getChildFile ("Contents/x86_64-linux").getChildFile (bundle.getFileNameWithoutExtension() + ".so");
@@ -269,7 +301,7 @@ std::unique_ptr<Vst3EmbeddedView> Vst3EmbeddedView::open (const juce::File& bund
     component.queryInterface (Vst::IConnectionPoint::iid, (void**) &componentPoint);
     if (componentPoint != nullptr)
         componentPoint->release(); // the hosted instance keeps the component alive
-    auto view = std::make_unique<View> (controller, componentPoint, std::move (onResizeRequest));
+    auto view = std::make_unique<View> (controller, componentPoint, std::move (onResizeRequest), openingSizeIsMinimum);
     if (componentPoint == nullptr || ! view->attach (xWindow))
         return {};
     return view;

@@ -22,10 +22,12 @@ class Vst3EmbeddedView
 {
 public:
     // onResizeRequest gets the plug-in's wanted size (IPlugFrame::resizeView) in physical pixels;
-    // the view is told its new size once the call returns.
+    // the view is told its new size once the call returns. With openingSizeIsMinimum, as Ardour,
+    // the view's size before it is attached is the least every later size is raised to.
     static std::unique_ptr<Vst3EmbeddedView> open (const juce::File& bundle, Steinberg::Vst::IComponent& component,
                                                    juce::uint64 xWindow,
-                                                   std::function<void (int, int)> onResizeRequest);
+                                                   std::function<void (int, int)> onResizeRequest,
+                                                   bool openingSizeIsMinimum = false);
     virtual ~Vst3EmbeddedView() = default; // removes the view and lets the controller go
 
     virtual juce::Rectangle<int> size() = 0; // IPlugView::getSize

@@ -230,9 +230,11 @@ public:
         if (component == nullptr)
             return false;
         embedded = Vst3EmbeddedView::open (juce::File (description.fileOrIdentifier), *component, xWindow,
-                                           std::move (onResizeRequest));
+                                           std::move (onResizeRequest), openingSizeIsMinimum);
         return embedded != nullptr;
     }
+
+    void keepOpeningSizeAsMinimum() override { openingSizeIsMinimum = true; }
 
     void closeEditor() override
     {
@@ -285,6 +287,8 @@ private:
     private:
         Vst3HostedPlugin& owner;
     };
+
+    bool openingSizeIsMinimum = false;
 
     bool isHostWriting() const { return hostWriter.load() == juce::Thread::getCurrentThreadId(); }
 
