@@ -63,8 +63,8 @@ TarvoEditor::TarvoEditor (TarvoProcessor& p)
     viewGate = std::make_unique<tarvo::ui::ViewGate> (*this);
     viewGate->onShown = [this]
     {
-        if (std::exchange (growsWhenShown, false))
-            updateSize();
+        if (growsWhenShown)
+            growToTheSavedScaleLater();
         if (firstRunGuideWaiting)
             scheduleFirstRunGuide();
     };
@@ -146,6 +146,18 @@ void TarvoEditor::updateSize()
 
     content->setTransform (juce::AffineTransform::scale (s));
     setSize (juce::roundToInt (s * (float) w), juce::roundToInt (s * (float) h));
+}
+
+// The window turns viewable inside a host's resize when the host tells its first allocation then
+// (Ardour does): a size set there is taken for the host's own and never asked of it, so the editor
+// asks for its size once that call has returned.
+void TarvoEditor::growToTheSavedScaleLater()
+{
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<TarvoEditor> (this)]
+    {
+        if (safe != nullptr && std::exchange (safe->growsWhenShown, false))
+            safe->updateSize();
+    });
 }
 
 void TarvoEditor::setUiScale (float scale)

@@ -68,6 +68,7 @@ private:
     };
 
     void scheduleFirstRunGuide();
+    void growToTheSavedScaleLater();
     // The tooltip window for where the pointer is now (asked of the desktop when not given).
     void updateTooltipWindow (std::optional<juce::Point<int>> pointer = std::nullopt);
 

@@ -211,8 +211,18 @@ public:
         if (keepsOpeningSize && view->getSize (&opening) == kResultOk)
             minimum = { opening.getWidth(), opening.getHeight() };
         view->setFrame (&frame);
-        return view->attached (reinterpret_cast<void*> (static_cast<juce::pointer_sized_uint> (xWindow)),
-                               kPlatformTypeX11EmbedWindowID) == kResultOk;
+        if (view->attached (reinterpret_cast<void*> (static_cast<juce::pointer_sized_uint> (xWindow)),
+                            kPlatformTypeX11EmbedWindowID) != kResultOk)
+            return false;
+        if (keepsOpeningSize)
+        {
+            // Ardour's toolkit gives the new window a first allocation of 1 x 1 and then the
+            // opening size, each told to the view as it comes.
+            ViewRect first (0, 0, 1, 1), then (0, 0, minimum.width, minimum.height);
+            view->onSize (&first);
+            view->onSize (&then);
+        }
+        return true;
     }
 
     juce::Rectangle<int> size() override
