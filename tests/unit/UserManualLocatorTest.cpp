@@ -19,7 +19,9 @@ class UserManualLocatorTest : public testing::Test
 protected:
     void SetUp() override
     {
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("manual-locator", {}, false);
+        // Under the process's own throw-away HOME: CTest runs each test as a process of its own,
+        // side by side, and a folder shared in /tmp was deleted by one while another filled it.
+        root = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("manual-locator");
         product = root.getChildFile ("product");
         downloads = root.getChildFile ("Downloads");
         ASSERT_TRUE (product.createDirectory());
