@@ -56,6 +56,8 @@ if [ ! -f "$dir/CMakeCache.txt" ]; then
         -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
         -DCMAKE_MODULE_LINKER_FLAGS="$flags"
 fi
+# The sanitized code runs several times slower: every test's time bound is four times as long.
+cmake "$dir" -DTARVO_TEST_TIME_FACTOR=4 > /dev/null
 targets=()
 for target in ${TARVO_SANITIZE_TARGETS:-}; do
     targets+=(--target "$target")
@@ -69,10 +71,10 @@ fi
 
 cd "$dir"
 if [ $# -gt 0 ]; then
-    ctest --output-on-failure --timeout 1800 "$@"
+    ctest --output-on-failure --timeout 7200 "$@"
     exit 0
 fi
-ctest --output-on-failure --timeout 1800 -j"$jobs" -E "$excluded"
+ctest --output-on-failure --timeout 7200 -j"$jobs" -E "$excluded"
 
 # Long renders through each format, in real time: the built-in programme at the default settings
 # through the VST3, then, with that render as the external side chain, through both formats at 4x
