@@ -25,6 +25,13 @@ TEST_P (ArdourLikeHost, ReopenedAt200PercentTheUiSizeSubmenuMakesItSmaller)
     plugin->closeEditor();
 }
 
+TEST_P (ArdourLikeHost, ReopenedAt200PercentTheUiSizeSubmenuTakesKeys)
+{
+    embedCreatedAt200Percent();
+    chooseHundredPercentByKeys();
+    plugin->closeEditor();
+}
+
 TEST_P (ArdourLikeHost, ReopenedAt200PercentTheGripMakesItSmaller)
 {
     embedCreatedAt200Percent();
