@@ -209,7 +209,7 @@ public:
             return false;
         ViewRect opening;
         if (keepsOpeningSize && view->getSize (&opening) == kResultOk)
-            minimum = { opening.getWidth(), opening.getHeight() };
+            minimum = opening;
         view->setFrame (&frame);
         if (view->attached (reinterpret_cast<void*> (static_cast<juce::pointer_sized_uint> (xWindow)),
                             kPlatformTypeX11EmbedWindowID) != kResultOk)
@@ -218,7 +218,7 @@ public:
         {
             // Ardour's toolkit gives the new window a first allocation of 1 x 1 and then the
             // opening size, each told to the view as it comes.
-            ViewRect first (0, 0, 1, 1), then (0, 0, minimum.width, minimum.height);
+            ViewRect first (0, 0, 1, 1), then = minimum;
             view->onSize (&first);
             view->onSize (&then);
         }
@@ -257,17 +257,14 @@ private:
 
     ViewRect raisedToMinimum (int width, int height) const
     {
-        return { 0, 0, std::max (width, minimum.width), std::max (height, minimum.height) };
+        return { 0, 0, std::max (width, minimum.getWidth()), std::max (height, minimum.getHeight()) };
     }
 
     Vst::IEditController* editController;
     Vst::IConnectionPoint* connectedTo;
     const bool keepsOpeningSize;
     const std::shared_ptr<bool> alive = std::make_shared<bool> (true); // for answers posted for later
-    struct
-    {
-        int width = 0, height = 0;
-    } minimum;
+    ViewRect minimum { 0, 0, 0, 0 }; // the opening size when it is kept as the least
     Frame frame;
     IPlugView* view = nullptr;
 };
