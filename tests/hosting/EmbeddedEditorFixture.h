@@ -256,7 +256,14 @@ protected:
             press ("Down");
         press ("Right");
         ASSERT_TRUE (pumpUntil ([&] { return window->otherShownWindows().size() == 2; })) << "the submenu opens";
+        // Each key once the submenu shows the previous one's effect: a loaded machine may map the
+        // submenu's window before the menu hands it the keys.
+        const auto sub = submenuOf (menu);
+        const int subX = sub.x + sub.width / 2, firstY = sub.y + 2 * firstSubRowY, secondY = sub.y + 2 * secondSubRowY;
+        const auto lit = [&] (int y, int otherY) { return litRow (window->screenPixel (subX, y), window->screenPixel (subX, otherY)); };
+        ASSERT_TRUE (pumpUntil ([&] { return lit (firstY, secondY); })) << "the submenu takes the keys at its first row";
         press ("Down");
+        ASSERT_TRUE (pumpUntil ([&] { return lit (secondY, firstY); })) << "Down moves to 100 %";
         press ("Return");
         EXPECT_TRUE (pumpUntil ([&] { return plugin->editorSize() == juce::Rectangle<int> (900, 405) && windowsAgree(); }))
             << plugin->editorSize().toString();
