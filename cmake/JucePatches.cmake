@@ -49,9 +49,29 @@ endfunction()
 # where the sources include some of the module's headers by relative path and others by module
 # path, and those headers have no include guard.
 function(tarvo_patch_juce_module interface_target module source patch_file)
+    set(patched ${CMAKE_BINARY_DIR}/juce-patched-modules)
+    tarvo_compile_patched_juce_module(${interface_target} ${module} ${source} "${patch_file}" ${patched})
+    if(ARGC GREATER 4)
+        target_include_directories(${ARGV4} BEFORE PRIVATE ${patched})
+    endif()
+endfunction()
+
+# As tarvo_patch_juce_module, for a patch that changes a class every user of the module shares (its
+# layout or inline members): the copy lives in a folder of its own, which comes before the installed
+# modules in the shared code's include folders, and so for every target that includes JUCE (JUCE's
+# plug-in wrappers and tarvo_juce take the shared code's include folders). No code then sees the
+# unpatched class; the other patched copies stay visible to their own targets only.
+function(tarvo_patch_shared_juce_module shared_code interface_target module source patch_file)
+    set(patched ${CMAKE_BINARY_DIR}/juce-patched-${module})
+    tarvo_compile_patched_juce_module(${interface_target} ${module} ${source} "${patch_file}" ${patched})
+    target_include_directories(${shared_code} BEFORE PRIVATE ${patched})
+endfunction()
+
+# The two above: copies the module into the folder patched, applies the patches and compiles source
+# from the copy.
+function(tarvo_compile_patched_juce_module interface_target module source patch_file patched)
     get_target_property(modules juce::juce_audio_processors INTERFACE_JUCE_MODULE_PATH)
     set(scratch ${CMAKE_BINARY_DIR}/juce-patch-scratch)
-    set(patched ${CMAKE_BINARY_DIR}/juce-patched-modules)
 
     file(REMOVE_RECURSE ${scratch})
     file(MAKE_DIRECTORY ${scratch})
@@ -76,7 +96,4 @@ function(tarvo_patch_juce_module interface_target module source patch_file)
         message(FATAL_ERROR "${interface_target} does not compile ${modules}/${module}/${source}")
     endif()
     set_property(TARGET ${interface_target} PROPERTY INTERFACE_SOURCES ${sources})
-    if(ARGC GREATER 4)
-        target_include_directories(${ARGV4} BEFORE PRIVATE ${patched})
-    endif()
 endfunction()

@@ -36,8 +36,9 @@ case "$kind" in
         dir="$root/build-asan"
         flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
         excluded='^$'
-        # Leaks are not checked: JUCE's singletons and the plug-ins' static objects live until exit.
-        export ASAN_OPTIONS="detect_leaks=0 abort_on_error=1 ${ASAN_OPTIONS:-}"
+        # A leak fails the run too (LeakSanitizer, at each process's exit). What JUCE's singletons and
+        # the plug-ins' static objects still hold at exit is reachable, and no leak.
+        export ASAN_OPTIONS="detect_leaks=1 abort_on_error=1 ${ASAN_OPTIONS:-}"
         export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1 ${UBSAN_OPTIONS:-}"
         ;;
     *)

@@ -177,7 +177,8 @@ bool ClapPluginInstance::loadState (const clap_istream_t& stream)
 
 uint32_t ClapPluginInstance::latency() const
 {
-    const juce::MessageManagerLock lock; // the processor's timer reports a new latency on the message thread
+    // No message manager lock: the processor's timer may report a new latency on the message thread
+    // meanwhile, but JUCE keeps it in an atomic (cmake/juce-patches/audio-processor-atomic-latency.patch).
     return static_cast<uint32_t> (juce::jmax (0, processor->getLatencySamples()));
 }
 

@@ -17,7 +17,9 @@ using test::ui::renderPainter;
 namespace
 {
 using tarvo::test::ui::sameImage;
-const juce::PopupMenu::Options noOptions;
+// Made at each use: Options' constructor reaches JUCE's desktop and X11 singletons, which a
+// file-scope object would build before JUCE is initialised (and one of them would never be freed).
+juce::PopupMenu::Options noOptions() { return {}; }
 
 juce::PopupMenu::Item row (const juce::String& text, bool enabled = true, bool ticked = false,
                            const juce::String& shortcut = {}, bool subMenu = false)
@@ -42,7 +44,7 @@ juce::Image paintRow (const juce::PopupMenu::Item& item, bool highlighted)
 {
     ui::A1MenuLookAndFeel look;
     return renderPainter (rowWidth, 21, [&] (juce::Graphics& g) {
-        look.drawPopupMenuItemWithOptions (g, { 0, 0, rowWidth, 21 }, highlighted, item, noOptions);
+        look.drawPopupMenuItemWithOptions (g, { 0, 0, rowWidth, 21 }, highlighted, item, noOptions());
     });
 }
 
@@ -66,7 +68,7 @@ TEST (MenuLook, ColoursFontAndSizes)
     EXPECT_EQ (look.findColour (juce::PopupMenu::textColourId).getARGB(), 0xffe6e0ccu);
     EXPECT_EQ (look.findColour (juce::PopupMenu::highlightedTextColourId).getARGB(), 0xffffe2b4u);
     EXPECT_EQ (look.findColour (juce::PopupMenu::highlightedBackgroundColourId).getARGB(), 0x0dffffffu);
-    EXPECT_EQ (look.getPopupMenuBorderSizeWithOptions (noOptions), 10);
+    EXPECT_EQ (look.getPopupMenuBorderSizeWithOptions (noOptions()), 10);
 
     const auto menuFont = ui::font (ui::Face::barlowCondensedBold, 11.5f, 0.12f);
     EXPECT_EQ (look.getPopupMenuFont().getHeight(), menuFont.getHeight());
@@ -75,12 +77,12 @@ TEST (MenuLook, ColoursFontAndSizes)
     for (const auto* text : { "Undo", "Copy settings to B", "midi learn" })
     {
         int w = 0, h = 0;
-        look.getIdealPopupMenuItemSizeWithOptions (text, false, 30, w, h, noOptions);
+        look.getIdealPopupMenuItemSizeWithOptions (text, false, 30, w, h, noOptions());
         EXPECT_EQ (w, juce::roundToInt (ui::compat::stringWidth (menuFont, juce::String (text).toUpperCase())) + 90) << text;
         EXPECT_EQ (h, 21) << text << ": the standard height is ignored";
     }
     int w = 0, h = 0;
-    look.getIdealPopupMenuItemSizeWithOptions ("ignored", true, 30, w, h, noOptions);
+    look.getIdealPopupMenuItemSizeWithOptions ("ignored", true, 30, w, h, noOptions());
     EXPECT_EQ (w, 50);
     EXPECT_EQ (h, 9);
 }
@@ -176,7 +178,7 @@ TEST (MenuLook, SeparatorRow)
     juce::PopupMenu::Item separator;
     separator.isSeparator = true;
     const auto image = renderPainter (100, 9, [&] (juce::Graphics& g) {
-        look.drawPopupMenuItemWithOptions (g, { 0, 0, 100, 9 }, true, separator, noOptions);
+        look.drawPopupMenuItemWithOptions (g, { 0, 0, 100, 9 }, true, separator, noOptions());
     });
     EXPECT_TRUE (pixelNear (image, 50, 4, juce::Colour (0x87000000), 2));
     EXPECT_TRUE (pixelNear (image, 50, 5, juce::Colour (0x12ffffff), 2));
@@ -248,7 +250,7 @@ TEST (MenuLook, TipRowDrawsAndSizesLikeAPlainRow)
     tipRow->setLookAndFeel (&look);
     int w = 0, h = 0, plainW = 0, plainH = 0;
     tipRow->getIdealSize (w, h);
-    look.getIdealPopupMenuItemSizeWithOptions ("Auto gain", false, -1, plainW, plainH, noOptions);
+    look.getIdealPopupMenuItemSizeWithOptions ("Auto gain", false, -1, plainW, plainH, noOptions());
     EXPECT_EQ (w, plainW);
     EXPECT_EQ (h, 21);
 

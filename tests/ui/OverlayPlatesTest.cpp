@@ -9,6 +9,7 @@
 #include "tests/support/ScopedHome.h"
 #include "tests/support/ui/UiTestSupport.h"
 #include "ui/Fonts.h"
+#include "ui/OverlayFrame.h"
 #include "ui/TextLine.h"
 #include "ui/WordBreak.h"
 
@@ -23,9 +24,11 @@ using rig::pumpMessages;
 const juce::KeyPress escape (juce::KeyPress::escapeKey);
 const juce::KeyPress shiftEscape (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0);
 
-// What lies under the plates: one flat grey, so its blurred snapshot is the same grey.
+// What lies under the plates: one flat grey, so its blurred snapshot is the same grey. Like the
+// editor, it deletes the plates still open on it when it goes.
 struct Backdrop : juce::Component
 {
+    ~Backdrop() override { tarvo::ui::deleteOpenOverlays (*this); }
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff606060)); }
 };
 
