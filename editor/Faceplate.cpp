@@ -1,5 +1,6 @@
 #include "editor/Faceplate.h"
 
+#include "base/MeterRest.h"
 #include "editor/ContentWidth.h"
 #include "parameters/ParameterIds.h"
 #include "processor/TarvoProcessor.h"
@@ -396,7 +397,7 @@ Faceplate::LampStep Faceplate::nextLampStep() const
 {
     const auto on = bypassKey.getToggleState() && ! processor.bypassActive.load();
     const auto rms = processor.rmsLevel.load();
-    const auto db = rms > 0.0f ? std::max (-100.0f, 20.0f * std::log10 (rms)) : -100.0f;
+    const auto db = rms > tarvo::restOutputRms ? 20.0f * std::log10 (rms) : -100.0f; // rest reads as silence
     const auto target = on ? juce::jlimit (0.0f, 1.0f, (db - lampFloorDb) / lampSpanDb) : 0.0f;
     return { on, lampLevel + (target - lampLevel) * lampApproach };
 }

@@ -7,7 +7,6 @@
 #include "ui/PlateField.h"
 #include "ui/TextLine.h"
 #include "ui/TextPainters.h"
-#include "ui/WordBreak.h"
 
 #include <cmath>
 
@@ -46,7 +45,8 @@ const juce::Font& messageFont()
 } // namespace
 
 NoticePlate::NoticePlate (juce::String noticeTitle, juce::String noticeMessage, Answer noticeAnswer, bool question)
-    : title (std::move (noticeTitle)), message (std::move (noticeMessage)), answer (std::move (noticeAnswer)),
+    : title (std::move (noticeTitle)), message (std::move (noticeMessage)),
+      messageText (messageFont(), tarvo::ui::colours::text::body, 3.0f), answer (std::move (noticeAnswer)),
       asks (question)
 {
     setWantsKeyboardFocus (true);
@@ -155,17 +155,9 @@ void NoticePlate::textEditorReturnKeyPressed (juce::TextEditor&)
 
 void NoticePlate::textEditorEscapeKeyPressed (juce::TextEditor&) { dismiss (false); }
 
-juce::TextLayout NoticePlate::messageLayout() const
+const juce::TextLayout& NoticePlate::messageLayout() const
 {
-    juce::AttributedString text;
-    text.setJustification (juce::Justification::topLeft);
-    text.setWordWrap (juce::AttributedString::byWord);
-    text.setLineSpacing (3.0f);
-    text.append (tarvo::ui::withLongWordsBroken (message, messageFont(), cardWidth - 2.0f * inset), messageFont(),
-                 tarvo::ui::colours::text::body);
-    juce::TextLayout layout;
-    layout.createLayout (text, cardWidth - 2.0f * inset);
-    return layout;
+    return messageText.layout (message, cardWidth - 2.0f * inset);
 }
 
 juce::Rectangle<float> NoticePlate::cardBounds() const
@@ -258,7 +250,7 @@ void NoticePlate::paint (juce::Graphics& g)
         const auto textArea = juce::Rectangle<float> (x0, card.getY() + messageTop, cardWidth - 2.0f * inset,
                                                       std::max (0.0f, below - messageToKeys / 2.0f - card.getY() - messageTop));
         g.reduceClipRegion (textArea.toNearestIntEdges());
-        const auto layout = messageLayout();
+        const auto& layout = messageLayout();
         layout.draw (g, textArea.withHeight (layout.getHeight() + 4.0f));
     }
     if (field != nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/PlateQuestion.h"
+#include "ui/WrappedTextLayout.h"
 
 #include <JuceHeader.h>
 
@@ -50,6 +51,8 @@ public:
     juce::TextEditor* getField() const noexcept { return field.get(); }
     const juce::String& getOkLabel() const noexcept { return okLabel; }
     const juce::String& getCancelLabel() const noexcept { return cancelLabel; }
+    // How many times the message was laid out: once, whatever paints and mouse moves follow.
+    int messageLayoutCount() const noexcept { return messageText.layoutCount(); }
 
     // Closes the plate with OK (true) or CANCEL (false); the first call answers, later ones do nothing.
     void dismiss (bool ok = false);
@@ -70,10 +73,11 @@ private:
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
     void textEditorEscapeKeyPressed (juce::TextEditor&) override;
     void addField (const juce::String& text);
-    juce::TextLayout messageLayout() const;
+    const juce::TextLayout& messageLayout() const;
     Hover hoverAt (juce::Point<float> position) const;
 
     juce::String title, message;
+    mutable tarvo::ui::WrappedTextLayout messageText; // the message's layout, kept between paints
     Answer answer;
     bool asks = false;
     juce::String okLabel { "OK" }, cancelLabel { "Cancel" }; // painted in capitals

@@ -12,14 +12,24 @@
 #include "ui/Palette.h"
 #include "ui/ViewGate.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace
 {
 std::atomic<int> editorCount { 0 };
 std::atomic<bool> guideOfferedThisRun { false };
+
+// Every editor alive in the library, oldest first (message thread only): an offer of the first-run
+// guide handed back goes to them.
+std::vector<TarvoEditor*>& liveEditors()
+{
+    static std::vector<TarvoEditor*> editors;
+    return editors;
+}
 
 constexpr int screenMargin = 140;       // kept free of the window below the display's user area
 constexpr int singleUnitHeight = 405;   // toolbar + faceplate + strip: never cut by the screen
@@ -80,6 +90,7 @@ TarvoEditor::TarvoEditor (TarvoProcessor& p)
         setLookAndFeel (&editorLookAndFeel);
 
     ++editorCount;
+    liveEditors().push_back (this);
     addMouseListener (&pointerWatch, true);
     viewGate->addListener (&pointerWatch);
     addAndMakeVisible (*content);
@@ -103,6 +114,8 @@ TarvoEditor::TarvoEditor (TarvoProcessor& p)
 TarvoEditor::~TarvoEditor()
 {
     processor.onLiveViewChange = nullptr;
+    auto& editors = liveEditors();
+    editors.erase (std::remove (editors.begin(), editors.end(), this), editors.end());
     removeMouseListener (&pointerWatch);
     viewGate->removeListener (&pointerWatch);
     tarvo::ui::deleteOpenOverlays (*this); // plates opened on the editor itself
@@ -280,14 +293,30 @@ void TarvoEditor::scheduleFirstRunGuide()
     juce::WeakReference<TarvoEditor> weak (this);
     juce::Timer::callAfterDelay (firstRunGuideDelayMs, [weak]
     {
-        if (auto* editor = weak.get(); editor != nullptr && editor->isShowing() && editor->viewGate->isViewable())
+        if (auto* editor = weak.get(); editor != nullptr && editor->canShowFirstRunGuide())
         {
             editor->showFirstRunGuide();
             return;
         }
         if (! tarvo::settings::get().getBoolValue ("quickStartSeen", false))
-            guideOfferedThisRun = false;
+            handBackFirstRunGuide();
     });
+}
+
+bool TarvoEditor::canShowFirstRunGuide() const { return isShowing() && viewGate->isViewable(); }
+
+// The editor that claimed the offer was closed or hidden before its time: the offer goes back, to
+// the first editor that can show the guide now, or else to the first one shown later. An editor
+// opened afterwards finds it free as well.
+void TarvoEditor::handBackFirstRunGuide()
+{
+    guideOfferedThisRun = false;
+    for (auto* editor : liveEditors())
+    {
+        editor->firstRunGuideWaiting = true;
+        if (editor->canShowFirstRunGuide())
+            editor->scheduleFirstRunGuide();
+    }
 }
 
 void TarvoEditor::showFirstRunGuide()

@@ -68,6 +68,8 @@ private:
     };
 
     void scheduleFirstRunGuide();
+    bool canShowFirstRunGuide() const;
+    static void handBackFirstRunGuide();
     void growToTheSavedScaleLater();
     // The tooltip window for where the pointer is now (asked of the desktop when not given).
     void updateTooltipWindow (std::optional<juce::Point<int>> pointer = std::nullopt);

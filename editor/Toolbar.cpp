@@ -1,5 +1,6 @@
 #include "editor/Toolbar.h"
 
+#include "base/MeterRest.h"
 #include "editor/ContentWidth.h"
 #include "editor/EditorContent.h"
 #include "editor/PanelPainting.h"
@@ -183,7 +184,7 @@ void TarvoEditor::Toolbar::save()
 void TarvoEditor::Toolbar::timerCallback()
 {
     const auto now = juce::Time::getMillisecondCounter();
-    if (processor.peakHold.exchange (0.0f) > 1.0f)
+    if (processor.peakHold.exchange (0.0f) > tarvo::peakLampLevel)
         peakUntilMs = now + (juce::uint32) peakHoldMs;
 
     // Wrap-safe "now is before peakUntilMs".

@@ -1,5 +1,6 @@
 #include "processor/TarvoProcessor.h"
 
+#include "base/MeterRest.h"
 #include "processor/BlockMeters.h"
 #include "processor/BlockPieces.h"
 #include "processor/BypassCrossfade.h"
@@ -164,20 +165,15 @@ int TarvoProcessor::copySidechain (const juce::AudioBuffer<float>& buffer)
     return channels;
 }
 
-// Levels below these show as rest on every meter and lamp (the VU's left stop lies above -70 dBFS
-// at every calibration): blocks that stay below them never wake the editor.
-namespace
-{
-constexpr float restPeak = 1.0e-5f;      // -100 dBFS
-constexpr float restGainReductionDb = 0.01f;
-} // namespace
-
+// A block whose levels all stay at the meters' rest levels (base/MeterRest.h) moves no meter or
+// lamp, so it never wakes the editor: a quiet tail leaves it asleep.
 void TarvoProcessor::publishMeters (float gainReductionDb, float outputRms, float outputPeak) noexcept
 {
     grDb.store (gainReductionDb);
     rmsLevel.store (outputRms);
     raisePeakHold (outputPeak);
-    if (outputPeak > restPeak || gainReductionDb > restGainReductionDb || unit2GainReductionDb() > restGainReductionDb)
+    if (outputRms > tarvo::restOutputRms || outputPeak > tarvo::peakLampLevel
+        || gainReductionDb > tarvo::restGainReductionDb || unit2GainReductionDb() > tarvo::restGainReductionDb)
         wakeLiveView();
 }
 

@@ -28,6 +28,8 @@ public:
     bool request() noexcept;
     // Message thread: the work is done; the next request wakes again.
     void release() noexcept { requested.store (false); }
+    // Any thread: whether a request stands, made since the last release.
+    bool isRequested() const noexcept { return requested.load(); }
 
 private:
     // What the event loop's callback holds: JUCE's loop copies the callbacks of every ready

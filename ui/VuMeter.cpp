@@ -1,5 +1,6 @@
 #include "ui/VuMeter.h"
 
+#include "base/MeterRest.h"
 #include "ui/ImageCache.h"
 #include "ui/ImagePixels.h"
 #include "ui/PixelAlignedImage.h"
@@ -27,7 +28,6 @@ constexpr std::array<float, 5> kVuCalibrationDb { 0.0f, 4.0f, 8.0f, 10.0f, 14.0f
 constexpr float maxGainReductionDb = 20.0f; // the scale's full travel
 constexpr float silenceDb = -100.0f;
 constexpr double peakHoldMs = 2000.0;
-constexpr float jitterFloorRms = 0.001f;
 constexpr float flickerAboveDb = 12.0f;
 constexpr float flickerHz = 8.0f;
 
@@ -143,9 +143,11 @@ int VuMeter::meterMode() const
 
 float VuMeter::peakDegrees() const { return vu::needleAngle (-grPeakDb); }
 
+// At the rest level and below the needle stands at 0, as the editor is not woken for less.
 float VuMeter::gainReductionDb() const
 {
-    return source.gainReductionDb (unit);
+    const auto gr = source.gainReductionDb (unit);
+    return gr > tarvo::restGainReductionDb ? gr : 0.0f;
 }
 
 float VuMeter::meterDb() const
@@ -157,7 +159,7 @@ float VuMeter::meterDb() const
         return -juce::jmin (gainReductionDb(), maxGainReductionDb);
 
     const auto rms = source.outputRms();
-    const auto level = rms > 0.0f ? juce::jmax (20.0f * std::log10 (rms), silenceDb) : silenceDb;
+    const auto level = rms > tarvo::restOutputRms ? 20.0f * std::log10 (rms) : silenceDb; // rest reads as silence
     const auto calibration = (size_t) juce::jlimit (0, (int) kVuCalibrationDb.size() - 1, source.vuCalibration());
     const auto reference = source.headroomReferenceDb (unit) + kVuCalibrationDb[calibration];
     return level - reference - (mode == modeOutputLow ? 8.0f : 4.0f) + 4.0f;
@@ -177,7 +179,7 @@ void VuMeter::timerCallback()
     swing (x, v, target);
 
     const auto isLit = lit();
-    if (isLit && source.outputRms() > jitterFloorRms)
+    if (isLit && source.outputRms() > tarvo::restOutputRms)
         x = juce::jlimit (vu::leftStop, vu::rightStop, x + (random.nextFloat() - 0.5f) * 0.45f);
 
     const auto gr = juce::jmin (gainReductionDb(), maxGainReductionDb);
@@ -228,7 +230,7 @@ bool VuMeter::isAtRest() const
     const auto target = juce::jlimit (vu::leftStop, vu::rightStop, vu::needleAngle (meterDb()));
     const auto isLit = lit();
     const auto gr = juce::jmin (gainReductionDb(), maxGainReductionDb);
-    const auto jitters = isLit && source.outputRms() > jitterFloorRms;
+    const auto jitters = isLit && source.outputRms() > tarvo::restOutputRms;
     const auto flickers = isLit && gr > flickerAboveDb;
     const auto lampSettled = std::abs ((isLit ? 1.0f : 0.0f) - lampLevel) < 0.001f; // the light's thresholds
     return std::abs (needlePos - target) <= needleMoved && std::abs (needleVelocity) <= needleMoved * 0.1f

@@ -14,6 +14,7 @@ struct TarvoProcessorTestAccess
     static int pendingLatency (const TarvoProcessor& p) { return p.pendingLatency.load(); }
     static void timerTick (TarvoProcessor& p) { p.timerCallback(); }
     static bool timerRunning (const TarvoProcessor& p) { return p.isTimerRunning(); }
+    static bool liveViewWakeRequested (const TarvoProcessor& p) { return p.liveViewWake.isRequested(); }
 
     static void setUnit2Seeded (TarvoProcessor& p, bool seeded) { p.parameterLinks.unit2Seeded.store (seeded); }
     static void setSlotTrim (TarvoProcessor& p, int slot, float db) { p.comparisonSlots.trimDb[slot].store (db); }

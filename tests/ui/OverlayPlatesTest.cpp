@@ -12,6 +12,7 @@
 #include "ui/OverlayFrame.h"
 #include "ui/TextLine.h"
 #include "ui/WordBreak.h"
+#include "ui/WrappedTextLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -340,11 +341,12 @@ TEST (NoticePlateTest, ShowsTitleAndWrappedMessageAndClosesEveryWay)
     }
 }
 
+// A file path without blanks, as a failed load names it: far wider than the card's 344 px.
+const juce::String path ("/home/someone/Documents/Halvik_DSP/TARVO-20/Presets/"
+                         "An_Extremely_Long_Preset_Name_Without_Any_Blanks_At_All_That_Goes_On.tarvo20");
+
 TEST (NoticePlateTest, AWordWiderThanTheCardIsBrokenAcrossLinesInsideIt)
 {
-    // A file path without blanks, as a failed load names it: far wider than the card's 344 px.
-    const juce::String path ("/home/someone/Documents/Halvik_DSP/TARVO-20/Presets/"
-                             "An_Extremely_Long_Preset_Name_Without_Any_Blanks_At_All_That_Goes_On.tarvo20");
     const auto messageFont = tarvo::ui::font (tarvo::ui::Face::barlowRegular, 13.0f, 0.0f);
     ASSERT_GT (tarvo::ui::textLineWidth (messageFont, path), 2.0f * 344.0f);
 
@@ -369,5 +371,57 @@ TEST (NoticePlateTest, AWordWiderThanTheCardIsBrokenAcrossLinesInsideIt)
     EXPECT_GE (rows.getHeight(), 3.0f * 16.0f);
     for (int line = 0; line < 3; ++line)
         EXPECT_GT (litPixels (image, rows.withTrimmedTop ((float) line * 19.0f).withHeight (16.0f).toNearestInt()), 20) << line;
+}
+
+// Breaking a long word measures it piece by piece, so the plate lays its message out once: paints,
+// the pointer moving over the keys and a new plate size all reuse that layout.
+TEST (NoticePlateTest, LaysItsMessageOutOnceWhateverPaintsAndMouseMovesFollow)
+{
+    PlateRig plates;
+    juce::Component::SafePointer<NoticePlate> plate (&NoticePlate::showNotice (plates.parent, "Cannot read " + path));
+    const auto card = plate->cardBounds();
+    for (int round = 0; round < 3; ++round)
+    {
+        plates.window->moveTo (plate->okBounds().getCentre());
+        rig::renderComponent (plates.parent);
+        plates.window->moveTo (card.getCentre());
+        rig::renderComponent (plates.parent);
+    }
+    plate->setSize (plate->getWidth() - 100, plate->getHeight());
+    rig::renderComponent (*plate);
+    EXPECT_EQ (plate->messageLayoutCount(), 1);
+    EXPECT_EQ (plate->cardBounds().getHeight(), card.getHeight()) << "the same layout";
+}
+
+// The kept layout is the one a fresh layout of the same text and width gives; a new text or a new
+// width lays out again, the same ones do not.
+TEST (WrappedTextLayoutTest, LaysOutAgainForANewTextOrWidthOnly)
+{
+    const auto messageFont = tarvo::ui::font (tarvo::ui::Face::barlowRegular, 13.0f, 0.0f);
+    tarvo::ui::WrappedTextLayout kept (messageFont, juce::Colours::white, 3.0f);
+    struct Step
+    {
+        const char* what;
+        juce::String text;
+        float width;
+        int layouts;
+    };
+    const Step steps[] = {
+        { "first", "Cannot read " + path, 344.0f, 1 },
+        { "the same", "Cannot read " + path, 344.0f, 1 },
+        { "a new text", "Short.", 344.0f, 2 },
+        { "a new width", "Short.", 200.0f, 3 },
+        { "the long text at that width", "Cannot read " + path, 200.0f, 4 },
+        { "the same again", "Cannot read " + path, 200.0f, 4 },
+    };
+    for (const auto& step : steps)
+    {
+        const auto& layout = kept.layout (step.text, step.width);
+        EXPECT_EQ (kept.layoutCount(), step.layouts) << step.what;
+        tarvo::ui::WrappedTextLayout fresh (messageFont, juce::Colours::white, 3.0f);
+        const auto& expected = fresh.layout (step.text, step.width);
+        EXPECT_EQ (layout.getNumLines(), expected.getNumLines()) << step.what;
+        EXPECT_EQ (layout.getHeight(), expected.getHeight()) << step.what;
+    }
 }
 } // namespace

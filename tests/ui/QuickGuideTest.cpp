@@ -7,10 +7,13 @@
 #include "tests/support/EventWait.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/ui/UiTestSupport.h"
+#include "ui/ViewGate.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <utility>
 
 namespace
 {
@@ -496,5 +499,67 @@ TEST (QuickGuideFirstRun, ANewUserSeesItOnceAndItIsRecordedAsSeen)
         EXPECT_FALSE (waitForGuide (second, 1000));
         EXPECT_EQ (second.getContent().quickGuideRequests(), 0);
     }
+}
+
+// Runs once, in a message of its own, when the editor it watches first turns viewable: the message
+// is posted as the editor claims the first-run offer, so it runs before the offer's half second is
+// up however busy the machine is.
+struct WhenFirstViewable final : tarvo::ui::ViewGate::Listener
+{
+    WhenFirstViewable (TarvoEditor& editor, std::function<void()> action)
+        : then (std::move (action)), gate (tarvo::ui::ViewGate::of (editor))
+    {
+        gate->addListener (this);
+    }
+    ~WhenFirstViewable() override
+    {
+        if (gate != nullptr)
+            gate->removeListener (this);
+    }
+    void viewabilityChanged (bool viewable) override
+    {
+        if (viewable && std::exchange (pending, false))
+            juce::MessageManager::callAsync (then);
+    }
+    void gateDeleted() override { gate = nullptr; }
+
+    std::function<void()> then;
+    tarvo::ui::ViewGate* gate = nullptr;
+    bool pending = true;
+};
+
+// A host shows an editor and closes it again at once, while another editor is already shown: the
+// offer the closed one had claimed goes to the one still shown, so a new user still sees the guide.
+TEST (QuickGuideFirstRun, AnOfferHandedBackByAnEditorClosedAtOnceGoesToOneAlreadyShown)
+{
+    if (TarvoEditor::firstRunGuideOffered())
+        GTEST_SKIP() << "this process has already offered the first-run guide (run alone, as CTest does)";
+
+    const tarvo::test::ScopedHome home ("first-run-handed-back");
+    tarvo::settings::setValue ("checkForUpdates", false); // tests never go online
+    TarvoProcessor closedProcessor, shownProcessor;
+    closedProcessor.uiScale = shownProcessor.uiScale = 1.0f;
+    auto closed = std::make_unique<TarvoEditor> (closedProcessor);
+    std::unique_ptr<rig::DesktopWindow> closedWindow;
+    std::unique_ptr<TarvoEditor> shown;
+    std::unique_ptr<rig::DesktopWindow> shownWindow;
+    bool claimedByTheClosedOne = false;
+
+    WhenFirstViewable closeAndShowAnother (*closed, [&]
+    {
+        claimedByTheClosedOne = TarvoEditor::firstRunGuideOffered();
+        closedWindow.reset();
+        closed.reset();
+        shown = std::make_unique<TarvoEditor> (shownProcessor);
+        shownWindow = std::make_unique<rig::DesktopWindow> (*shown, juce::Point<int> { 60, 60 });
+    });
+    closedWindow = std::make_unique<rig::DesktopWindow> (*closed);
+
+    ASSERT_TRUE (tarvo::test::waitFor ([&] { return shown != nullptr; }, [] { pumpMessages (20); }));
+    EXPECT_TRUE (claimedByTheClosedOne);
+    EXPECT_TRUE (tarvo::test::waitFor ([&] { return guideOf (*shown) != nullptr && guideOf (*shown)->isVisible(); },
+                                       [] { pumpMessages (20); }));
+    EXPECT_EQ (shown->getContent().quickGuideRequests(), 1);
+    EXPECT_TRUE (tarvo::settings::getBoolValue ("quickStartSeen", false));
 }
 } // namespace

@@ -3,6 +3,7 @@
 // The meter's timer is stopped and its ticks are run by hand, so nothing depends on timing.
 #include "tests/support/ui/UiTestSupport.h"
 
+#include "base/MeterRest.h"
 #include "editor/ProcessorMeterSource.h"
 #include "processor/TarvoProcessor.h"
 #include "ui/VuDial.h"
@@ -148,6 +149,39 @@ TEST_F (VuMeterTest, NeedleSettlesOnTheReading)
     // spring: at the stop it stays within about 0.55 degrees of it (measured over 3 million frames).
     EXPECT_GE (meter->needleDegrees(), -44.0f);
     EXPECT_LE (meter->needleDegrees(), -44.0f + 0.75f);
+}
+
+// The audio thread wakes the editor only for levels above the meters' rest levels: a meter at rest
+// stays there for levels up to them, and levels just above them move it.
+TEST_F (VuMeterTest, StaysAtRestUpToTheRestLevelsAndMovesJustAboveThem)
+{
+    auto meter = makeMeter();
+    struct Case
+    {
+        const char* what;
+        int mode;
+        float grDb, rms;
+        bool moves;
+    };
+    const Case cases[] = {
+        { "output at the rest level", 2, 0.0f, tarvo::restOutputRms, false },
+        { "output just above it: the needle trembles", 2, 0.0f, 1.1f * tarvo::restOutputRms, true },
+        { "gain reduction at the rest level", 0, tarvo::restGainReductionDb, 0.0f, false },
+        { "gain reduction just above it", 0, 1.5f * tarvo::restGainReductionDb, 0.0f, true },
+    };
+    for (const auto& c : cases)
+    {
+        processor.meterMode = c.mode;
+        processor.grDb = 0.0f;
+        processor.rmsLevel = 0.0f;
+        for (int tick = 0; tick < 300 && ! meter->isAtRest(); ++tick)
+            meter->timerCallback();
+        ASSERT_TRUE (meter->isAtRest()) << c.what;
+
+        processor.grDb = c.grDb;
+        processor.rmsLevel = c.rms;
+        EXPECT_EQ (meter->isAtRest(), ! c.moves) << c.what;
+    }
 }
 
 TEST_F (VuMeterTest, PeakHoldKeepsTheLargestGainReduction)

@@ -1,4 +1,5 @@
 #include "base/LogWriter.h"
+#include "base/MeterRest.h"
 #include "processor/OutputCeiling.h"
 #include "tests/support/EventWait.h"
 #include "tests/support/ProcessorHarness.h"
@@ -37,6 +38,21 @@ void processSilence (TarvoProcessor& p, int blocks, int blockSize)
     for (int b = 0; b < blocks; ++b)
     {
         auto buffer = processBuffer (p, blockSize);
+        p.processBlock (buffer, midi);
+    }
+}
+
+// Blocks of 480 samples of a 1 kHz sine at 48 kHz on both input channels: ten whole periods each,
+// so block after block and call after call play one unbroken tone.
+void playSine (TarvoProcessor& p, float amplitude, int blocks)
+{
+    juce::MidiBuffer midi;
+    for (int b = 0; b < blocks; ++b)
+    {
+        auto buffer = processBuffer (p, 480);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 480; ++i)
+                buffer.setSample (ch, i, amplitude * std::sin (juce::MathConstants<float>::twoPi * (float) i / 48.0f));
         p.processBlock (buffer, midi);
     }
 }
@@ -512,5 +528,37 @@ TEST (BlockProcessing, TheMeterAtomicsCarryTheAudioThreadsValues)
     auto playing = processBuffer (p, 480);
     p.processBlock (playing, midi);
     EXPECT_FALSE (p.bypassActive.load());
+}
+
+// The editor's live view is woken only for blocks that some meter or lamp shows. A quiet tail below
+// the meters' rest levels moves none of them and leaves the view asleep however long it lasts.
+TEST (BlockProcessing, WakesTheLiveViewOnlyForLevelsTheMetersShow)
+{
+    TarvoProcessor p;
+    prepare (p, 48000.0, 480);
+    const auto wakes = [&p] (float amplitude, int blocks)
+    {
+        p.liveViewShown(); // as the editor does once its meters rest
+        playSine (p, amplitude, blocks);
+        return Access::liveViewWakeRequested (p);
+    };
+    constexpr float quietTail = 3.0e-5f; // input amplitude; the output stays below the rest level
+    constexpr float faint = 3.0e-4f;     // the output just above it: the VU needle trembles
+
+    EXPECT_TRUE (wakes (0.3f, 10)) << "a loud passage";
+    ASSERT_GT (p.grDb.load(), tarvo::restGainReductionDb);
+    for (int block = 0; block < 2000 && (p.grDb.load() > tarvo::restGainReductionDb
+                                         || p.unit2GainReductionDb() > tarvo::restGainReductionDb); ++block)
+        playSine (p, quietTail, 1);
+    ASSERT_LE (p.grDb.load(), tarvo::restGainReductionDb) << "the gain reduction recovers in the tail";
+
+    p.peakHold = 0.0f;
+    EXPECT_FALSE (wakes (quietTail, 500)) << "five seconds of the tail";
+    ASSERT_LE (p.rmsLevel.load(), tarvo::restOutputRms);
+    ASSERT_GT (p.peakHold.load(), 1.0e-5f) << "the tail is no silence: its peaks stand above -100 dBFS";
+
+    EXPECT_TRUE (wakes (faint, 1));
+    ASSERT_GT (p.rmsLevel.load(), tarvo::restOutputRms);
+    ASSERT_LT (p.rmsLevel.load(), 4.0f * tarvo::restOutputRms);
 }
 } // namespace tarvo::test
