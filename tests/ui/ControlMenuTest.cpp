@@ -185,7 +185,7 @@ TEST_F (ControlMenu, EveryKindOfControlOpensItsOwnMenu)
     setPlain ("input", 31.5f);
     setPlain ("stereoEdit", 1.0f);
     // The processor's timer applies the links these changes call for, then stops.
-    ASSERT_TRUE (pumpUntil ([this] { return ! tarvo::test::Access::timerRunning (processor); }));
+    ASSERT_TRUE (pumpUntil ([this] { return tarvo::test::Access::timerAtRest (processor); }));
     runPostedMessages();
 
     struct Case

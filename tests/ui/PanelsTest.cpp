@@ -80,7 +80,7 @@ void waitFor (const std::function<bool()>& condition)
 // has, no tick of it races the next step, and the panel shows the outcome.
 void settle (TarvoProcessor& processor)
 {
-    waitFor ([&] { return ! test::Access::timerRunning (processor); });
+    waitFor ([&] { return test::Access::timerAtRest (processor); });
     test::ui::runPostedMessages();
 }
 
@@ -280,6 +280,7 @@ TEST (AdvancedDrawer, EveryControlChangesItsParameterAsOneGesture)
 {
     Rig rig;
     setPlain (rig.processor, "dualUnit", 2.0f); // PAR: ERA 2 and UNIT BLEND usable
+    settle (rig.processor);
     editor::AdvancedDrawer drawer (rig.processor, rig.bubble);
     drawer.setSize (900, 194);
     DesktopWindow window (drawer);
@@ -336,6 +337,7 @@ TEST (AdvancedDrawer, UnitPickerChoosesTheFilterKnobAndCopiesWhileBoth)
 {
     Rig rig;
     setPlain (rig.processor, "dualUnit", 1.0f);
+    settle (rig.processor); // Dual Unit leaving Off releases UNIT LINK
     setPlain (rig.processor, "unitLink", 0.0f);
     editor::AdvancedDrawer drawer (rig.processor, rig.bubble);
     drawer.setSize (900, 194);

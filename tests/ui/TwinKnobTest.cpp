@@ -88,7 +88,7 @@ protected:
             setPlain (s.id, s.value);
         // The processor's timer seeds unit 2 and releases the link as these call for, then stops:
         // none of its writes may land in the drag.
-        ASSERT_TRUE (pumpUntil ([this] { return ! tarvo::test::Access::timerRunning (processor); }));
+        ASSERT_TRUE (pumpUntil ([this] { return tarvo::test::Access::timerAtRest (processor); }));
         processor.advancedOpen = coupling.drawerOpen;
         processor.uiScale = scale;
         editor = std::make_unique<TarvoEditor> (processor);

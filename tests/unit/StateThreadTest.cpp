@@ -35,7 +35,7 @@ juce::MemoryBlock chunkWith (const char* presetName, float input, int dualUnit, 
 // and stopped, and every message posted meanwhile has been delivered.
 ::testing::AssertionResult messageThreadCaughtUp (TarvoProcessor& processor)
 {
-    if (! waitFor ([&processor] { return ! Access::timerRunning (processor); },
+    if (! waitFor ([&processor] { return Access::timerAtRest (processor); },
                    [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (1); }))
         return ::testing::AssertionFailure() << "the processor's timer never stopped";
     if (! drainPostedMessages())
