@@ -54,10 +54,10 @@ TEST (EditorAtRest, PaintsNothingUntilTheNeedleMovesAndThenOnlyInsideTheMeter)
     PaintProbe probe;
     editor->addAndMakeVisible (probe);
     probe.setBounds (editor->getLocalBounds());
-    // The first frames, the probe's own included: the live parts at rest, every pending paint done.
+    // The first frames: the probe's own first paint, the live parts at rest, every pending paint done.
     auto* clock = tarvo::ui::LiveClock::of (*editor);
     ASSERT_NE (clock, nullptr);
-    ASSERT_TRUE (pumpUntil ([&] { return ! clock->isTicking(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return probe.paints > 0 && ! clock->isTicking(); }));
     runPostedMessages();
     window.peer().performAnyPendingRepaintsNow();
     probe.reset();
