@@ -47,8 +47,8 @@ case "$kind" in
         ;;
 esac
 # The build path is mapped away in the debug information and __FILE__, so that ccache (which
-# otherwise hashes the build folder whenever debug information is on) hits across worktrees and
-# clones.
+# otherwise hashes the build folder whenever debug information is on) hits whichever folder
+# the sources are checked out in.
 flags="$flags -fno-omit-frame-pointer -g1 -ffile-prefix-map=$root=."
 
 if [ ! -f "$dir/CMakeCache.txt" ]; then

@@ -32,10 +32,10 @@ inline void applySettings (host::HostedPlugin& plugin, const Settings& settings)
 }
 
 // Applies the layout and the settings, then plays one block, which hands the settings to the
-// plug-in (a VST3 host sends parameter changes with the audio), and lets the plug-in's message
-// thread run, so that changes the processor makes on its timer (unit-2 seeding, stereo split)
-// have landed before a render. The latency the settings bring is not left to the timer's report:
-// prepared again, the plug-in reports it at once, and the host is waited for until it knows it.
+// plug-in (a VST3 host sends parameter changes with the audio). Not for settings the processor's
+// timer acts on (Dual Unit, Stereo Edit): nothing outside the plug-in tells when it has. The
+// latency the settings bring is not left to the timer's report either: prepared again, the
+// plug-in reports it at once, and the host is waited for until it knows it.
 inline void configure (host::HostedPlugin& plugin, const Settings& settings, host::BusLayout layout = { 2, 2, 0 },
                        double rate = kRate)
 {
@@ -46,7 +46,6 @@ inline void configure (host::HostedPlugin& plugin, const Settings& settings, hos
     block.clear();
     sidechain.clear();
     plugin.process (block, layout.sidechain > 0 ? &sidechain : nullptr, {}, false);
-    plugin.pumpMessages (60);
     ASSERT_TRUE (plugin.prepare (rate, 512, false));
     letTheHostHearOfTheLatency (plugin);
 }

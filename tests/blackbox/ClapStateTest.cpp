@@ -27,7 +27,6 @@ juce::String lastLogMessage()
 }
 
 constexpr int readsOfOneToSevenBytes = 7;
-constexpr int maxSlicesForTheTimer = 1000; // 10 s of 10 ms slices: a bound for a stuck plug-in, not a wait
 
 constexpr std::pair<const char*, const char*> unit2Copies[] = {
     { "input2", "input" }, { "output2", "output" }, { "attack2", "attack" }, { "scHpf2", "scHpf" },
@@ -53,9 +52,7 @@ protected:
         // plain copy): the tests start when that copy is in place, so nothing changes behind them.
         ASSERT_TRUE (source->setParameter ("unitLink", 0.0f));
         ASSERT_TRUE (source->setParameter ("dualUnit", 2.0f));
-        for (int slice = 0; slice < maxSlicesForTheTimer && ! unit2HoldsUnit1 (*source); ++slice)
-            source->pumpMessages (10);
-        ASSERT_TRUE (unit2HoldsUnit1 (*source));
+        ASSERT_TRUE (waitFor ([this] { return unit2HoldsUnit1 (*source); }, [this] { source->pumpMessages (10); }));
     }
 
     static bool unit2HoldsUnit1 (host::HostedPlugin& plugin)

@@ -6,19 +6,22 @@
 #include "tests/support/HostStateDocument.h"
 
 #include <functional>
+#include <utility>
 
 namespace tarvo::test
 {
 namespace
 {
 constexpr int kController = 74;
+constexpr int kMarkerController = 20; // drives "output": its value arriving marks a block as applied
 constexpr int kMidiChannel = 3;
 
-juce::StringArray allTexts (host::HostedPlugin& plugin)
+juce::StringArray allTexts (host::HostedPlugin& plugin, const juce::String& except = {})
 {
     juce::StringArray texts;
     for (const auto& p : plugin.parameters())
-        texts.add (p.id + " = " + plugin.parameterText (p.id));
+        if (p.id != except)
+            texts.add (p.id + " = " + plugin.parameterText (p.id));
     return texts;
 }
 
@@ -36,7 +39,8 @@ juce::StringArray mappingsIn (const juce::XmlElement& document)
 class MidiLearn : public EachFormat
 {
 protected:
-    // Restores the plug-in's own state with one mapping added: the controller drives "mix".
+    // Restores the plug-in's own state with two mappings added: the controller drives "mix", the
+    // marker controller "output".
     void restoreWithMapping()
     {
         const auto state = plugin->getState();
@@ -44,28 +48,31 @@ protected:
         ASSERT_NE (document, nullptr);
         ASSERT_TRUE (mappingsIn (*document).isEmpty());
         document->deleteAllChildElementsWithTagName ("MIDI");
-        auto* cc = document->createNewChildElement ("MIDI")->createNewChildElement ("CC");
-        cc->setAttribute ("number", kController);
-        cc->setAttribute ("param", "mix");
+        auto* midi = document->createNewChildElement ("MIDI");
+        for (const auto& [number, id] : { std::pair { kController, "mix" }, std::pair { kMarkerController, "output" } })
+        {
+            auto* cc = midi->createNewChildElement ("CC");
+            cc->setAttribute ("number", number);
+            cc->setAttribute ("param", id);
+        }
         ASSERT_TRUE (plugin->setState (withProcessorDocument (GetParam(), state, *document)));
         plugin->pumpMessages (50);
     }
 
-    // One block of silence carrying the events, then time for the plug-in's 33 ms timer, which
-    // applies a controller on the plug-in's message thread: a few of its periods at least, and on
-    // until `applied` holds (bounded by eventTimeoutMs), however slowly a loaded machine gets there.
-    void play (const juce::MidiBuffer& midi, const std::function<bool()>& applied = [] { return true; })
+    // One block of silence carrying the events, then the plug-in's message thread and more blocks
+    // until `applied` holds: the plug-in's 33 ms timer applies a controller there, however slowly a
+    // loaded machine gets to it.
+    void play (const juce::MidiBuffer& midi, const std::function<bool()>& applied)
     {
         juce::AudioBuffer<float> block (2, 256);
         block.clear();
         plugin->process (block, nullptr, midi, false);
-        const auto giveUp = juce::Time::getMillisecondCounter() + (juce::uint32) eventTimeoutMs;
-        for (int tick = 0; tick < 4 || (! applied() && juce::Time::getMillisecondCounter() < giveUp); ++tick)
+        waitFor (applied, [&]
         {
             plugin->pumpMessages (40);
             block.clear();
             plugin->process (block, nullptr, {}, false); // VST3 hands the plug-in's edits over per block
-        }
+        });
     }
 
     static juce::MidiBuffer controller (int number, int value)
@@ -87,15 +94,20 @@ TEST_P (MidiLearn, ARestoredMappingDrivesItsParameterAndIsSavedAgain)
     play (controller (kController, 64), [this] { return plugin->getParameter ("mix") != 100.0f; });
     EXPECT_NEAR (plugin->getParameter ("mix"), 50.4f, 0.01f);
 
-    // Notes, pitch bend and a controller that drives nothing change no parameter.
-    const auto before = allTexts (*plugin);
+    // Notes, pitch bend and a controller that drives nothing change no parameter. The marker
+    // controller comes last in the block: once its value has arrived, the timer has applied
+    // whatever the events before it could have set.
+    const auto before = allTexts (*plugin, "output");
+    const auto outputBefore = plugin->getParameter ("output");
     juce::MidiBuffer other;
     other.addEvent (juce::MidiMessage::noteOn (kMidiChannel, kController, (juce::uint8) 100), 0);
     other.addEvent (juce::MidiMessage::pitchWheel (kMidiChannel, 12000), 20);
     other.addEvent (juce::MidiMessage::controllerEvent (kMidiChannel, kController + 1, 127), 30);
     other.addEvent (juce::MidiMessage::noteOff (kMidiChannel, kController), 40);
-    play (other);
-    EXPECT_EQ (allTexts (*plugin), before);
+    other.addEvent (juce::MidiMessage::controllerEvent (kMidiChannel, kMarkerController, 127), 50);
+    play (other, [&] { return plugin->getParameter ("output") != outputBefore; });
+    ASSERT_NE (plugin->getParameter ("output"), outputBefore) << "the marker controller never arrived";
+    EXPECT_EQ (allTexts (*plugin, "output"), before);
 
     // The mapping still drives the parameter, across its whole range.
     play (controller (kController, 0), [this] { return plugin->getParameter ("mix") == 0.0f; });
@@ -103,7 +115,7 @@ TEST_P (MidiLearn, ARestoredMappingDrivesItsParameterAndIsSavedAgain)
 
     const auto saved = processorDocumentOf (GetParam(), plugin->getState());
     ASSERT_NE (saved, nullptr);
-    EXPECT_EQ (mappingsIn (*saved), juce::StringArray ("74 > mix"));
+    EXPECT_EQ (mappingsIn (*saved), juce::StringArray ({ "20 > output", "74 > mix" }));
 }
 
 TARVO_FOR_EACH_FORMAT (MidiLearn);

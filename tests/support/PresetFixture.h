@@ -4,6 +4,7 @@
 #include "presets/PresetsFolder.h"
 #include "base/LogWriter.h"
 #include "processor/TarvoProcessor.h"
+#include "tests/support/MessageQueue.h"
 #include "tests/support/ScopedHome.h"
 
 #include <gtest/gtest.h>
@@ -80,10 +81,10 @@ protected:
         return lines;
     }
 
-    // Preset-change messages delivered since the last call.
+    // Preset-change messages delivered since the last call, those still posted included.
     int takeMessages()
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        EXPECT_TRUE (drainPostedMessages());
         return std::exchange (messages, 0);
     }
 

@@ -15,6 +15,9 @@ struct TarvoProcessorTestAccess
     static void timerTick (TarvoProcessor& p) { p.timerCallback(); }
     static bool timerRunning (const TarvoProcessor& p) { return p.isTimerRunning(); }
     static bool liveViewWakeRequested (const TarvoProcessor& p) { return p.liveViewWake.isRequested(); }
+    // Nothing left for the timer (a change it has to act on wakes it only through the message
+    // loop, so "not running" alone may come before it started): no work, no tick to come.
+    static bool timerAtRest (const TarvoProcessor& p) { return ! p.timerHasWork() && ! p.isTimerRunning(); }
 
     static void setUnit2Seeded (TarvoProcessor& p, bool seeded) { p.parameterLinks.unit2Seeded.store (seeded); }
     static void setSlotTrim (TarvoProcessor& p, int slot, float db) { p.comparisonSlots.trimDb[slot].store (db); }

@@ -235,7 +235,7 @@ TEST (AboutCardTest, ManualAndWebKeysOpenTheirTargets)
         AboutCard card (info);
         rig::DesktopWindow window (card);
         window.click (centreOf (card.getManualKey()));
-        rig::pumpMessages (200);
+        rig::pumpMessages (200); // an opener would be a process of its own: no event to wait for
         EXPECT_FALSE (opener.opened()) << unset;
     }
 }

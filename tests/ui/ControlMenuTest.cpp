@@ -18,6 +18,8 @@
 namespace
 {
 using tarvo::test::ui::pumpMessages;
+using tarvo::test::ui::pumpUntil;
+using tarvo::test::ui::runPostedMessages;
 using Content = TarvoEditor::Content;
 
 const juce::String ellipsis = juce::String::fromUTF8 ("\xe2\x80\xa6");
@@ -91,7 +93,7 @@ protected:
     void rightClick (juce::Point<float> position)
     {
         window->click (position, juce::ModifierKeys::rightButtonModifier);
-        pumpMessages (20);
+        runPostedMessages();
     }
 
     // The open control menu's window (a child of the content), or null.
@@ -117,7 +119,7 @@ protected:
         window->moveTo (at);
         pumpMessages (20);
         window->click (at);
-        pumpMessages (50);
+        runPostedMessages(); // the item's action is posted to the message thread
         EXPECT_EQ (menuWindowIn (parent), nullptr) << "the menu closes with the choice";
     }
 
@@ -145,7 +147,7 @@ protected:
         window->moveTo (at);
         pumpMessages (20);
         window->click (at);
-        pumpMessages (50); // the item's action is posted to the message thread
+        runPostedMessages(); // the item's action is posted to the message thread
         EXPECT_EQ (menuWindow(), nullptr) << "the menu closes with the choice";
     }
 
@@ -182,7 +184,9 @@ TEST_F (ControlMenu, EveryKindOfControlOpensItsOwnMenu)
     setPlain ("dualUnit", 0.0f); // one unit: UNIT LINK is disabled
     setPlain ("input", 31.5f);
     setPlain ("stereoEdit", 1.0f);
-    pumpMessages (50);
+    // The processor's timer applies the links these changes call for, then stops.
+    ASSERT_TRUE (pumpUntil ([this] { return tarvo::test::Access::timerAtRest (processor); }));
+    runPostedMessages();
 
     struct Case
     {
@@ -384,7 +388,7 @@ TEST_F (ControlMenu, NewLearnMovesTheTargetAndClosingWithAMenuOpenIsSafe)
     ASSERT_NE (menuWindow(), nullptr);
     window.reset();
     editor.reset();
-    pumpMessages (100);
+    runPostedMessages();
     EXPECT_EQ (TarvoEditor::openEditorCount(), 0);
 }
 
@@ -398,7 +402,7 @@ TEST_F (ControlMenu, StereoModeAndUnitMenusApplyTheChosenRow)
     auto* faceplate = content().unit1Faceplate();
     ASSERT_NE (faceplate, nullptr);
     faceplate->showUnitMenu();
-    pumpMessages (20);
+    runPostedMessages();
     const int worn = tipRowOf (content(), "#1967");
     ASSERT_GE (worn, 0);
     chooseIn (content(), worn);

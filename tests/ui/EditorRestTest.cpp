@@ -12,8 +12,8 @@
 
 namespace
 {
-using tarvo::test::ui::pumpMessages;
 using tarvo::test::ui::pumpUntil;
+using tarvo::test::ui::runPostedMessages;
 
 class PaintProbe final : public juce::Component
 {
@@ -36,6 +36,13 @@ public:
     juce::Rectangle<int> painted;
 };
 
+// Counts its own ticks: a stretch of time bounded by timer events at the live clock's period.
+struct TickCounter final : juce::Timer
+{
+    void timerCallback() override { ++ticks; }
+    int ticks = 0;
+};
+
 TEST (EditorAtRest, PaintsNothingUntilTheNeedleMovesAndThenOnlyInsideTheMeter)
 {
     tarvo::settings::setValue ("checkForUpdates", false);
@@ -47,16 +54,23 @@ TEST (EditorAtRest, PaintsNothingUntilTheNeedleMovesAndThenOnlyInsideTheMeter)
     PaintProbe probe;
     editor->addAndMakeVisible (probe);
     probe.setBounds (editor->getLocalBounds());
-    pumpMessages (500); // the first frames, the probe's own included
+    // The first frames: the probe's own first paint, the live parts at rest, every pending paint done.
+    auto* clock = tarvo::ui::LiveClock::of (*editor);
+    ASSERT_NE (clock, nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return probe.paints > 0 && ! clock->isTicking(); }));
+    runPostedMessages();
+    window.peer().performAnyPendingRepaintsNow();
     probe.reset();
 
-    pumpMessages (1000); // about 30 ticks of every meter and lamp timer
+    TickCounter counter; // about 30 periods of the live parts' clock
+    counter.startTimer (tarvo::ui::LiveClock::tickMs);
+    ASSERT_TRUE (pumpUntil ([&] { return counter.ticks >= 30; }));
+    window.peer().performAnyPendingRepaintsNow();
     EXPECT_EQ (probe.paints, 0);
 
     processor.grDb = 6.0f; // the gain-reduction needle (and its peak) swing left
     processor.wakeLiveView(); // as the audio thread does for a block whose meters read above rest
-    pumpMessages (300);
-    EXPECT_GT (probe.paints, 0);
+    EXPECT_TRUE (pumpUntil ([&] { return probe.paints > 0; }));
     auto& meter = editor->getContent().unit1Faceplate()->getMeter();
     const auto meterArea = editor->getLocalArea (&meter, meter.getLocalBounds());
     EXPECT_TRUE (meterArea.contains (probe.painted)) << probe.painted.toString() << " outside " << meterArea.toString();
@@ -64,13 +78,6 @@ TEST (EditorAtRest, PaintsNothingUntilTheNeedleMovesAndThenOnlyInsideTheMeter)
 
     editor->removeChildComponent (&probe);
 }
-
-// Counts its own ticks: a stretch of time bounded by timer events at the live clock's period.
-struct TickCounter final : juce::Timer
-{
-    void timerCallback() override { ++ticks; }
-    int ticks = 0;
-};
 
 void processBlocks (TarvoProcessor& processor, float amplitude, int blocks)
 {

@@ -23,6 +23,7 @@
 namespace
 {
 using tarvo::test::ui::pumpMessages;
+using tarvo::test::ui::runPostedMessages;
 using Content = TarvoEditor::Content;
 using Look = tarvo::ui::A1MenuLookAndFeel;
 
@@ -152,7 +153,7 @@ protected:
     // against its target's screen area), then closes it; true when it was inside the content.
     bool expectScaledMenu (float scale, int rows, std::optional<juce::Rectangle<int>> target = {})
     {
-        pumpMessages (20);
+        runPostedMessages();
         auto* menu = openMenuWindow (content());
         EXPECT_NE (menu, nullptr);
         const bool inside = menu != nullptr && menu->getParentComponent() == &content();
@@ -245,7 +246,7 @@ TEST_F (EditorScale, MainMenuIsOneColumnAtEveryScale)
 
         const int rows = rowCount (toolbar().buildMenu());
         toolbar().showMenu();
-        pumpMessages (20);
+        runPostedMessages();
         auto* menu = openMenuWindow (content());
         ASSERT_NE (menu, nullptr);
         EXPECT_TRUE (menu->isOnDesktop()) << "405 is too short for it";
@@ -267,7 +268,7 @@ TEST_F (EditorScale, MainMenuIsOneColumnAtEveryScale)
         ASSERT_NE (sizeRow, nullptr);
         if (auto* handler = sizeRow->getAccessibilityHandler())
             handler->getActions().invoke (juce::AccessibilityActionType::showMenu);
-        pumpMessages (50);
+        runPostedMessages();
         juce::Component* subMenu = nullptr;
         auto& desktop = juce::Desktop::getInstance();
         for (int i = 0; i < desktop.getNumComponents(); ++i)
@@ -285,7 +286,7 @@ TEST_F (EditorScale, MainMenuIsOneColumnAtEveryScale)
     open (1.0f, true);
     ASSERT_GT (content().getHeight(), 800);
     toolbar().showMenu();
-    pumpMessages (20);
+    runPostedMessages();
     auto* menu = openMenuWindow (content());
     ASSERT_NE (menu, nullptr);
     EXPECT_EQ (menu->getParentComponent(), &content());
@@ -324,7 +325,7 @@ protected:
     // the editor's scale, with the keyboard focus.
     NoticePlate* expectNotice (float scale, const juce::String& title, bool question)
     {
-        pumpMessages (20);
+        runPostedMessages();
         auto* plate = notice();
         EXPECT_NE (plate, nullptr);
         if (plate == nullptr)
@@ -346,7 +347,7 @@ protected:
     {
         juce::Component::SafePointer<NoticePlate> plate (notice());
         window->pressKey (key);
-        pumpMessages (50);
+        runPostedMessages(); // a closed plate is deleted from a posted message
         return plate == nullptr && notice() == nullptr;
     }
 
@@ -401,7 +402,6 @@ TEST_F (EditorNotices, SavePresetQuestionAndFailureShowInFrontOfThePlate)
         ASSERT_NE (question, nullptr);
         EXPECT_EQ (content().getComponentAt (question->cardBounds().getCentre().toInt()), question) << "above the plate";
         EXPECT_TRUE (closesOn (escapeKey));
-        pumpMessages (50);
         ASSERT_NE (plate, nullptr);
         EXPECT_TRUE (plate->isVisible());
         EXPECT_TRUE (plate->nameField().hasKeyboardFocus (false)) << "back to the name";
@@ -410,7 +410,6 @@ TEST_F (EditorNotices, SavePresetQuestionAndFailureShowInFrontOfThePlate)
         plate->save();
         ASSERT_NE (expectNotice (scale, "Save preset", true), nullptr);
         EXPECT_TRUE (closesOn (returnKey));
-        pumpMessages (50);
         EXPECT_EQ (plate, nullptr) << "replaced and closed";
         EXPECT_EQ (tarvo::readPresetMeta (tarvo::presetsFolder().getChildFile ("Taken.tarvo20")).description, "second");
 
@@ -431,7 +430,7 @@ TEST_F (EditorNotices, SavePresetQuestionAndFailureShowInFrontOfThePlate)
         EXPECT_TRUE (plate->isVisible());
         plate->close();
         ASSERT_TRUE (folder.deleteFile());
-        pumpMessages (50);
+        runPostedMessages();
     }
 }
 
@@ -452,7 +451,7 @@ TEST (NoticePlateQuestion, AnswersOnceEveryWay)
     window.click (plate->okBounds().getCentre());
     plate = &NoticePlate::ask (parent, "Save preset", "Replace it?", record);
     window.click ({ 450.0f, plate->cardBounds().getY() - 3.0f });
-    pumpMessages (50);
+    runPostedMessages();
     EXPECT_EQ (answers, (std::vector<bool> { false, true, false }));
 
     auto gone = std::make_unique<juce::Component>();

@@ -13,6 +13,7 @@ namespace
 {
 using tarvo::test::ui::pumpMessages;
 using tarvo::test::ui::pumpUntil;
+using tarvo::test::ui::runPostedMessages;
 
 class EditorWindow : public testing::Test
 {
@@ -149,7 +150,7 @@ TEST_F (EditorWindow, CornerGripResizesTheWindowAndIsInertUnderAnOverlay)
         EXPECT_NEAR (processor.uiScale.load(), scale - 0.1f, 0.011f);
 
         content.showQuickGuide();
-        pumpMessages (20);
+        runPostedMessages();
         ASSERT_NE (content.openQuickGuide(), nullptr);
         const auto resized = processor.uiScale.load();
         const auto corner = gripArea().getBottomRight() - juce::Point<float> (4.0f, 4.0f) * resized;
@@ -220,7 +221,7 @@ TEST_F (EditorWindow, DrawerOpensIntoViewAndIsRemembered)
         editor->setAdvancedOpen (true);
         EXPECT_TRUE (editor->getContent().getDrawer().isVisible());
         EXPECT_TRUE (editor->getContent().getStrip().advancedKey.getButtonText().endsWith (juce::String::fromUTF8 ("\xe2\x96\xb4")));
-        pumpMessages (50);
+        runPostedMessages(); // the scroll into view is posted
         const auto& viewport = editor->getContent().getViewport();
         const auto& drawer = editor->getContent().getDrawer();
         EXPECT_GE (viewport.getViewPositionY() + viewport.getViewHeight(), drawer.getBottom()) << "the drawer scrolled into view";
@@ -252,8 +253,8 @@ TEST_F (EditorWindow, UndoRedoAndSlotKeysActOnTheProcessor)
     tarvo::test::ui::DesktopWindow window (*editor);
     const float before = plain ("output");
     setPlain ("output", before + 3.0f);
-    pumpMessages (300); // the parameter state records the change with its next flush
-    ASSERT_TRUE (processor.undoManager.canUndo());
+    // The parameter state records the change with its next flush.
+    ASSERT_TRUE (pumpUntil ([this] { return processor.undoManager.canUndo(); }));
 
     const auto ctrl = juce::ModifierKeys::ctrlModifier;
     const auto shift = juce::ModifierKeys::shiftModifier;

@@ -39,7 +39,7 @@ protected:
     void setEra (Faceplate& plate, int era)
     {
         processor.setPlainValue (plate.getUnit() == 1 ? "era" : "era2", (float) era);
-        pumpMessages (5);
+        runPostedMessages();
         ASSERT_EQ (plate.getEra(), era);
     }
 
@@ -212,7 +212,7 @@ TEST_F (FaceplateArtworkTest, LayersAreRenderedOncePerEraScaleAndPanelIdentity)
     processor.setPlainValue ("ratio3", 1.0f);
     plate->getMeterKey (2).triggerClick();
     plate->getBypassKey().setToggleState (false, juce::sendNotification);
-    pumpMessages (5);
+    runPostedMessages();
     renderComponent (*plate);
     EXPECT_TRUE (samePixelData (plate->getPlateImage(), first));
 

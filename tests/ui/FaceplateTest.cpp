@@ -67,7 +67,7 @@ protected:
     {
         send (at, {}, keys);
         juce::ModifierKeys::currentModifiers = {};
-        pumpMessages (5);
+        runPostedMessages();
     }
     void dragBy (juce::Component& c, float dy, juce::ModifierKeys keys = {})
     {
@@ -426,20 +426,20 @@ TEST_F (FaceplateTest, SerialPlateClickOpensTheMenuOnUnitOneOnly)
 
     open (2);
     window->click (plate);
-    pumpMessages (20);
+    runPostedMessages();
     EXPECT_FALSE (menuOpen()) << "unit 2";
 
     open (1);
     window->click (plate, juce::ModifierKeys::rightButtonModifier);
-    pumpMessages (20);
+    runPostedMessages();
     EXPECT_FALSE (menuOpen()) << "right click";
 
     window->click ({ 40.0f, 140.0f });
-    pumpMessages (20);
+    runPostedMessages();
     EXPECT_FALSE (menuOpen()) << "beside the plate";
 
     window->click (plate);
-    pumpMessages (20);
+    runPostedMessages();
     EXPECT_TRUE (menuOpen());
 }
 

@@ -319,7 +319,7 @@ TEST (MenuLook, TipRowsInARealMenu)
     // Highlighted through the menu itself: the enabled row shows the highlight, the disabled one not.
     const auto highlightShown = [&] (ui::TipRow& r) {
         EXPECT_TRUE (invoke (r, juce::AccessibilityActionType::focus));
-        test::ui::pumpMessages (20);
+        test::ui::runPostedMessages();
         return pixelNear (test::ui::renderComponent (r), r.getWidth() - 12, 1, juce::Colour (0x0dffffff), 2);
     };
     EXPECT_TRUE (highlightShown (*rows[0]));

@@ -10,7 +10,7 @@
 namespace
 {
 using tarvo::test::ui::pixelNear;
-using tarvo::test::ui::pumpMessages;
+using tarvo::test::ui::runPostedMessages;
 using tarvo::test::ui::renderPainter;
 
 // A component that paints its left part in one colour and the rest in another.
@@ -217,7 +217,7 @@ TEST (OverlayProtocol, OpensInFrontDismissesOnceAndGoesWithItsParent)
     int deleted = 0;
     auto* overlay = new CountedOverlay (deleted);
     tarvo::ui::openOverlay (*parent, *overlay);
-    pumpMessages (20);
+    runPostedMessages();
     EXPECT_EQ (overlay->getParentComponent(), parent.get());
     EXPECT_EQ (overlay->getBounds(), juce::Rectangle<int> (0, 0, 300, 200));
     EXPECT_TRUE (overlay->isVisible());
@@ -229,7 +229,7 @@ TEST (OverlayProtocol, OpensInFrontDismissesOnceAndGoesWithItsParent)
     EXPECT_FALSE (overlay->isVisible());
     tarvo::ui::dismissLater (*overlay);
     EXPECT_EQ (deleted, 0);
-    pumpMessages (30);
+    runPostedMessages();
     EXPECT_EQ (deleted, 1);
     EXPECT_EQ (parent->getNumChildComponents(), 1);
 
@@ -242,7 +242,7 @@ TEST (OverlayProtocol, OpensInFrontDismissesOnceAndGoesWithItsParent)
     tarvo::ui::deleteOpenOverlays (*parent);
     EXPECT_EQ (deleted, 3);
     EXPECT_EQ (parent->getNumChildComponents(), 1);
-    pumpMessages (30); // the pending dismissal finds nothing to delete
+    runPostedMessages(); // the pending dismissal finds nothing to delete
     EXPECT_EQ (deleted, 3);
 }
 

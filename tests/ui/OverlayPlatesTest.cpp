@@ -128,7 +128,7 @@ TEST (AboutPlateTest, PaintsVeilAndCardAndClosesByEscapeOrAClickOutside)
     // Shift+Escape is swallowed without closing; a click on the card's body does nothing.
     EXPECT_TRUE (plates.window->pressKey (shiftEscape));
     plates.window->click ({ 450.0f, 590.0f - 109.25f - 20.0f });
-    pumpMessages (20);
+    rig::runPostedMessages();
     EXPECT_TRUE (plates.isOpen (plate));
 
     EXPECT_TRUE (plates.window->pressKey (escape));
@@ -274,7 +274,7 @@ TEST (UpdatePlateTest, HoverFollowsThePointerAndEveryClosingPathWorks)
     plates.window->moveTo (download);
     EXPECT_EQ (plate->getHover(), UpdatePlate::none);
     plates.window->click (download);
-    pumpMessages (50);
+    rig::runPostedMessages();
     EXPECT_TRUE (plates.isOpen (plate));
     EXPECT_FALSE (opener.opened());
     plate->dismiss();
@@ -288,12 +288,12 @@ TEST (UpdatePlateTest, HoverFollowsThePointerAndEveryClosingPathWorks)
         plate = &UpdatePlate::showOver (plates.parent, updateWith (3, juce::String::fromUTF8 (unsafe)));
         EXPECT_TRUE (plate->downloadBounds().isEmpty()) << unsafe;
         plates.window->click (download);
-        pumpMessages (50);
+        rig::runPostedMessages();
         EXPECT_TRUE (plates.isOpen (plate)) << unsafe;
         plate->dismiss();
         EXPECT_TRUE (plates.closedAndDeleted (plate)) << unsafe;
     }
-    pumpMessages (50);
+    pumpMessages (50); // an opener would be a process of its own: no event to wait for
     EXPECT_FALSE (opener.opened());
 }
 

@@ -5,6 +5,7 @@
 #include "editor/Strip.h"
 #include "processor/TarvoProcessor.h"
 #include "tests/support/EventWait.h"
+#include "tests/support/ProcessorHarness.h"
 #include "tests/support/ui/UiTestSupport.h"
 #include "ui/ValueBubble.h"
 
@@ -75,6 +76,14 @@ void waitFor (const std::function<bool()>& condition)
     tarvo::test::waitFor (condition, [] { pumpMessages (50); });
 }
 
+// The processor's timer acts on what a change calls for (links, unit 2's seed), then stops: once it
+// has, no tick of it races the next step, and the panel shows the outcome.
+void settle (TarvoProcessor& processor)
+{
+    waitFor ([&] { return test::Access::timerAtRest (processor); });
+    test::ui::runPostedMessages();
+}
+
 // Dual Unit leaving Off releases UNIT LINK on the processor's next timer tick: wait for it, so that
 // the tick does not race a click on the key.
 void waitForUnitLinkRelease (TarvoProcessor& processor)
@@ -113,7 +122,7 @@ void expectOneGestureChange (editor::Panel& panel, DesktopWindow& window, TarvoP
     else
         window.drag (centreIn (*control),
                      centreIn (*control) + juce::Point<float> (0.0f, c.act == Act::dragUp ? -40.0f : 40.0f));
-    pumpMessages (20);
+    settle (processor);
     EXPECT_NE (plain (processor, c.id), before);
     EXPECT_EQ (gestures.begins, 1);
     EXPECT_EQ (gestures.ends, 1);
@@ -134,7 +143,7 @@ TEST (Strip, EveryControlChangesItsParameterAsOneGesture)
     for (const auto& c : cases)
         expectOneGestureChange (strip, window, rig.processor, c);
     setPlain (rig.processor, "stereoEdit", 0.0f);
-    pumpMessages (20);
+    settle (rig.processor);
     expectOneGestureChange (strip, window, rig.processor, { "mix", Act::dragDown, 0 });
 }
 
@@ -166,20 +175,20 @@ TEST (Strip, SideSelectorRelabelsSwapsMixAndMergesOnEquals)
     DesktopWindow window (strip);
 
     setPlain (rig.processor, "stereoMode", 2.0f);
-    pumpMessages (20);
+    settle (rig.processor);
     EXPECT_EQ (strip.sideSelector->labels.joinIntoString (","), "MID,=,SIDE");
     EXPECT_TRUE (strip.modeLabel.midSide);
     setPlain (rig.processor, "stereoMode", 0.0f);
-    pumpMessages (20);
+    settle (rig.processor);
     EXPECT_EQ (strip.sideSelector->labels.joinIntoString (","), "LEFT,=,RIGHT");
 
     window.click (segmentIn (*strip.sideSelector, 2)); // RIGHT
-    pumpMessages (20);
+    settle (rig.processor);
     EXPECT_FALSE (strip.mixKnob->isVisible());
     EXPECT_TRUE (strip.sideMixKnob->isVisible());
     setPlain (rig.processor, "stereoSplit", 1.0f);
     window.click (segmentIn (*strip.sideSelector, 1)); // "=" merges the split keeping RIGHT
-    pumpMessages (20);
+    settle (rig.processor);
     EXPECT_EQ (juce::roundToInt (plain (rig.processor, "stereoEdit")), 1);
     EXPECT_LT (plain (rig.processor, "stereoSplit"), 0.5f);
     EXPECT_TRUE (strip.mixKnob->isVisible());
@@ -271,6 +280,7 @@ TEST (AdvancedDrawer, EveryControlChangesItsParameterAsOneGesture)
 {
     Rig rig;
     setPlain (rig.processor, "dualUnit", 2.0f); // PAR: ERA 2 and UNIT BLEND usable
+    settle (rig.processor);
     editor::AdvancedDrawer drawer (rig.processor, rig.bubble);
     drawer.setSize (900, 194);
     DesktopWindow window (drawer);
@@ -296,7 +306,7 @@ TEST (AdvancedDrawer, SecondUnitControlsAreDimmedAndDeadWithTheirReasons)
     for (const auto& c : { Case { 0, false, false }, Case { 1, true, false }, Case { 2, true, true } })
     {
         setPlain (rig.processor, "dualUnit", c.dualUnit);
-        pumpMessages (20);
+        settle (rig.processor);
         SCOPED_TRACE (c.dualUnit);
         EXPECT_EQ (drawer.era2Selector->isEnabled(), c.era2);
         EXPECT_FLOAT_EQ (drawer.era2Selector->getAlpha(), c.era2 ? 1.0f : 0.4f);
@@ -305,7 +315,7 @@ TEST (AdvancedDrawer, SecondUnitControlsAreDimmedAndDeadWithTheirReasons)
         EXPECT_FLOAT_EQ (drawer.unitBlendKnob->getAlpha(), c.blend ? 1.0f : 0.4f);
     }
     setPlain (rig.processor, "dualUnit", 0.0f);
-    pumpMessages (20);
+    settle (rig.processor);
     const float era2 = plain (rig.processor, "era2");
     window.click (segmentIn (*drawer.era2Selector, 0));
     EXPECT_EQ (plain (rig.processor, "era2"), era2);
@@ -318,7 +328,7 @@ TEST (AdvancedDrawer, LinkKnobShowsOnlyInLinkMode)
     for (const auto& [mode, shown] : { std::pair { 1.0f, false }, { 2.0f, false }, { 0.0f, true } })
     {
         setPlain (rig.processor, "stereoMode", mode);
-        pumpMessages (20);
+        settle (rig.processor);
         EXPECT_EQ (drawer.linkKnob->isVisible(), shown) << mode;
     }
 }
@@ -327,6 +337,7 @@ TEST (AdvancedDrawer, UnitPickerChoosesTheFilterKnobAndCopiesWhileBoth)
 {
     Rig rig;
     setPlain (rig.processor, "dualUnit", 1.0f);
+    settle (rig.processor); // Dual Unit leaving Off releases UNIT LINK
     setPlain (rig.processor, "unitLink", 0.0f);
     editor::AdvancedDrawer drawer (rig.processor, rig.bubble);
     drawer.setSize (900, 194);
@@ -348,7 +359,7 @@ TEST (AdvancedDrawer, UnitPickerChoosesTheFilterKnobAndCopiesWhileBoth)
     EXPECT_FLOAT_EQ (plain (rig.processor, "scHpf"), first) << "unit 1 stays";
 
     setPlain (rig.processor, "unitLink", 1.0f); // linked: back to unit 1's knob, locked
-    pumpMessages (20);
+    settle (rig.processor);
     EXPECT_TRUE (drawer.unitPicker.unit1 && ! drawer.unitPicker.unit2 && drawer.unitPicker.locked);
     EXPECT_TRUE (drawer.scHpfKnob->isVisible());
 }

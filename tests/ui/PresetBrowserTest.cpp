@@ -21,6 +21,7 @@ using namespace tarvo;
 using test::ui::DesktopWindow;
 using test::ui::pixelNear;
 using test::ui::pumpMessages;
+using test::ui::runPostedMessages;
 using Entries = std::vector<ui::PresetBrowser::Entry>;
 
 namespace
@@ -166,13 +167,13 @@ protected:
         window.moveTo (at);
         pumpMessages (20);
         window.click (at);
-        pumpMessages (50);
+        runPostedMessages(); // the menu runs the chosen item's action from a posted message
         return menuWindow() == nullptr;
     }
 
     juce::StringArray menuItems()
     {
-        pumpMessages (100);
+        runPostedMessages();
         juce::StringArray items;
         if (auto* menu = menuWindow())
             for (auto* item : menu->getChildren())
@@ -199,7 +200,7 @@ protected:
                        : label == plate->getCancelLabel() ? plate->cancelBounds() : juce::Rectangle<float>();
         ASSERT_FALSE (key.isEmpty()) << label << " on " << plate->getTitle();
         window.click (plate->getPosition().toFloat() + key.getCentre());
-        pumpMessages (150);
+        runPostedMessages();
     }
 
     test::ScopedHome home { "browser" };
@@ -347,7 +348,6 @@ TEST_F (PresetBrowserTest, RowMenuHidesAndUnhidesFactoryPresets)
     window.click (rowCentre (row), juce::ModifierKeys::rightButtonModifier);
     EXPECT_EQ (menuItems(), juce::StringArray ("Hide"));
     ASSERT_TRUE (chooseMenuItem (window, "Hide"));
-    pumpMessages (50);
     EXPECT_EQ (hiddenPresets(), juce::StringArray ("Snare Smack"));
     EXPECT_FALSE (namesOf (browser.visibleEntries()).contains ("Snare Smack"));
 
@@ -355,7 +355,6 @@ TEST_F (PresetBrowserTest, RowMenuHidesAndUnhidesFactoryPresets)
     window.click (rowCentre (rowOf ("Snare Smack")), juce::ModifierKeys::rightButtonModifier);
     EXPECT_EQ (menuItems(), juce::StringArray ("Unhide"));
     ASSERT_TRUE (chooseMenuItem (window, "Unhide"));
-    pumpMessages (50);
     EXPECT_TRUE (hiddenPresets().isEmpty());
 
     // A right-click on a row position without an entry opens nothing.
@@ -380,7 +379,6 @@ TEST_F (PresetBrowserTest, RenameFromTheRowMenuCarriesStarAndRecentEntry)
     window.click (rowCentre (rowOf ("Old")), juce::ModifierKeys::rightButtonModifier);
     EXPECT_EQ (menuItems(), juce::StringArray ({ "Edit category / tags...", "Rename...", "Delete..." }));
     ASSERT_TRUE (chooseMenuItem (window, "Rename..."));
-    pumpMessages (50);
     ASSERT_NE (notice(), nullptr);
     EXPECT_EQ (notice()->getTitle(), "Rename preset");
     EXPECT_EQ (notice()->getMessage(), "New name:");
@@ -394,7 +392,7 @@ TEST_F (PresetBrowserTest, RenameFromTheRowMenuCarriesStarAndRecentEntry)
     window.typeText ("Taken");
     EXPECT_EQ (notice()->getField()->getText(), "Taken");
     window.pressKey (juce::KeyPress (juce::KeyPress::returnKey));
-    pumpMessages (150);
+    runPostedMessages(); // a text field hands Return on from a posted message
     ASSERT_NE (notice(), nullptr);
     EXPECT_EQ (notice()->getTitle(), "Rename preset");
     EXPECT_TRUE (notice()->getMessage().contains ("already exists")) << notice()->getMessage();
@@ -404,7 +402,7 @@ TEST_F (PresetBrowserTest, RenameFromTheRowMenuCarriesStarAndRecentEntry)
 
     // Control characters (pasted) become blanks; star, recent entry and the current preset follow.
     browser.rename (userIndex ("Old"));
-    pumpMessages (50);
+    runPostedMessages();
     notice()->getField()->setText (juce::String ("New\tName\n"));
     pressPlateKey (window, "Rename");
     EXPECT_EQ (notice(), nullptr);
@@ -417,15 +415,15 @@ TEST_F (PresetBrowserTest, RenameFromTheRowMenuCarriesStarAndRecentEntry)
 
     // Cancel and Escape change nothing.
     browser.rename (userIndex ("Taken"));
-    pumpMessages (50);
+    runPostedMessages();
     window.typeText ("Other");
     pressPlateKey (window, "Cancel");
     EXPECT_EQ (notice(), nullptr);
     browser.rename (userIndex ("Taken"));
-    pumpMessages (50);
+    runPostedMessages();
     window.typeText ("Other");
     window.pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
-    pumpMessages (150);
+    runPostedMessages();
     EXPECT_EQ (notice(), nullptr);
     EXPECT_TRUE (presetsFolder().getChildFile ("Taken.tarvo20").existsAsFile());
     EXPECT_FALSE (presetsFolder().getChildFile ("Other.tarvo20").exists());
@@ -441,7 +439,6 @@ TEST_F (PresetBrowserTest, EditFromTheRowMenuWritesTheMetadata)
 
     window.click (rowCentre (rowOf ("Edited")), juce::ModifierKeys::rightButtonModifier);
     ASSERT_TRUE (chooseMenuItem (window, "Edit category / tags..."));
-    pumpMessages (50);
     auto* plate = findChild<ui::PresetMetaPlate> (parent);
     ASSERT_NE (plate, nullptr);
     EXPECT_EQ (plate->nameField().getText(), "Edited");
@@ -450,7 +447,7 @@ TEST_F (PresetBrowserTest, EditFromTheRowMenuWritesTheMetadata)
 
     plate->descriptionField().setText ("After");
     plate->save();
-    pumpMessages (50);
+    runPostedMessages();
     EXPECT_EQ (browser.descriptionFor (userIndex ("Edited")), "After");
     EXPECT_EQ (browser.tagsFor (userIndex ("Edited")), juce::StringArray ("old"));
     EXPECT_TRUE (namesOf (browser.entriesFor ("Vocal")).contains ("Edited")) << "the category it kept";
@@ -467,14 +464,13 @@ TEST_F (PresetBrowserTest, DeleteGoesToTheTrashOrAsksBeforeDeletingForGood)
 
     window.click (rowCentre (rowOf ("Doomed")), juce::ModifierKeys::rightButtonModifier);
     ASSERT_TRUE (chooseMenuItem (window, "Delete..."));
-    pumpMessages (50);
     ASSERT_NE (notice(), nullptr);
     EXPECT_EQ (notice()->getTitle(), "Delete preset");
     EXPECT_EQ (notice()->getMessage(), "Delete \"Doomed\"? It goes to the recycle bin.");
     EXPECT_EQ (notice()->getField(), nullptr);
     // Return does not delete: only the key does.
     window.pressKey (juce::KeyPress (juce::KeyPress::returnKey));
-    pumpMessages (150);
+    runPostedMessages();
     ASSERT_NE (notice(), nullptr);
     EXPECT_TRUE (presetsFolder().getChildFile ("Doomed.tarvo20").existsAsFile());
     pressPlateKey (window, "Delete");
@@ -489,7 +485,7 @@ TEST_F (PresetBrowserTest, DeleteGoesToTheTrashOrAsksBeforeDeletingForGood)
     window.moveTo (rowCentre (rowOf ("Stubborn")));
     browser.grabKeyboardFocus();
     EXPECT_TRUE (window.pressKey (juce::KeyPress (juce::KeyPress::deleteKey)));
-    pumpMessages (50);
+    runPostedMessages();
     pressPlateKey (window, "Delete");
     ASSERT_NE (notice(), nullptr);
     EXPECT_TRUE (notice()->getMessage().contains ("could not be moved to the recycle bin")) << notice()->getMessage();
@@ -512,7 +508,7 @@ TEST_F (PresetBrowserTest, AFailedDeleteShowsANotice)
     ASSERT_TRUE (locked.deleteFile() && locked.getChildFile ("inside").create());
 
     browser.confirmDelete (userIndex ("Locked"));
-    pumpMessages (50);
+    runPostedMessages();
     pressPlateKey (window, "Delete");
     pressPlateKey (window, "Delete for good");
     ASSERT_NE (notice(), nullptr);
@@ -555,7 +551,7 @@ TEST_F (PresetBrowserTest, OpensUnderTheNameInsideItsParentAndCloses)
     EXPECT_EQ (browser.getSelectedCategory(), "Keys / Synth");
 
     // Escape in the search box closes; so does a load, and LOAD DEFAULT.
-    pumpMessages (50);
+    runPostedMessages();
     browser.getSearchBox().grabKeyboardFocus();
     window.typeText ("pad");
     EXPECT_EQ (browser.getSearchBox().getText(), "pad");
@@ -600,7 +596,7 @@ TEST_F (PresetBrowserTest, WheelKeysAndTooltips)
     // Typing goes back to the top.
     window.wheel (list, 0.0f, -1.0f);
     browser.getSearchBox().setText ("p", true);
-    pumpMessages (20);
+    runPostedMessages(); // the field tells of its change from a posted message
     EXPECT_EQ (browser.getScrollOffset(), 0);
     browser.getSearchBox().clear();
 
@@ -618,14 +614,14 @@ TEST_F (PresetBrowserTest, WheelKeysAndTooltips)
     window.moveTo (rowCentre (2));
     browser.grabKeyboardFocus();
     EXPECT_TRUE (window.pressKey (juce::KeyPress (juce::KeyPress::deleteKey)));
-    pumpMessages (30);
+    runPostedMessages();
     EXPECT_EQ (notice(), nullptr);
     selectCategory (window, "Drums");
     window.moveTo (rowCentre (0));
     browser.grabKeyboardFocus();
     EXPECT_TRUE (window.pressKey (juce::KeyPress (juce::KeyPress::deleteKey)));
     EXPECT_FALSE (window.pressKey (juce::KeyPress ('x')));
-    pumpMessages (30);
+    runPostedMessages();
     EXPECT_EQ (notice(), nullptr);
 }
 
@@ -677,10 +673,10 @@ TEST_F (PresetBrowserTest, AnOpenDialogGoesWithTheBrowser)
         local.askOnPlate = NoticePlate::asker();
         root.addChildComponent (local);
         local.rename (userIndex ("Kept"));
-        pumpMessages (50);
+        runPostedMessages();
         ASSERT_NE (findChild<NoticePlate> (root), nullptr);
     }
-    pumpMessages (150);
+    runPostedMessages();
     EXPECT_EQ (findChild<NoticePlate> (root), nullptr);
     EXPECT_TRUE (presetsFolder().getChildFile ("Kept.tarvo20").existsAsFile());
 }

@@ -44,12 +44,12 @@ struct PlateRig
     {
         plate = PresetMetaPlate::showOver (host, editName ? "Save preset" : "Edit preset", editName, initial,
                                            [this] (const Values& v) { saved.push_back (v); });
-        rig::pumpMessages();
+        rig::runPostedMessages();
     }
 
-    void click (juce::Rectangle<float> r) { window.click (r.getCentre()); rig::pumpMessages(); }
-    void key (const KeyPress& k) { window.pressKey (k); rig::pumpMessages(); }
-    void type (const juce::String& text) { window.typeText (text); rig::pumpMessages(); }
+    void click (juce::Rectangle<float> r) { window.click (r.getCentre()); rig::runPostedMessages(); }
+    void key (const KeyPress& k) { window.pressKey (k); rig::runPostedMessages(); }
+    void type (const juce::String& text) { window.typeText (text); rig::runPostedMessages(); }
     bool plateAlive() const { return plate != nullptr; }
 
     Host host;
@@ -84,7 +84,7 @@ void chooseMenuItem (PlateRig& r, int index)
         r.window.moveTo (at);
         rig::pumpMessages (100);
         r.window.click (at);
-        rig::pumpMessages (100);
+        rig::runPostedMessages(); // the menu hands the chosen row on from a posted message
         return;
     }
     ADD_FAILURE() << "no menu open";
@@ -166,7 +166,7 @@ TEST (PresetMetaPlateTest, CancelEscapeAndAnEmptyNameSaveNothing)
         PlateRig r;
         r.type ("Named");
         closeIt (r);
-        rig::pumpMessages();
+        rig::runPostedMessages();
         EXPECT_FALSE (r.plateAlive());
         EXPECT_TRUE (r.saved.empty());
     }
@@ -243,11 +243,11 @@ TEST (PresetMetaPlateTest, GoesAwayAtOnceWithTheComponentItCovers)
         rig::DesktopWindow window (host);
         plate = PresetMetaPlate::showOver (host, "Save preset", true, { "X", "User", {}, {} },
                                            [&saves] (const Values&) { ++saves; });
-        rig::pumpMessages();
+        rig::runPostedMessages();
         ASSERT_NE (plate, nullptr);
     }
     EXPECT_EQ (plate, nullptr);
-    rig::pumpMessages();
+    rig::runPostedMessages();
     EXPECT_EQ (saves, 0);
 }
 
@@ -258,7 +258,7 @@ TEST (PresetMetaPlateTest, VeilFocusRingAndSaveHover)
     // The pointer off the keys first: an earlier test may have left it where SAVE now is.
     r.window.moveTo ({ 6.0f, 6.0f });
     r.window.moveTo ({ 5.0f, 5.0f });
-    rig::pumpMessages();
+    rig::runPostedMessages();
     ASSERT_EQ (r.plate->getHover(), 0);
 
     // Outside the card: the blurred white editor under a 60 % veil of 0xff0a0c0e.
@@ -277,7 +277,7 @@ TEST (PresetMetaPlateTest, VeilFocusRingAndSaveHover)
     const juce::Point<int> probe ((int) save.getX() + 4, (int) save.getCentreY() + 6);
     const auto before = image.getPixelAt (probe.x, probe.y);
     r.window.moveTo (save.getCentre());
-    rig::pumpMessages();
+    rig::runPostedMessages();
     EXPECT_EQ (r.plate->getHover(), 1);
     const auto after = rig::renderComponent (r.host).getPixelAt (probe.x, probe.y);
     EXPECT_GT (after.getBrightness(), before.getBrightness());
@@ -298,18 +298,18 @@ protected:
             PresetMetaPlate::AnsweredSave { [this] (const Values& values, PresetMetaPlate::Reply reply) {
                 tarvo::editor::savePresetAs (processor.presets(), host, values, std::move (reply));
             } });
-        rig::pumpMessages();
+        rig::runPostedMessages();
     }
 
-    void type (const juce::String& text) { window.typeText (text); rig::pumpMessages(); }
-    void key (const KeyPress& k) { window.pressKey (k); rig::pumpMessages (100); }
+    void type (const juce::String& text) { window.typeText (text); rig::runPostedMessages(); }
+    void key (const KeyPress& k) { window.pressKey (k); rig::runPostedMessages(); }
     NoticePlate* alert() { return childOf<NoticePlate> (host); }
 
     // Back in the plate after a notice, as the user would be: a click into the name field.
     void clickName()
     {
         window.click (plate->nameField().getBounds().toFloat().getCentre());
-        rig::pumpMessages();
+        rig::runPostedMessages();
     }
 
     // Names a preset and gives it one tag and a description, then presses Return.
@@ -351,7 +351,7 @@ TEST_F (PresetSaveAsTest, CancelWritesNothing)
     plate->nameField().selectAll();
     type ("Never");
     window.click (plate->cancelKeyBounds().getCentre());
-    rig::pumpMessages();
+    rig::runPostedMessages();
     EXPECT_EQ (plate, nullptr);
     EXPECT_TRUE (folder().findChildFiles (juce::File::findFiles, false).isEmpty());
 }
@@ -457,12 +457,12 @@ TEST_F (PresetSaveAsTest, TheAskGoesAwayWithItsEditor)
     std::vector<bool> replies;
     tarvo::editor::savePresetAs (processor.presets(), *editor, { "Taken", "User", {}, {} },
                                  [&replies] (bool closePlate) { replies.push_back (closePlate); });
-    rig::pumpMessages();
+    rig::runPostedMessages();
     ASSERT_NE (childOf<NoticePlate> (*editor), nullptr);
 
     shown.reset();
     editor.reset();
-    rig::pumpMessages (100);
+    rig::runPostedMessages();
     EXPECT_EQ (replies, std::vector<bool> { false });
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -20,6 +21,8 @@ namespace
 namespace rig = tarvo::test::ui;
 using rig::pixelNear;
 using rig::pumpMessages;
+using rig::pumpUntil;
+using rig::runPostedMessages;
 using juce::KeyPress;
 
 const juce::Colour amber (0xffffd9a0);
@@ -44,7 +47,7 @@ protected:
     QuickGuide& openGuide()
     {
         content().showQuickGuide();
-        pumpMessages (20);
+        runPostedMessages(); // a scroll posted before it opened comes round now
         guide = content().openQuickGuide();
         EXPECT_NE (guide, nullptr);
         return *guide;
@@ -278,7 +281,7 @@ TEST_F (QuickGuideTest, AGuideStillOpenGoesWithTheEditor)
     window.reset();
     editor.reset();
     EXPECT_EQ (guide, nullptr);
-    pumpMessages (30); // the queued deletion finds nothing left
+    runPostedMessages(); // the queued deletion finds nothing left
     EXPECT_EQ (TarvoEditor::openEditorCount(), 0);
 }
 
@@ -289,14 +292,15 @@ TEST_F (QuickGuideTest, ScrollsUnitOneIntoViewBeforePointingAtIt)
 {
     auto* dualUnit = processor.parameters.getParameter ("dualUnit");
     dualUnit->setValueNotifyingHost (dualUnit->convertTo0to1 (1.0f));
-    pumpMessages (300); // a host's Dual Unit change settles before the rack follows
+    // A host's Dual Unit change settles before the rack follows.
+    ASSERT_TRUE (pumpUntil ([this] { return content().unit2Faceplate() != nullptr; }));
     for (const float scale : { 1.0f, 1.5f, 2.0f })
     {
         SCOPED_TRACE (scale);
         editor->setUiScale (scale);
         editor->setAdvancedOpen (true);
         editor->setSize (juce::roundToInt (900.0f * scale), juce::roundToInt (470.0f * scale)); // (1080 - 140) / 2
-        pumpMessages (20);
+        runPostedMessages();
         auto& viewport = content().getViewport();
         viewport.setViewPosition (0, content().rackHeight());
         ASSERT_GT (viewport.getViewPositionY(), content().unit1Faceplate()->getBottom() - 100);
@@ -315,7 +319,7 @@ TEST_F (QuickGuideTest, ScrollsUnitOneIntoViewBeforePointingAtIt)
             g.next();
         }
         g.dismiss();
-        pumpMessages (20);
+        runPostedMessages();
     }
 }
 
@@ -454,13 +458,28 @@ namespace
 {
 QuickGuide* guideOf (TarvoEditor& editor) { return editor.getContent().openQuickGuide(); }
 
-// Pumps messages until the editor shows a guide or the time runs out: generous where a guide is
-// due (500 ms after opening, later on a busy machine), twice the delay where none may come.
-bool waitForGuide (TarvoEditor& editor, int milliseconds = 10000)
+bool guideShown (TarvoEditor& editor) { return guideOf (editor) != nullptr && guideOf (editor)->isVisible(); }
+
+// The editor offers the first-run guide this long after its window became viewable.
+constexpr int firstRunGuideDelayMs = 500;
+
+// True once the editor shows a guide; false when it never comes.
+bool waitForGuide (TarvoEditor& editor) { return pumpUntil ([&editor] { return guideShown (editor); }); }
+
+// True when no guide has come by the time one offered when the window became viewable would have:
+// the message thread runs timers in the order they fall due, so a timer started after that moment,
+// with the offer's delay, comes after it.
+bool noGuideComes (TarvoEditor& editor)
 {
-    for (int i = 0; i < milliseconds / 50 && guideOf (editor) == nullptr; ++i)
-        pumpMessages (50);
-    return guideOf (editor) != nullptr && guideOf (editor)->isVisible();
+    auto* gate = tarvo::ui::ViewGate::of (editor);
+    if (gate == nullptr || ! pumpUntil ([gate] { return gate->isViewable(); }))
+        return false;
+    auto passed = std::make_shared<bool> (false);
+    juce::Timer::callAfterDelay (firstRunGuideDelayMs, [passed] { *passed = true; });
+    if (! pumpUntil ([passed] { return *passed; }))
+        return false;
+    runPostedMessages();
+    return ! guideShown (editor);
 }
 
 TEST (QuickGuideFirstRun, ANewUserSeesItOnceAndItIsRecordedAsSeen)
@@ -488,7 +507,7 @@ TEST (QuickGuideFirstRun, ANewUserSeesItOnceAndItIsRecordedAsSeen)
         guideOf (first)->dismiss();
         TarvoEditor reopened (processor);
         const rig::DesktopWindow again (reopened, { 60, 60 });
-        EXPECT_FALSE (waitForGuide (reopened, 1000));
+        EXPECT_TRUE (noGuideComes (reopened));
     }
     {
         // Another editor in the same process, even for a user who has not seen it: offered once.
@@ -496,7 +515,7 @@ TEST (QuickGuideFirstRun, ANewUserSeesItOnceAndItIsRecordedAsSeen)
         tarvo::settings::setValue ("checkForUpdates", false);
         TarvoEditor second (processor);
         const rig::DesktopWindow window (second);
-        EXPECT_FALSE (waitForGuide (second, 1000));
+        EXPECT_TRUE (noGuideComes (second));
         EXPECT_EQ (second.getContent().quickGuideRequests(), 0);
     }
 }

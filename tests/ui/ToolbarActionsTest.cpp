@@ -27,23 +27,11 @@
 namespace
 {
 using tarvo::test::ui::pumpMessages;
+using tarvo::test::ui::pumpUntil;
+using tarvo::test::ui::runPostedMessages;
 using tarvo::online::UpdateChecker;
 using Toolbar = TarvoEditor::Toolbar;
 using Values = tarvo::ui::PresetMetaPlate::Values;
-
-constexpr int waitLimitMs = 30000; // an upper bound for a hang, never a timing check
-
-bool pumpUntil (const std::function<bool()>& condition)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) waitLimitMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return true;
-}
 
 using tarvo::test::ui::find;
 
@@ -156,7 +144,7 @@ TEST_F (ToolbarActionsTest, SaveAsProposesANameAndWritesThePresetWithItsMetadata
     EXPECT_EQ (plate->currentValues().name, "My preset");
     EXPECT_EQ (plate->currentValues().category, "User");
     plate->close();
-    pumpMessages();
+    runPostedMessages();
 
     // A factory preset: its own name is proposed.
     processor->presets().loadPreset (1);
@@ -169,7 +157,7 @@ TEST_F (ToolbarActionsTest, SaveAsProposesANameAndWritesThePresetWithItsMetadata
     plate->nameField().setText ("Vocal glue");
     plate->descriptionField().setText ("Gentle on the way in");
     plate->save();
-    pumpMessages();
+    runPostedMessages();
     EXPECT_EQ (find<tarvo::ui::PresetMetaPlate> (*editor), nullptr) << "closed once saved";
 
     const auto file = tarvo::presetsFolder().getChildFile ("Vocal glue.tarvo20");
@@ -185,13 +173,13 @@ TEST_F (ToolbarActionsTest, SaveAsOverAnotherUserPresetAsksFirst)
     ASSERT_TRUE (processor->presets().saveUserPreset ("Taken"));
     processor->presets().loadDefaultPreset();
     toolbar().savePresetAs (Values { "Taken", "User", {}, "new" });
-    pumpMessages();
+    runPostedMessages();
     auto* question = alert();
     ASSERT_NE (question, nullptr);
     EXPECT_EQ (question->getTitle(), "Save preset");
     EXPECT_TRUE (question->isQuestion()) << "OK and Cancel";
     question->dismiss (false); // Cancel
-    pumpMessages();
+    runPostedMessages();
     EXPECT_EQ (tarvo::readPresetMeta (tarvo::presetsFolder().getChildFile ("Taken.tarvo20")).description, "");
 }
 
@@ -200,7 +188,7 @@ TEST_F (ToolbarActionsTest, FailedSavesShowANoticeAndSaveOverwritesTheUserPreset
     ASSERT_TRUE (processor->presets().saveUserPreset ("Mine"));
     const int mine = processor->presets().getCurrentPreset().index;
     toolbar().save();
-    pumpMessages();
+    runPostedMessages();
     EXPECT_EQ (find<NoticePlate> (content()), nullptr) << "a good save shows nothing";
     EXPECT_EQ (processor->presets().getCurrentPreset().index, mine);
 
@@ -215,7 +203,7 @@ TEST_F (ToolbarActionsTest, FailedSavesShowANoticeAndSaveOverwritesTheUserPreset
     EXPECT_EQ (notice->getTitle(), "TARVO-20");
     EXPECT_TRUE (notice->getMessage().contains ("\"Mine\" could not be saved")) << notice->getMessage();
     notice->dismiss();
-    pumpMessages();
+    runPostedMessages();
 
     // Save As: the failure is told on the editor and the plate stays open for another try.
     processor->presets().loadDefaultPreset();
@@ -223,13 +211,13 @@ TEST_F (ToolbarActionsTest, FailedSavesShowANoticeAndSaveOverwritesTheUserPreset
     auto* plate = find<tarvo::ui::PresetMetaPlate> (*editor);
     ASSERT_NE (plate, nullptr);
     plate->save();
-    pumpMessages();
+    runPostedMessages();
     auto* failed = alert();
     ASSERT_NE (failed, nullptr);
     EXPECT_EQ (failed->getTitle(), "Save preset");
     EXPECT_FALSE (failed->isQuestion());
     failed->dismiss (true);
-    pumpMessages();
+    runPostedMessages();
     EXPECT_NE (find<tarvo::ui::PresetMetaPlate> (*editor), nullptr);
 
     // "Save preset file…" into a folder that cannot exist.
@@ -246,7 +234,7 @@ TEST_F (ToolbarActionsTest, PresetFileCompletionSavesLoadsAndTellsFailures)
 
     toolbar().presetFileChosen (true, juce::File());
     toolbar().presetFileChosen (false, juce::File());
-    pumpMessages();
+    runPostedMessages();
     EXPECT_EQ (find<NoticePlate> (content()), nullptr) << "a cancelled dialog does nothing";
 
     toolbar().presetFileChosen (true, elsewhere.getChildFile ("Bus.txt"));
@@ -255,7 +243,7 @@ TEST_F (ToolbarActionsTest, PresetFileCompletionSavesLoadsAndTellsFailures)
     EXPECT_FALSE (elsewhere.getChildFile ("Bus.txt").exists());
 
     toolbar().presetFileChosen (false, saved);
-    pumpMessages();
+    runPostedMessages();
     EXPECT_EQ (find<NoticePlate> (content()), nullptr);
     EXPECT_EQ (processor->presets().getCurrentPreset().name, "Bus");
 
@@ -270,7 +258,7 @@ TEST_F (ToolbarActionsTest, PresetFileCompletionSavesLoadsAndTellsFailures)
         EXPECT_TRUE (notice->getMessage().startsWith ("The preset file could not be loaded."));
         EXPECT_TRUE (notice->getMessage().contains (file.getFullPathName()));
         notice->dismiss();
-        pumpMessages();
+        runPostedMessages();
     }
     EXPECT_EQ (processor->presets().getCurrentPreset().name, "Bus") << "the settings stay";
 }
@@ -330,7 +318,7 @@ TEST_F (ToolbarActionsTest, AboutOpensOnceAndItsCheckIsAnsweredByTheCheckerOrThe
     EXPECT_EQ (answers, 2);
 
     plate->dismiss();
-    pumpMessages();
+    runPostedMessages();
     toolbar().showAbout();
     EXPECT_EQ (countOf<AboutPlate> (content()), 1) << "opens again once closed";
 }
@@ -378,7 +366,7 @@ TEST_F (ToolbarActionsTest, WithoutAFeedAddressNothingIsAskedAndCheckNowAndTheAb
     EXPECT_EQ (notice->getMessage(), "Update checks are not set up in this build.");
     EXPECT_FALSE (tarvo::settings::containsKey ("lastUpdateCheck"));
     notice->dismiss();
-    pumpMessages();
+    runPostedMessages();
 
     toolbar().showAbout();
     auto* plate = find<AboutPlate> (content());
@@ -404,7 +392,7 @@ TEST_F (ToolbarActionsTest, CriticalUpdateOpensTheUpdatePlateOnce)
     ASSERT_TRUE (pumpUntil ([this] { return find<UpdatePlate> (content()) != nullptr; }));
     EXPECT_EQ (find<NoticePlate> (content()), nullptr);
     find<UpdatePlate> (content())->dismiss();
-    pumpMessages();
+    runPostedMessages();
 
     // Known from now on: "Check now" shows the plate again, as an update found.
     chooseCheckNow();

@@ -25,6 +25,7 @@ namespace
 {
 using tarvo::test::ui::pixelNear;
 using tarvo::test::ui::pumpMessages;
+using tarvo::test::ui::runPostedMessages;
 using tarvo::test::ui::renderComponent;
 using Toolbar = TarvoEditor::Toolbar;
 
@@ -350,7 +351,7 @@ TEST_F (ToolbarTest, MenuKeyOpensTheMenu)
     auto& desktop = juce::Desktop::getInstance();
     const int windows = desktop.getNumComponents();
     window.click (menuKey);
-    pumpMessages (100);
+    runPostedMessages();
     ASSERT_EQ (desktop.getNumComponents(), windows + 1);
     EXPECT_EQ (desktop.getComponent (windows)->getName(), "menu");
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
@@ -474,7 +475,7 @@ TEST_F (ToolbarTest, SlotKeysSelectSlotsAndFollowTheProcessor)
     processor->getStateInformation (state);
     window->click (slotKey (0));
     processor->setStateInformation (state.getData(), (int) state.getSize());
-    pumpMessages (50);
+    runPostedMessages();
     ASSERT_EQ (processor->getActiveSlot(), 2);
     toolbar().timerCallback();
     EXPECT_EQ (onKeys(), "--C-");
@@ -568,7 +569,7 @@ TEST_F (ToolbarTest, MouseReleasesAndTooltips)
     window.click ({ 60.0f, 19.0f });
     EXPECT_EQ (content.quickGuideRequests(), guides + 1);
     window.pressKey (juce::KeyPress (juce::KeyPress::escapeKey)); // the guide covers the toolbar
-    tarvo::test::ui::pumpMessages (20);
+    runPostedMessages();
 
     window.click ({ 200.0f, 19.0f }, juce::ModifierKeys::rightButtonModifier);
     EXPECT_EQ (nameClicks, 1) << "the name answers the right button too";

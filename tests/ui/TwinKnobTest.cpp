@@ -6,6 +6,7 @@
 #include "editor/EditorContent.h"
 #include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
+#include "tests/support/ProcessorHarness.h"
 #include "tests/support/ui/ParameterGestureLog.h"
 #include "tests/support/ui/UiTestSupport.h"
 
@@ -17,7 +18,8 @@
 
 namespace
 {
-using tarvo::test::ui::pumpMessages;
+using tarvo::test::ui::pumpUntil;
+using tarvo::test::ui::runPostedMessages;
 using Content = TarvoEditor::Content;
 
 using HostView = tarvo::test::ui::ParameterGestureLog;
@@ -63,7 +65,7 @@ protected:
         p->beginChangeGesture();
         p->setValueNotifyingHost (p->convertTo0to1 (value));
         p->endChangeGesture();
-        pumpMessages (5);
+        runPostedMessages();
     }
 
     void send (juce::Point<float> at, juce::ModifierKeys buttons) { window->sendMouse (at, buttons, 100); }
@@ -84,11 +86,14 @@ protected:
             setPlain (s.id, s.value);
         for (const auto& s : coupling.settings)
             setPlain (s.id, s.value);
+        // The processor's timer seeds unit 2 and releases the link as these call for, then stops:
+        // none of its writes may land in the drag.
+        ASSERT_TRUE (pumpUntil ([this] { return tarvo::test::Access::timerAtRest (processor); }));
         processor.advancedOpen = coupling.drawerOpen;
         processor.uiScale = scale;
         editor = std::make_unique<TarvoEditor> (processor);
         window = std::make_unique<tarvo::test::ui::DesktopWindow> (*editor);
-        pumpMessages (20); // the drawer's scroll into view
+        runPostedMessages(); // the drawer's scroll into view
     }
 
     void close()
@@ -164,8 +169,8 @@ TEST_F (TwinKnobTest, EveryTwinGestureClosesWhateverEndsTheCouplingMidDrag)
                     close();
                 for (const auto& s : way.settings)
                     setPlain (s.id, s.value);
-                if (std::any_of (way.settings.begin(), way.settings.end(), [] (const Setting& s) { return juce::String (s.id) == "dualUnit"; }))
-                    pumpMessages (300); // a host's Dual Unit change settles before the rack follows
+                // A host's Dual Unit change settles before the rack follows.
+                EXPECT_TRUE (pumpUntil ([&] { return host.ends (coupling.twinId) > 0; }));
                 EXPECT_EQ (host.ends (coupling.twinId), 1) << "closed as the twin went away";
                 const auto twinChanges = host.changes (coupling.twinId);
 
@@ -174,7 +179,7 @@ TEST_F (TwinKnobTest, EveryTwinGestureClosesWhateverEndsTheCouplingMidDrag)
                     for (int i = 5; i <= 8; ++i)
                         send (from + step * (float) i, juce::ModifierKeys::leftButtonModifier);
                     send (from + step * 8.0f, {});
-                    pumpMessages (5);
+                    runPostedMessages();
                 }
                 EXPECT_EQ (host.begins (coupling.twinId), 1);
                 EXPECT_EQ (host.ends (coupling.twinId), 1);

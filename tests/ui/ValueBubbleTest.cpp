@@ -20,7 +20,7 @@ protected:
         ASSERT_TRUE (bubble.isTyping());
         window->typeText (text);
         window->pressKey (closeKey);
-        pumpMessages (10);
+        runPostedMessages(); // the field hands its keys on from posted messages
     }
 
     const juce::KeyPress returnKey { juce::KeyPress::returnKey };
@@ -125,7 +125,7 @@ TEST_F (ValueBubble, TypedTextSetsTheParameterAsOneUndoStep)
         window->pressKey (juce::KeyPress (juce::KeyPress::backspaceKey));
         window->typeText (c.typed);
         window->pressKey (returnKey);
-        pumpMessages (10);
+        runPostedMessages();
 
         EXPECT_FALSE (bubble.isTyping()) << c.typed;
         EXPECT_NEAR (plain ("input"), c.expected, 0.001f) << c.typed;
@@ -198,7 +198,7 @@ TEST_F (ValueBubble, AnUnknownWordLeavesAParameterWithJucesReaderAlone)
     ASSERT_TRUE (bubble.isTyping());
     window->typeText ("off");
     window->pressKey (returnKey);
-    pumpMessages (10);
+    runPostedMessages();
     EXPECT_FALSE (bubble.isTyping());
     EXPECT_EQ (level.get(), 5.0f);
     window.reset();
@@ -221,7 +221,7 @@ TEST_F (ValueBubble, EscapeAndASecondTypeInNeverCommit)
     EXPECT_TRUE (bubble.isTyping());
     EXPECT_EQ (plain ("input"), 10.0f);
     window->pressKey (escapeKey);
-    pumpMessages (10);
+    runPostedMessages();
     EXPECT_EQ (plain ("input"), 10.0f);
     EXPECT_EQ (undoSteps(), steps);
 }
@@ -233,7 +233,7 @@ TEST_F (ValueBubble, ClickingElsewhereCommits)
     ctrlClick();
     window->typeText ("20");
     window->click ({ 20.0f, 280.0f }); // the content takes the keyboard focus
-    pumpMessages (10);
+    runPostedMessages();
     EXPECT_FALSE (bubble.isTyping());
     EXPECT_EQ (plain ("input"), 20.0f);
 }
@@ -247,7 +247,7 @@ TEST_F (ValueBubble, TouchesWhileTypingLeaveTheFieldOpen)
     EXPECT_TRUE (bubble.isTyping());
     EXPECT_EQ (bubble.getValueText(), "");
     window->pressKey (escapeKey);
-    pumpMessages (10);
+    runPostedMessages();
     EXPECT_EQ (bubble.getValueText(), parameter ("input").getCurrentValueAsText());
 }
 } // namespace tarvo::test::ui

@@ -2,10 +2,10 @@
 // the message thread, and the output meters the engine publishes.
 
 #include "EngineTestSupport.h"
+#include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -307,9 +307,7 @@ TEST (EngineMeasurement, RunFinishingInTheBlockOfACancelReportsNothing)
     m.engine->requestHeadroomMeasurement();
 
     std::thread audio ([&] { m.block(); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
-    while (! m.engine->autoHeadroomRunning.load() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
+    tarvo::test::waitFor ([&] { return m.engine->autoHeadroomRunning.load(); }, [] { std::this_thread::yield(); });
     m.engine->cancelMeasurements();
     EXPECT_FALSE (m.engine->isMeasuring());
     audio.join();

@@ -1,4 +1,5 @@
 #include "processor/TarvoProcessor.h"
+#include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
 
@@ -227,12 +228,9 @@ TEST_F (Links, SeedingCopiesUnitOneRowByRow)
 
 TEST_F (Links, TimerTracksAndSplitsWithoutAnEditor)
 {
-    auto waitFor = [] (auto&& condition)
+    auto waitFor = [] (const std::function<bool()>& condition)
     {
-        const auto deadline = juce::Time::getMillisecondCounterHiRes() + 5000.0;
-        while (! condition() && juce::Time::getMillisecondCounterHiRes() < deadline)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        return condition();
+        return tarvo::test::waitFor (condition, [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (10); });
     };
 
     ASSERT_EQ (processor.getActiveEditor(), nullptr);

@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         processor.prepareToPlay (48000.0, 64);
-        ASSERT_TRUE (pumpUntil ([this] { return ! Access::timerRunning (processor); }))
+        ASSERT_TRUE (pumpUntil ([this] { return Access::timerAtRest (processor); }))
             << "a new instance with nothing to do stops its timer";
     }
 
@@ -52,13 +52,13 @@ TEST_F (ProcessorTimer, AParameterChangeOnAnotherThreadRunsTheLinksThenTheTimerS
 {
     setFromAnotherThread (processor, "dualUnit", 2.0f); // Parallel: Unit Link is released
     EXPECT_TRUE (pumpUntil ([this] { return plain (processor, "unitLink") < 0.5f; }));
-    EXPECT_TRUE (pumpUntil ([this] { return ! Access::timerRunning (processor); }));
+    EXPECT_TRUE (pumpUntil ([this] { return Access::timerAtRest (processor); }));
 }
 
 TEST_F (ProcessorTimer, AControllerValueFromTheAudioThreadReachesItsParameter)
 {
     processor.applyMidiTemplate (21); // controller 25 drives "mix"
-    ASSERT_TRUE (pumpUntil ([this] { return ! Access::timerRunning (processor); }));
+    ASSERT_TRUE (pumpUntil ([this] { return Access::timerAtRest (processor); }));
 
     std::thread ([this]
     {
@@ -70,7 +70,7 @@ TEST_F (ProcessorTimer, AControllerValueFromTheAudioThreadReachesItsParameter)
     }).join();
 
     EXPECT_TRUE (pumpUntil ([this] { return plain (processor, "mix") < 0.01f; }));
-    EXPECT_TRUE (pumpUntil ([this] { return ! Access::timerRunning (processor); }));
+    EXPECT_TRUE (pumpUntil ([this] { return Access::timerAtRest (processor); }));
 }
 
 TEST_F (ProcessorTimer, ALevelMatchKeepsItRunningUntilTheTrimIsSet)
@@ -80,7 +80,7 @@ TEST_F (ProcessorTimer, ALevelMatchKeepsItRunningUntilTheTrimIsSet)
     EXPECT_TRUE (Access::levelMatchDeadlineMs (processor) > 0.0);
     EXPECT_TRUE (pumpUntil ([this] { return Access::timerRunning (processor); }));
     EXPECT_TRUE (pumpUntil ([this] { return Access::levelMatchDeadlineMs (processor) == 0.0; }));
-    EXPECT_TRUE (pumpUntil ([this] { return ! Access::timerRunning (processor); }));
+    EXPECT_TRUE (pumpUntil ([this] { return Access::timerAtRest (processor); }));
 }
 } // namespace
 } // namespace tarvo::test

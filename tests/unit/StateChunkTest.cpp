@@ -41,6 +41,14 @@ protected:
         p->endChangeGesture();
     }
 
+    // What a restore left for the message thread, then the parameter state's flush of its values
+    // into its tree, which its own timer runs at some later moment (copyState runs the same flush).
+    void flushAfterTheRestore()
+    {
+        ASSERT_TRUE (drainPostedMessages());
+        processor.parameters.copyState();
+    }
+
     // Every parameter of a fresh instance moved away from its default, plus a few settings.
     void makeDistinctive (TarvoProcessor& p)
     {
@@ -525,14 +533,14 @@ TEST_F (StateChunk, ARestoreOnEitherThreadLeavesNoUndoHistoryAndKeepsWhatItDoesN
     ASSERT_TRUE (processor.undoManager.canUndo());
     restore (processor, chunkA);
     EXPECT_FALSE (processor.undoManager.canUndo());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300); // the value-tree flush comes later
+    flushAfterTheRestore();
     EXPECT_FALSE (processor.undoManager.canUndo());
     EXPECT_EQ (documentOf (processor)->getStringAttribute ("laterSetting"), "a");
 
     userGesture ("output", 4.0f);
     std::thread host ([&] { restore (processor, chunkB); });
     host.join();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    flushAfterTheRestore();
     EXPECT_FALSE (processor.undoManager.canUndo());
     EXPECT_FLOAT_EQ (plainOf ("input"), 17.0f);
     EXPECT_FLOAT_EQ (plainOf ("mix"), 80.0f);

@@ -1,3 +1,4 @@
+#include "tests/support/MessageQueue.h"
 #include "tests/support/ProcessorHarness.h"
 #include "tests/support/StateChunks.h"
 
@@ -28,6 +29,18 @@ juce::MemoryBlock chunkWith (const char* presetName, float input, int dualUnit, 
     juce::MemoryBlock edited;
     juce::AudioProcessor::copyXmlToBinary (*xml, edited);
     return edited;
+}
+
+// What the host threads left for the message thread is done: the processor's timer has applied it
+// and stopped, and every message posted meanwhile has been delivered.
+::testing::AssertionResult messageThreadCaughtUp (TarvoProcessor& processor)
+{
+    if (! waitFor ([&processor] { return Access::timerAtRest (processor); },
+                   [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (1); }))
+        return ::testing::AssertionFailure() << "the processor's timer never stopped";
+    if (! drainPostedMessages())
+        return ::testing::AssertionFailure() << "the posted messages were never delivered";
+    return ::testing::AssertionSuccess();
 }
 
 juce::MemoryBlock chunkWithOversampling (int osIndex)
@@ -85,7 +98,7 @@ TEST (StateOnAHostThread, RestoreAndSaveWhileTheTimerRuns)
         }
     }
     host.join();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    ASSERT_TRUE (messageThreadCaughtUp (processor));
 
     // The last restore wins everywhere.
     const auto doc = documentOf (processor);
@@ -143,7 +156,7 @@ TEST (StateOnAHostThread, AudioRunsWhileTheHostRestoresAndTheTimerReportsLatency
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     audioDone = true;
     audio.join();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    ASSERT_TRUE (messageThreadCaughtUp (processor)); // the timer reports the last latency
 
     EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue ("os")->load(), 2.0f);
     EXPECT_GT (processor.getLatencySamples(), 0);

@@ -9,6 +9,7 @@
 #include "online/UpdateFeedUrl.h"
 #include "base/LogWriter.h"
 #include "base/SettingsStore.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/FeedSigning.h"
 #include "tests/support/LocalFeedServer.h"
 #include "tests/support/RecordingOpener.h"
@@ -26,7 +27,6 @@ using online::UpdateChecker;
 
 constexpr juce::int64 kNow = 1'800'000'000'000; // 2027-01-15: far beyond the 32-bit range
 constexpr juce::int64 kHourMs = 60 * 60 * 1000;
-constexpr int kWaitLimitMs = 30000;             // an upper bound for a hang, never a timing check
 
 std::string feedJson (const juce::String& latest, bool critical = false)
 {
@@ -49,17 +49,10 @@ FeedReply answer (std::string body, int status = 200)
     return reply;
 }
 
-// Runs the message loop until the condition holds or the wait limit passes.
+// Runs the message loop until the condition holds (bounded by eventTimeoutMs).
 bool pumpUntil (const std::function<bool()>& condition)
 {
-    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (kWaitLimitMs);
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return true;
+    return waitFor (condition, [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (5); });
 }
 
 // Delivers every message posted so far, and the messages those post in turn: a marker posted
@@ -130,8 +123,7 @@ protected:
     juce::int64 readClock()
     {
         clockEntered = true;
-        for (int waited = 0; holdClock && waited < kWaitLimitMs; waited += 2)
-            juce::Thread::sleep (2);
+        waitFor ([this] { return ! holdClock.load(); }, [] { juce::Thread::sleep (2); });
         return now.load();
     }
 
@@ -435,8 +427,7 @@ TEST_F (UpdateCheckerTest, ACheckerGoingAwayStopsItsCheckAndDropsItsAnswer)
     server.setReply (answer (signedFeed ("1.0.8")));
     checker->checkNow();
     // Waits without running the message loop, so the posted answer is still queued.
-    for (int waited = 0; online::hasRunningJob() && waited < kWaitLimitMs; waited += 5)
-        juce::Thread::sleep (5);
+    waitFor ([] { return ! online::hasRunningJob(); }, [] { juce::Thread::sleep (5); });
     ASSERT_FALSE (online::hasRunningJob());
     EXPECT_EQ (messages.count, 0);
     checker.reset(); // with the listener still registered: only the gone checker could reach it

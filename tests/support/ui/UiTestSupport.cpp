@@ -1,6 +1,7 @@
 #include "tests/support/ui/UiTestSupport.h"
 
 #include "tests/support/EventWait.h"
+#include "tests/support/MessageQueue.h"
 
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
@@ -60,9 +61,14 @@ void pumpMessages (int milliseconds)
 
 bool pumpUntil (const std::function<bool()>& done)
 {
-    for (int i = 0; i < 1000 && ! done(); ++i)
-        pumpMessages (10);
-    return done();
+    return waitFor (done, [] { pumpMessages (10); });
+}
+
+void runPostedMessages()
+{
+    if (! drainPostedMessages())
+        ADD_FAILURE() << "the message queue never came round to a message posted last";
+    deliverQueuedWindowEvents();
 }
 
 DesktopWindow::DesktopWindow (juce::Component& component, juce::Point<int> topLeft) : shown (component)
@@ -124,7 +130,7 @@ void DesktopWindow::releaseButtonsLeftHeld()
 void DesktopWindow::moveTo (juce::Point<float> position)
 {
     sendMouse (position, juce::ModifierKeys());
-    pumpMessages (5);
+    runPostedMessages();
 }
 
 void DesktopWindow::click (juce::Point<float> position, juce::ModifierKeys buttons)
@@ -133,7 +139,7 @@ void DesktopWindow::click (juce::Point<float> position, juce::ModifierKeys butto
     sendMouse (position, buttons);
     sendMouse (position, buttons.withoutMouseButtons());
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
-    pumpMessages (5);
+    runPostedMessages();
 }
 
 void DesktopWindow::doubleClick (juce::Point<float> position)
@@ -144,7 +150,7 @@ void DesktopWindow::doubleClick (juce::Point<float> position)
     sendMouse (position, juce::ModifierKeys(), 20);
     sendMouse (position, left, 20);
     sendMouse (position, juce::ModifierKeys(), 20);
-    pumpMessages (5);
+    runPostedMessages();
 }
 
 void DesktopWindow::wheel (juce::Point<float> position, float deltaX, float deltaY, juce::ModifierKeys keys)
@@ -160,7 +166,7 @@ void DesktopWindow::wheel (juce::Point<float> position, float deltaX, float delt
     eventTime += 1000;
     peer().handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, position, eventTime, details);
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
-    pumpMessages (5);
+    runPostedMessages();
 }
 
 void DesktopWindow::drag (juce::Point<float> from, juce::Point<float> to, int steps, juce::ModifierKeys keys)
@@ -172,7 +178,7 @@ void DesktopWindow::drag (juce::Point<float> from, juce::Point<float> to, int st
         sendMouse (from + (to - from) * ((float) i / (float) steps), buttons);
     sendMouse (to, keys);
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
-    pumpMessages (5);
+    runPostedMessages();
 }
 
 bool DesktopWindow::pressKey (const juce::KeyPress& key)
@@ -180,7 +186,7 @@ bool DesktopWindow::pressKey (const juce::KeyPress& key)
     if (! shown.hasKeyboardFocus (true))
         shown.grabKeyboardFocus();
     const auto handled = peer().handleKeyPress (key);
-    pumpMessages (5);
+    runPostedMessages();
     return handled;
 }
 

@@ -22,10 +22,16 @@ testing::AssertionResult pixelNear (const juce::Image& image, int x, int y, juce
 // True when both images have the same size and every pixel is identical.
 bool sameImage (const juce::Image& a, const juce::Image& b);
 
-// Runs the message loop for about the given time, so posted messages and repaints are delivered.
+// Runs the message loop for about the given time. Only for what takes time by design (a menu
+// ignores a release in its first 250 ms) or needs no check: a test waits for what it checks.
 void pumpMessages (int milliseconds = 50);
-// Runs the message loop until done() holds or about ten seconds went by; returns done().
+// Runs the message loop until done() holds or the event bound (tests/support/EventWait.h) has
+// passed; returns done().
 bool pumpUntil (const std::function<bool()>& done);
+// Runs every message posted so far (a menu's chosen action, a text field's Return, an overlay's
+// deletion, change broadcasts) and the window events Xlib holds, however slowly the machine runs:
+// a check after it sees what they did, or that they did nothing.
+void runPostedMessages();
 
 // The first visible component under root (root included) whose "paramId" is id.
 juce::Component* findControl (juce::Component& root, const juce::String& id);
@@ -44,7 +50,8 @@ T* find (juce::Component& parent)
     return nullptr;
 }
 
-// Shows a component in its own top-level window on the desktop for the object's life.
+// Shows a component in its own top-level window on the desktop for the object's life. Each event
+// below is handled before it returns, and so is every message it posted (runPostedMessages).
 class DesktopWindow
 {
 public:
