@@ -75,8 +75,9 @@ private:
     // on every step); a click in this editor applies at once. JUCE's timer thread counts the time
     // it had already waited against a timer started meanwhile (on a busy machine far more than its
     // usual 100 ms), so a tick checks the time the value has really stayed and waits out the rest.
-    struct DualUnitSettle final : tarvo::ui::GatedTimer, juce::Component
+    struct DualUnitSettle final : juce::Component, tarvo::ui::GatedTimer
     {
+        DualUnitSettle() : GatedTimer (this) {}
         std::function<void()> onSettled;
         void restart (int settleMs);
         void timerCallback() override;

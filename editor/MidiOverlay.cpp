@@ -16,8 +16,10 @@ namespace
 {
 const juce::Identifier paramIdKey { "paramId" };
 
-constexpr int frameIntervalMs = 33;
 constexpr float outlineGap = 6.0f;              // between the marked area and the outline
+constexpr float glowWidth = 6.0f;               // the outline's soft glow, stroked on the outline
+constexpr float lineWidth = 2.0f;               // the outline's line
+constexpr float outlineReach = outlineGap + glowWidth / 2.0f + 1.0f; // beyond the marked area, edge smoothing included
 constexpr float keyCapInset = 8.0f;             // a key's cap inside its bounds
 constexpr float lampFaceInset = 6.0f;           // a lamp's face inside its bounds
 constexpr float badgeHeight = 15.0f;
@@ -41,7 +43,7 @@ struct MidiOverlay::Marks
 {
     juce::String learnId;
     std::vector<tarvo::MidiMapping> mappings;
-    float pulse = 1.0f;
+    float pulse;
 };
 
 MidiOverlay::MidiOverlay (TarvoProcessor& p, juce::Component& decoratedRoot, juce::Component& clipParent,
@@ -52,11 +54,7 @@ MidiOverlay::MidiOverlay (TarvoProcessor& p, juce::Component& decoratedRoot, juc
     processor.midiMapChangeBroadcaster.addChangeListener (this);
 }
 
-MidiOverlay::~MidiOverlay()
-{
-    processor.midiMapChangeBroadcaster.removeChangeListener (this);
-    stopTimer();
-}
+MidiOverlay::~MidiOverlay() { processor.midiMapChangeBroadcaster.removeChangeListener (this); }
 
 float MidiOverlay::pulseAt (double milliseconds)
 {
@@ -65,23 +63,66 @@ float MidiOverlay::pulseAt (double milliseconds)
 
 void MidiOverlay::learnStarted()
 {
-    startTimer (frameIntervalMs);
-    repaint();
+    currentPulse = pulseAt (juce::Time::getMillisecondCounterHiRes());
+    wakeClock(); // ticks at once while the window can be seen, else once it is shown
 }
 
+// The outline moves when a new learn or a scroll moved its control, and goes once the audio thread
+// has captured a controller: its old area is repainted too.
 void MidiOverlay::timerCallback()
 {
-    repaint();
-    if (processor.getMidiLearnParameterId().isEmpty())
-        stopTimer(); // the audio thread has captured a controller
+    currentPulse = pulseAt (juce::Time::getMillisecondCounterHiRes());
+    auto outlines = learnOutlineAreas();
+    for (const auto& area : shownOutlines)
+        repaint (area);
+    for (const auto& area : outlines)
+        repaint (area);
+    shownOutlines.swapWith (outlines);
+}
+
+bool MidiOverlay::isAtRest() const
+{
+    return shownOutlines.isEmpty() && processor.getMidiLearnParameterId().isEmpty();
+}
+
+juce::RectangleList<int> MidiOverlay::learnOutlineAreas() const
+{
+    juce::RectangleList<int> areas;
+    if (const auto learnId = processor.getMidiLearnParameterId(); learnId.isNotEmpty())
+        collectOutlines (root, learnId, areas);
+    return areas;
+}
+
+// The walk of visit: visible components only, into controls too.
+void MidiOverlay::collectOutlines (const juce::Component& parent, const juce::String& learnId,
+                                   juce::RectangleList<int>& areas) const
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (child == this || ! child->isVisible())
+            continue;
+        if (child->getProperties()[paramIdKey].toString() == learnId)
+        {
+            const auto reach = getLocalArea (child, markedArea (*child)).toFloat().expanded (outlineReach);
+            if (const auto area = visibleArea (*child, reach.getSmallestIntegerContainer()); ! area.isEmpty())
+                areas.add (area);
+        }
+        collectOutlines (*child, learnId, areas);
+    }
+}
+
+juce::Rectangle<int> MidiOverlay::visibleArea (const juce::Component& control, juce::Rectangle<int> area) const
+{
+    if (! isInsideClipAncestor (control))
+        return area;
+    return area.getIntersection (getLocalArea (&clipArea, clipArea.getLocalBounds()));
 }
 
 void MidiOverlay::changeListenerCallback (juce::ChangeBroadcaster*) { repaint(); }
 
 void MidiOverlay::paint (juce::Graphics& g)
 {
-    Marks marks { processor.getMidiLearnParameterId(), processor.getMidiMappings(),
-                  pulseAt (juce::Time::getMillisecondCounterHiRes()) };
+    Marks marks { processor.getMidiLearnParameterId(), processor.getMidiMappings(), currentPulse };
     if (marks.learnId.isEmpty() && marks.mappings.empty())
         return; // nothing to mark: no walk either
     visit (g, root, marks);
@@ -157,9 +198,9 @@ void MidiOverlay::paintLearnHighlight (juce::Graphics& g, juce::Rectangle<float>
 
     const auto colour = tarvo::ui::colours::amber::light; // the learn outline
     g.setColour (colour.withAlpha (juce::jlimit (0.0f, 1.0f, pulse * 0.2f))); // soft glow
-    g.strokePath (path, juce::PathStrokeType (6.0f));
+    g.strokePath (path, juce::PathStrokeType (glowWidth));
     g.setColour (colour.withAlpha (juce::jlimit (0.0f, 1.0f, pulse * 0.8f))); // the line itself
-    g.strokePath (path, juce::PathStrokeType (2.0f));
+    g.strokePath (path, juce::PathStrokeType (lineWidth));
 }
 
 juce::Rectangle<float> MidiOverlay::badgeBounds (juce::Rectangle<float> area, int controller)

@@ -2,7 +2,7 @@
 
 #include <JuceHeader.h>
 
-#include "ui/ViewGate.h"
+#include "ui/LiveClock.h"
 
 class TarvoProcessor;
 
@@ -11,9 +11,11 @@ namespace tarvo::editor
 // A transparent layer over the whole editor content that marks MIDI learn: a pulsing amber outline
 // around the control whose parameter waits for a control change, and a "CC n" badge at the top
 // right of every mapped control. Controls are found through their "paramId" property. It takes no
-// clicks, listens to the processor's MIDI-map changes, and animates (33 ms) only from a learn start
-// until the processor has captured a controller. Message thread only.
-class MidiOverlay final : public juce::Component, private tarvo::ui::GatedTimer, private juce::ChangeListener
+// clicks and listens to the processor's MIDI-map changes. The pulse is a part of the editor's live
+// clock from a learn start until the processor has captured a controller: each tick repaints only
+// the outline's area (a learn may wait for as long as the window is open), and a window that
+// cannot be seen gets no ticks. Message thread only.
+class MidiOverlay final : public juce::Component, public tarvo::ui::LiveClock::Part, private juce::ChangeListener
 {
 public:
     // root: the tree whose controls are decorated (the content); decorations of controls inside
@@ -25,9 +27,15 @@ public:
 
     void paint (juce::Graphics& g) override;
 
-    // A learn target was just set: animate until it is learned.
+    // A learn target was just set: the outline pulses around it until it is learned.
     void learnStarted();
-    bool isAnimating() const { return isTimerRunning(); }
+    // A learn waits, or its outline is still to be wiped.
+    bool isAnimating() const { return ! isAtRest(); }
+
+    // The pulse's step on the live clock: the outline's old and new areas are repainted.
+    void timerCallback() override;
+    bool isAtRest() const override;
+    void parentHierarchyChanged() override { followClockOf (*this); }
 
     // The highlight's strength at a high-resolution millisecond time: 0.55 .. 1.0, about once a second.
     static float pulseAt (double milliseconds);
@@ -42,11 +50,16 @@ public:
     static juce::Rectangle<int> markedArea (const juce::Component& control);
 
 private:
-    void timerCallback() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+    // Where the learn outline lies now, in overlay coordinates: the area its strokes may touch,
+    // clipped as it is painted. Empty without a learn target or while its control is hidden.
+    juce::RectangleList<int> learnOutlineAreas() const;
 
     struct Marks;
     void visit (juce::Graphics& g, const juce::Component& parent, const Marks& marks);
+    void collectOutlines (const juce::Component& parent, const juce::String& learnId, juce::RectangleList<int>& areas) const;
+    juce::Rectangle<int> visibleArea (const juce::Component& control, juce::Rectangle<int> area) const;
     void decorate (juce::Graphics& g, const juce::Component& control, const juce::String& id, const Marks& marks);
     bool isInsideClipAncestor (const juce::Component& control) const;
 
@@ -54,6 +67,8 @@ private:
     juce::Component& root;
     juce::Component& clipAncestor;
     juce::Component& clipArea;
+    float currentPulse = 1.0f;              // stepped by the clock, so every paint between two ticks agrees
+    juce::RectangleList<int> shownOutlines; // repainted at the last tick
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiOverlay)
 };

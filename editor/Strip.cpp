@@ -26,7 +26,7 @@ const char* const advancedClosedText = "ADVANCED \xe2\x96\xbe"; // ▾
 const char* const advancedOpenText = "ADVANCED \xe2\x96\xb4";   // ▴
 } // namespace
 
-Strip::Strip (TarvoProcessor& p, ui::ValueBubble& b) : Panel (p, b, 332.0f)
+Strip::Strip (TarvoProcessor& p, ui::ValueBubble& b) : Panel (p, b, 332.0f), GatedTimer (this)
 {
     captions = stripCaptions();
 

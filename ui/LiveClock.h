@@ -9,12 +9,12 @@
 
 namespace tarvo::ui
 {
-// The one clock of an editor's live parts (meters, lamps, keys that follow the processor): one
-// 33 ms timer for all of them instead of one each, and only while there is something to show. It
-// ticks while the editor is viewable and some part still moves; once a tick finds every part at
-// rest it calls onRest (the owner re-arms the wake that reports live changes), looks once more and
-// stops. wake() starts it again and ticks at once, so a part reacts without waiting for a tick.
-// The editor's gate owns it. Message thread only.
+// The one clock of an editor's live parts (meters, lamps, keys that follow the processor, a waiting
+// MIDI learn's outline): one 33 ms timer for all of them instead of one each, and only while there
+// is something to show. It ticks while the editor is viewable and some part still moves; once a
+// tick finds every part at rest it calls onRest (the owner re-arms the wake that reports live
+// changes), looks once more and stops. wake() starts it again and ticks at once, so a part reacts
+// without waiting for a tick. The editor's gate owns it. Message thread only.
 class LiveClock final : private juce::Timer, private ViewGate::Listener
 {
 public:

@@ -81,7 +81,7 @@ bool typedTextNamesValue (const juce::RangedAudioParameter& parameter, const juc
 }
 } // namespace
 
-ValueBubble::ValueBubble()
+ValueBubble::ValueBubble() : GatedTimer (this)
 {
     setInterceptsMouseClicks (false, false);
     setVisible (false);

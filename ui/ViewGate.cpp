@@ -108,7 +108,7 @@ void ViewGate::update()
         onShown();
 }
 
-GatedTimer::GatedTimer() = default;
+GatedTimer::GatedTimer (juce::Component* owner) : component (*owner) {}
 
 GatedTimer::~GatedTimer()
 {
@@ -119,10 +119,8 @@ GatedTimer::~GatedTimer()
 
 bool GatedTimer::findGate()
 {
-    if (gate == nullptr)
-        if (auto* self = dynamic_cast<juce::Component*> (this))
-            if ((gate = ViewGate::of (*self)) != nullptr)
-                gate->addListener (this);
+    if (gate == nullptr && (gate = ViewGate::of (component)) != nullptr)
+        gate->addListener (this);
     return gate != nullptr;
 }
 

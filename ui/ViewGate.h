@@ -64,7 +64,9 @@ private:
 class GatedTimer : private ViewGate::Listener
 {
 public:
-    GatedTimer();
+    // owner: the component the timer works for, never null (the one deriving from it, often
+    // privately, which hides the component from a cast).
+    explicit GatedTimer (juce::Component* owner);
     ~GatedTimer() override;
 
     void startTimer (int intervalMs);
@@ -87,6 +89,7 @@ private:
     void viewabilityChanged (bool viewable) override;
     void gateDeleted() override { gate = nullptr; }
 
+    juce::Component& component;
     Clock clock { *this };
     ViewGate* gate = nullptr;
     int interval = 0;

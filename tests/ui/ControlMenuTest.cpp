@@ -11,15 +11,18 @@
 #include "tests/support/ui/UiTestSupport.h"
 #include "ui/Fonts.h"
 #include "ui/Juce8Compat.h"
+#include "ui/LiveClock.h"
 #include "ui/TipRow.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+using tarvo::test::ui::PaintProbe;
 using tarvo::test::ui::pumpMessages;
 using tarvo::test::ui::pumpUntil;
 using tarvo::test::ui::runPostedMessages;
+using tarvo::test::ui::TickCounter;
 using Content = TarvoEditor::Content;
 
 const juce::String ellipsis = juce::String::fromUTF8 ("\xe2\x80\xa6");
@@ -390,6 +393,80 @@ TEST_F (ControlMenu, NewLearnMovesTheTargetAndClosingWithAMenuOpenIsSafe)
     editor.reset();
     runPostedMessages();
     EXPECT_EQ (TarvoEditor::openEditorCount(), 0);
+}
+
+// The learn outline around a knob in editor coordinates: its face grown by reach (the outline lies
+// 6 px outside the face; its glow, 6 px wide, reaches 3 px further).
+juce::Rectangle<int> outlineAround (juce::Component& editor, juce::Component& knob, float reach)
+{
+    const auto face = dynamic_cast<tarvo::ui::Knob&> (knob).faceBounds();
+    return editor.getLocalArea (&knob, face).expanded (reach).getSmallestIntegerContainer();
+}
+
+constexpr float outlineReach = 9.0f;
+constexpr float smoothingAllowance = 3.0f; // edge smoothing and whole pixels
+
+// A learn may wait for as long as the window is open: each tick of its pulse repaints the
+// outline's area and nothing else, a new learn on another control repaints where the old outline
+// was, and the captured controller stops the editor's clock.
+TEST_F (ControlMenu, WaitingLearnRepaintsOnlyItsOutline)
+{
+    auto* clock = tarvo::ui::LiveClock::of (*editor);
+    ASSERT_NE (clock, nullptr);
+    PaintProbe probe;
+    editor->addAndMakeVisible (probe);
+    probe.setBounds (editor->getLocalBounds());
+    const auto nextPaints = [&probe] (int paints)
+    {
+        probe.reset();
+        return pumpUntil ([&] { return probe.paints >= paints; });
+    };
+
+    auto& input = control ("input");
+    rightClickAndChoose (input, learnRow);
+    window->moveTo ({ -20.0f, -20.0f });
+    ASSERT_TRUE (nextPaints (3)) << "the outline pulses"; // these include the closed menu's area
+    ASSERT_TRUE (nextPaints (5));
+    EXPECT_TRUE (probe.painted.contains (outlineAround (*editor, input, outlineReach))) << probe.painted.toString();
+    EXPECT_TRUE (outlineAround (*editor, input, outlineReach + smoothingAllowance).contains (probe.painted))
+        << probe.painted.toString();
+
+    auto& mix = control ("mix");
+    content().startMidiLearn ("mix"); // as the menu's row does
+    ASSERT_TRUE (nextPaints (3));
+    EXPECT_TRUE (probe.painted.contains (outlineAround (*editor, input, outlineReach))) << "the old outline is wiped";
+    EXPECT_TRUE (probe.painted.contains (outlineAround (*editor, mix, outlineReach)));
+
+    tarvo::test::prepare (processor, 48000.0, 256);
+    juce::AudioBuffer<float> block (2, 256);
+    block.clear();
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 20, 64), 0);
+    processor.processBlock (block, midi);
+    EXPECT_TRUE (pumpUntil ([&] { return processor.findMidiCc ("mix") == 20 && ! clock->isTicking(); }))
+        << "the captured controller ends the pulse";
+    EXPECT_FALSE (content().getMidiOverlay().isAnimating());
+}
+
+// While the window cannot be seen, a waiting learn runs no ticks and paints nothing; shown again,
+// its outline pulses again.
+TEST_F (ControlMenu, WaitingLearnDoesNothingWhileTheWindowIsHidden)
+{
+    auto* clock = tarvo::ui::LiveClock::of (*editor);
+    ASSERT_NE (clock, nullptr);
+    rightClickAndChoose (control ("input"), learnRow);
+    editor->setVisible (false);
+    ASSERT_TRUE (pumpUntil ([&] { return ! clock->isTicking(); }));
+    TickCounter counter;
+    counter.startTimer (tarvo::ui::LiveClock::tickMs);
+    ASSERT_TRUE (pumpUntil ([&] { return counter.ticks >= 3; })); // a paint asked for before the window went
+
+    const auto hidden = tarvo_editor_activity(); // clock ticks, editor timers and paints
+    ASSERT_TRUE (pumpUntil ([&] { return counter.ticks >= 13; }));
+    EXPECT_EQ (tarvo_editor_activity(), hidden) << "ten clock periods hidden";
+
+    editor->setVisible (true);
+    EXPECT_TRUE (pumpUntil ([&] { return clock->isTicking(); })) << "shown again, the outline pulses";
 }
 
 // The strip's stereo-mode menu and the faceplate's unit menu apply the row a real click chooses.

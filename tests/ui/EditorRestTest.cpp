@@ -12,36 +12,10 @@
 
 namespace
 {
+using tarvo::test::ui::PaintProbe;
 using tarvo::test::ui::pumpUntil;
 using tarvo::test::ui::runPostedMessages;
-
-class PaintProbe final : public juce::Component
-{
-public:
-    PaintProbe() { setInterceptsMouseClicks (false, false); }
-
-    void paint (juce::Graphics& g) override
-    {
-        ++paints;
-        painted = painted.getUnion (g.getClipBounds());
-    }
-
-    void reset()
-    {
-        paints = 0;
-        painted = {};
-    }
-
-    int paints = 0;
-    juce::Rectangle<int> painted;
-};
-
-// Counts its own ticks: a stretch of time bounded by timer events at the live clock's period.
-struct TickCounter final : juce::Timer
-{
-    void timerCallback() override { ++ticks; }
-    int ticks = 0;
-};
+using tarvo::test::ui::TickCounter;
 
 TEST (EditorAtRest, PaintsNothingUntilTheNeedleMovesAndThenOnlyInsideTheMeter)
 {

@@ -6,6 +6,9 @@
 //   open     editor open in a host window, no audio
 //   hidden   editor open, its host window unmapped
 //   playing  editor open and shown, the renderer's programme (drums over a tone) in real time
+//   learn-open    editor open and shown, no audio, "MIDI Learn" chosen on the INPUT knob and no
+//                 controller arriving (the learn waits; there is no cancel)
+//   learn-hidden  the same, its host window unmapped
 //   closed-again  no editor, no audio, after the editor was open
 // and prints "idle <format> <case> wakeups/s=<n> cpu%=<x>", counted from /proc over every thread of
 // the process (ours included: the message loop below sleeps until there is work) except the one
@@ -14,14 +17,17 @@
 #include "tools/host/HostWindow.h"
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/TestSignals.h"
+#include "tools/host/XScreen.h"
 #include "tools/idle/ThreadCosts.h"
 
+#include <dlfcn.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <set>
 #include <thread>
@@ -132,12 +138,100 @@ bool setUiSize (tarvo::host::HostedPlugin& plugin, int percent)
     return std::abs (plugin.editorSize().getWidth() - width) <= 1;
 }
 
-void setHostWindowsShown (bool shown)
+tarvo::host::HostWindow* hostWindow()
 {
     auto& desktop = juce::Desktop::getInstance();
     for (int i = desktop.getNumComponents(); --i >= 0;)
         if (auto* window = dynamic_cast<tarvo::host::HostWindow*> (desktop.getComponent (i)))
-            window->setVisible (shown);
+            return window;
+    return nullptr;
+}
+
+// Runs the message loop until done() holds, for at most a few seconds (a loaded machine is slow).
+bool loopUntil (const std::function<bool()>& done)
+{
+    constexpr double sliceSeconds = 0.05, patienceSeconds = 10.0;
+    for (double waited = 0.0; waited < patienceSeconds; waited += sliceSeconds)
+    {
+        if (done())
+            return true;
+        runMessageLoopFor (sliceSeconds);
+    }
+    return done();
+}
+
+// Shows or hides the host window as a host does that keeps the editor when it closes it, and waits
+// until the X server shows or hides it. JUCE leaves the request in its connection's output buffer,
+// which nothing sends while the process sleeps: a round trip on that connection (asking where the
+// pointer is) sends it. False when the server did not follow.
+bool setHostWindowShown (bool shown)
+{
+    auto* window = hostWindow();
+    tarvo::host::XScreen screen;
+    if (window == nullptr || ! screen.isOpen())
+        return false;
+    window->setVisible (shown);
+    juce::Desktop::getMousePosition();
+    return loopUntil ([&] { return screen.isViewable (window->nativeWindowId()) == shown; });
+}
+
+// The editor paints the loaded binary has counted (its exported tarvo_editor_paints), 0 when it
+// has no such count.
+unsigned long long editorPaints (const juce::File& plugin)
+{
+    const auto binary = plugin.isDirectory()
+                            ? plugin.getChildFile ("Contents/x86_64-linux").findChildFiles (juce::File::findFiles, false, "*.so")[0]
+                            : plugin;
+    auto* handle = dlopen (binary.getFullPathName().toRawUTF8(), RTLD_LAZY | RTLD_NOLOAD);
+    if (handle == nullptr)
+        return 0;
+    using Count = unsigned long long (*)();
+    const auto count = reinterpret_cast<Count> (dlsym (handle, "tarvo_editor_paints"));
+    const auto result = count != nullptr ? count() : 0;
+    dlclose (handle);
+    return result;
+}
+
+// "MIDI Learn" chosen on the INPUT knob as a user chooses it: a right click on the knob, then the
+// first row of its control menu by keys; the pointer then goes back where it rested. Empty once
+// the editor paints on its own (the learn outline pulses), else the step the editor did not show.
+juce::String startLearnOnInputKnob (tarvo::host::HostedPlugin& instance, const juce::File& plugin)
+{
+    // The INPUT knob's centre in the editor at 100 %: unit 1's faceplate lies below the 39-px toolbar.
+    constexpr double knobX = 122.0, knobY = 128.0 + 39.0, naturalWidth = 900.0;
+    constexpr unsigned long long pulsePaints = 10;
+    tarvo::host::XScreen screen;
+    auto* window = hostWindow();
+    if (! screen.isOpen() || window == nullptr)
+        return "no X display or no host window";
+    const auto scale = instance.editorSize().getWidth() / naturalWidth;
+    const auto origin = window->getScreenPosition();
+    const auto rest = screen.pointer();
+    screen.moveTo ({ origin.x + juce::roundToInt (knobX * scale), origin.y + juce::roundToInt (knobY * scale) });
+    runMessageLoopFor (0.1);
+
+    // Each step waits for the editor to paint what it shows: the menu, its first row lit, the
+    // menu gone.
+    const auto painted = [&plugin] (const std::function<void()>& step)
+    {
+        const auto before = editorPaints (plugin);
+        step();
+        return loopUntil ([&] { return editorPaints (plugin) > before; });
+    };
+    juce::String missing;
+    if (! painted ([&] { screen.rightClick(); }))
+        missing = "the control menu did not show";
+    else if (! painted ([&] { screen.pressKey ("Down"); }))
+        missing = "the menu's first row did not light";
+    else if (! painted ([&] { screen.pressKey ("Return"); }))
+        missing = "the menu did not close";
+    screen.moveTo (rest);
+    if (missing.isNotEmpty())
+        return missing;
+    const auto chosenAt = editorPaints (plugin);
+    if (! loopUntil ([&] { return editorPaints (plugin) > chosenAt + pulsePaints; }))
+        return "the learn outline does not pulse";
+    return {};
 }
 
 // With --plugin-threads: the threads this host had before it loaded the plug-in (its message loop,
@@ -172,18 +266,30 @@ void measure (const juce::String& format, const char* name, double seconds, long
     std::fflush (stdout);
 }
 
+// A case with the host window hidden, shown again after it. False when the window did not hide
+// or show.
+bool measureHidden (const juce::String& format, const char* name, double seconds)
+{
+    if (! setHostWindowShown (false))
+        return false;
+    measure (format, name, seconds);
+    return setHostWindowShown (true);
+}
+
 void printUsage()
 {
     std::cout << "usage: tarvo-idle [--format vst3|clap | --plugin PATH] [--seconds N] [--plugin-threads]\n"
-                 "                  [--ui-size PERCENT] [--cases closed,silence,open,hidden,playing,closed-again]\n"
-                 "Prints one line per case (all six unless --cases names some):\n"
+                 "                  [--ui-size PERCENT]\n"
+                 "                  [--cases closed,silence,open,hidden,playing,learn-open,learn-hidden,closed-again]\n"
+                 "Prints one line per case (all eight unless --cases names some):\n"
                  "  idle <format> <case> wakeups/s=<n> cpu%=<x>\n"
                  "counted over every thread but the audio one; with --plugin-threads only over the\n"
                  "threads started after the plug-in was loaded (the host's own left out).\n"
                  "--ui-size opens the editor at that window size (75 to 200 per cent).\n";
 }
 
-const juce::StringArray allCases { "closed", "silence", "open", "hidden", "playing", "closed-again" };
+const juce::StringArray allCases { "closed",     "silence",      "open",        "hidden",
+                                   "playing",    "learn-open",   "learn-hidden", "closed-again" };
 
 bool isListOfCases (const juce::String& text)
 {
@@ -257,8 +363,9 @@ int main (int argc, char* argv[])
         const BlockPlayer player (*instance, {});
         measure (format, "silence", seconds, player.audioThreadId());
     }
+    const bool learnCases = cases.contains ("learn-open") || cases.contains ("learn-hidden");
     const bool editorCases = cases.contains ("open") || cases.contains ("hidden") || cases.contains ("playing")
-                             || cases.contains ("closed-again");
+                             || learnCases || cases.contains ("closed-again");
     if (editorCases && ! instance->openEditor())
     {
         std::cerr << "tarvo-idle: the editor did not open\n";
@@ -271,16 +378,27 @@ int main (int argc, char* argv[])
     }
     if (cases.contains ("open"))
         measure (format, "open", seconds);
-    if (cases.contains ("hidden"))
+    if (cases.contains ("hidden") && ! measureHidden (format, "hidden", seconds))
     {
-        setHostWindowsShown (false);
-        measure (format, "hidden", seconds);
-        setHostWindowsShown (true);
+        std::cerr << "tarvo-idle: the host window did not hide and show again\n";
+        return 1;
     }
     if (cases.contains ("playing"))
     {
         const BlockPlayer player (*instance, tarvo::host::makeDefaultSignal (sampleRate));
         measure (format, "playing", seconds, player.audioThreadId());
+    }
+    if (const auto missing = learnCases ? startLearnOnInputKnob (*instance, plugin) : juce::String(); missing.isNotEmpty())
+    {
+        std::cerr << "tarvo-idle: the MIDI learn did not start: " << missing << "\n";
+        return 1;
+    }
+    if (cases.contains ("learn-open"))
+        measure (format, "learn-open", seconds);
+    if (cases.contains ("learn-hidden") && ! measureHidden (format, "learn-hidden", seconds))
+    {
+        std::cerr << "tarvo-idle: the host window did not hide and show again\n";
+        return 1;
     }
 
     if (editorCases)

@@ -50,6 +50,36 @@ T* find (juce::Component& parent)
     return nullptr;
 }
 
+// Laid over a whole editor, a transparent component that the window paints wherever it repaints
+// anything: it counts the paints and the bounds of the area they covered.
+class PaintProbe final : public juce::Component
+{
+public:
+    PaintProbe() { setInterceptsMouseClicks (false, false); }
+
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        painted = painted.getUnion (g.getClipBounds());
+    }
+
+    void reset()
+    {
+        paints = 0;
+        painted = {};
+    }
+
+    int paints = 0;
+    juce::Rectangle<int> painted;
+};
+
+// Counts its own ticks: a stretch of time bounded by timer events (at an editor clock's period, say).
+struct TickCounter final : juce::Timer
+{
+    void timerCallback() override { ++ticks; }
+    int ticks = 0;
+};
+
 // Shows a component in its own top-level window on the desktop for the object's life. Each event
 // below is handled before it returns, and so is every message it posted (runPostedMessages).
 class DesktopWindow
