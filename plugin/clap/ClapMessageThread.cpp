@@ -15,6 +15,14 @@
 // watches: the message queue's socket (posted messages, the Timer thread's ticks, MessageManagerLock),
 // the X connection and whatever is registered later (the processor's eventfd wake). An idle
 // instance therefore sleeps until there is work.
+//
+// JUCE hands X events on only when the connection's descriptor is readable. Every X call that waits
+// for the server's answer (a pointer query, a property read, a sync) reads the events that have
+// arrived meanwhile into Xlib's queue, and the descriptor no longer announces them: an open menu
+// queries the pointer 20 times a second from a timer, so the click that should close it can land
+// there, as can the Expose of a window that has just grown. Before it sleeps, the thread therefore
+// hands on whatever Xlib has queued, as the descriptor's callback would.
+
 // Only the GUI module here: the X11 headers it pulls in for the message thread define macros
 // (None, Status ...) that the other modules' headers do not survive.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1 // the X connection is opened on the message thread
@@ -41,10 +49,21 @@ namespace tarvo::clap
 {
 namespace
 {
-// Longest sleep without any descriptor becoming readable. Only a safety net: X events that Xlib
-// read into its own queue during some other call leave the connection's descriptor quiet, and this
-// bounds how long they could wait. One wake-up a second is well inside the idle budget.
-constexpr int longestSleepMs = 1000;
+// Hands on the events Xlib has already read into its queue, through the X connection's own
+// callback; false when there are none (or no X connection). Message thread only.
+bool dispatchQueuedXEvents()
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    if (display == nullptr)
+        return false;
+
+    auto& x11 = *juce::X11Symbols::getInstance();
+    if (x11.xEventsQueued (display, QueuedAlready) == 0)
+        return false;
+    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (x11.xConnectionNumber (display));
+    return true;
+}
 
 class BlockingMessageThread final : public juce::Thread, private juce::LinuxEventLoopInternal::Listener
 {
@@ -75,7 +94,7 @@ private:
         started.signal();
 
         while (! threadShouldExit())
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
+            if (! juce::dispatchNextMessageOnSystemQueue (true) && ! dispatchQueuedXEvents())
                 waitForWork();
     }
 
@@ -89,7 +108,7 @@ private:
         for (const auto fd : fds)
             pollFds.push_back ({ fd, POLLIN, 0 });
 
-        if (::poll (pollFds.data(), static_cast<nfds_t> (pollFds.size()), longestSleepMs) > 0
+        if (::poll (pollFds.data(), static_cast<nfds_t> (pollFds.size()), -1) > 0
             && pollFds.front().revents != 0)
         {
             uint64_t count = 0;

@@ -356,14 +356,33 @@ TEST_P (EmbeddedEditor, CreatedAt200PercentTheGripResizes)
     plugin->closeEditor();
 }
 
+namespace
+{
+// Whether the window shows the editor's second unit: below the one-unit editor's height the picture
+// is painted (a window that has grown but not yet been painted there is a single colour).
+bool showsTheSecondUnit (tarvo::host::ForeignWindow& window)
+{
+    constexpr int oneUnitHeight = 405;
+    tarvo::host::ForeignWindow::Box box;
+    const auto pixels = window.capturePluginWindow (box);
+    if (box.height <= oneUnitHeight)
+        return false;
+    const std::vector<std::uint32_t> below (pixels.begin() + oneUnitHeight * box.width, pixels.end());
+    return hardEdges (below, box.width, box.height - oneUnitHeight).all > 1000;
+}
+} // namespace
+
 // A menu opened inside a tall editor and dismissed by a click outside it leaves no picture: the
 // window shows what it showed before the menu opened (the click itself may light a few pixels).
+// That picture is the grown editor at rest: a loaded machine paints the second unit well after
+// the window has grown.
 TEST_P (EmbeddedEditor, MenuDismissedByAClickOutsideLeavesNoPicture)
 {
     ASSERT_TRUE (embed());
     plugin->setParameter ("dualUnit", 1.0f);
     ASSERT_TRUE (pumpUntil ([&] { return plugin->editorSize().getHeight() > 600; }));
-    pump (300);
+    ASSERT_TRUE (pumpUntil ([&] { return showsTheSecondUnit (*window); })) << "the editor paints its second unit";
+    ASSERT_TRUE (pumpUntilStill ([this] { return editorPaints(); }, 300)) << "the grown editor comes to rest";
     tarvo::host::ForeignWindow::Box box;
     const auto before = window->capturePluginWindow (box);
 
