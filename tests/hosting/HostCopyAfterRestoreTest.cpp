@@ -9,6 +9,7 @@
 // thread is the plug-in's message thread), with and without giving the controller the state too.
 #include "base/SettingsStore.h"
 #include "tests/support/EventWait.h"
+#include "presets/FactoryPreset.h"
 #include "tests/support/HostStateDocument.h"
 #include "tests/support/MessageQueue.h"
 #include "tools/host/ForeignWindow.h"
@@ -92,6 +93,8 @@ public:
     virtual juce::MemoryBlock getState() = 0;
     virtual void setState (const juce::MemoryBlock&) = 0;
     virtual void pump (int milliseconds) = 0;
+    // Chooses a program as a host does.
+    virtual void chooseProgram (int program) = 0;
     // What the plug-in told the host since the last call, one line each ("begin input", "value
     // input", "restart values").
     virtual juce::StringArray takeReports() = 0;
@@ -127,6 +130,7 @@ public:
     juce::MemoryBlock getState() override { return plugin->getState(); }
     void setState (const juce::MemoryBlock& state) override { plugin->setState (state); }
     void pump (int milliseconds) override { plugin->pumpMessages (milliseconds); }
+    void chooseProgram (int program) override { plugin->setProgram (program); }
     juce::StringArray takeReports() override { return {}; }
     std::unique_ptr<juce::XmlElement> documentOf (const juce::MemoryBlock& state) override
     {
@@ -165,10 +169,15 @@ public:
         componentPoint->connect (controllerPoint);
         controller->setComponentHandler (this);
         for (int32 i = 0; i < controller->getParameterCount(); ++i)
-            if (Vst::ParameterInfo info; controller->getParameterInfo (i, info) == kResultOk
-                                         && (info.flags & Vst::ParameterInfo::kCanAutomate) != 0
-                                         && tarvo::host::parameterIdFor (info.id).isNotEmpty()) // not the program list or bypass
-                ids.push_back (info.id);
+        {
+            Vst::ParameterInfo info;
+            if (controller->getParameterInfo (i, info) != kResultOk)
+                continue;
+            if ((info.flags & Vst::ParameterInfo::kIsProgramChange) != 0)
+                program = info;
+            else if ((info.flags & Vst::ParameterInfo::kCanAutomate) != 0 && tarvo::host::parameterIdFor (info.id).isNotEmpty())
+                ids.push_back (info.id); // not the bypass
+        }
         rereadAll();
     }
 
@@ -242,6 +251,11 @@ public:
     }
 
     void pump (int milliseconds) override { plugin->pumpMessages (milliseconds); }
+    // Through the program-change parameter, as a host's program menu does.
+    void chooseProgram (int index) override
+    {
+        controller->setParamNormalized (program.id, (double) index / (double) juce::jmax (1, program.stepCount));
+    }
     juce::StringArray takeReports() override { return std::exchange (reports, {}); }
     std::unique_ptr<juce::XmlElement> documentOf (const juce::MemoryBlock& state) override
     {
@@ -268,6 +282,7 @@ private:
     Vst::IComponent* component = nullptr;
     Vst::IEditController* controller = nullptr;
     std::vector<Vst::ParamID> ids;
+    Vst::ParameterInfo program {};
     std::map<Vst::ParamID, double> copy; // the host's own values
     juce::StringArray reports;
 };
@@ -400,8 +415,32 @@ TEST_P (HostCopyAfterRestore, AStateThatCannotBeReadTellsTheHostNothing)
     EXPECT_EQ (host->documentOf (after)->toString(), host->documentOf (before)->toString());
 }
 
+// A program the host chooses is no edit either: the host reads the program's values back. VST3
+// hosts only: CLAP has no programs.
+class HostProgram : public HostCopyAfterRestore {};
+
+TEST_P (HostProgram, IsNoEditAndTheHostReadsItsValuesBack)
+{
+    constexpr int program = 5; // a factory preset (0 is "Default")
+    host->takeReports();
+    host->chooseProgram (program);
+    const auto presetName = juce::String (tarvo::factoryPresets()[program - 1].name);
+    const auto loaded = [&]
+    {
+        const auto document = host->documentOf (host->getState());
+        return document != nullptr && document->getStringAttribute ("presetName") == presetName;
+    };
+    ASSERT_TRUE (tarvo::test::waitFor (loaded, [this] { host->pump (1); })) << "the program was not loaded";
+    tarvo::test::waitFor ([this] { return heldAgainstPlugin().empty(); }, [this] { host->pump (1); });
+    EXPECT_EQ (heldAgainstPlugin(), "");
+    EXPECT_EQ (editsReported().joinIntoString (", "), "");
+}
+
 INSTANTIATE_TEST_SUITE_P (Hosts, HostCopyAfterRestore,
                           testing::Values (Host::juceVst3, Host::clap, Host::ownVst3ComponentStateOnly,
                                            Host::ownVst3WithControllerState),
+                          hostName);
+INSTANTIATE_TEST_SUITE_P (Vst3Hosts, HostProgram,
+                          testing::Values (Host::juceVst3, Host::ownVst3ComponentStateOnly, Host::ownVst3WithControllerState),
                           hostName);
 } // namespace
