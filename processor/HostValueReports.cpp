@@ -75,7 +75,19 @@ void TarvoProcessor::noteHostValue (int index, float value)
     }
     if (const auto restored = hostEchoes.restoredValueFor (index, value))
         if (auto* parameter = getParameters()[index])
+        {
             parameter->setValueNotifyingHost (*restored); // the wrapper passes this on to no one
+            valuePutBackOn.store (juce::Thread::getCurrentThreadId());
+        }
+}
+
+// The wrapper's controller, applying the host's write on this thread, asks once it has passed the
+// value on: only this thread's own mark is taken, so an audio thread's put-back is never taken
+// for a controller's.
+bool TarvoProcessor::putItsValueBackOverHostWrite() noexcept
+{
+    auto self = juce::Thread::getCurrentThreadId();
+    return valuePutBackOn.compare_exchange_strong (self, nullptr);
 }
 
 // The restore, once every value is in place.
