@@ -53,11 +53,26 @@ std::optional<float> HostEchoGuard::restoredValueFor (int index, float arrivedVa
         return std::nullopt;
     if (approxEqual (arrivedValue, slot->stale.load()))
     {
-        slot->state.store (static_cast<int> (State::armed)); // the host is told the restored value again
+        slot->state.store (static_cast<int> (State::armed)); // watch on: the host may hold more of it
+        valuePutBack.store (true);
         return restored;
     }
     slot->state.store (static_cast<int> (State::idle));
     return std::nullopt;
+}
+
+bool HostEchoGuard::tick()
+{
+    for (auto& slot : slots)
+    {
+        auto ticked = static_cast<int> (State::ticked);
+        if (! slot.state.compare_exchange_strong (ticked, static_cast<int> (State::idle)))
+        {
+            auto armed = static_cast<int> (State::armed);
+            slot.state.compare_exchange_strong (armed, static_cast<int> (State::ticked));
+        }
+    }
+    return valuePutBack.exchange (false);
 }
 
 bool HostEchoGuard::hasWork() const

@@ -11,8 +11,8 @@ namespace tarvo
 // hosts do, until their next 60 Hz turn. A value the plug-in set just before a host's state restore
 // can so come back after the restore and overwrite the restored one. This remembers the plug-in's own
 // recent values; a restore that replaces one arms a guard for that parameter, which tells the plug-in
-// to put the restored value back should the old one arrive, until the restored value has been told
-// to the host again and so is the last value in the host's queue.
+// to put the restored value back should the old one arrive, for two timer ticks after the restore or
+// the last value put back (such a queue is passed on long before).
 //
 // Parameters by their index in the processor's list; values normalised.
 class HostEchoGuard
@@ -33,27 +33,16 @@ public:
 
     bool hasWork() const;
 
-    // Message thread, once a tick: tells the host each guarded restored value again (announce
-    // (index, value)), and ends a guard one tick after that when no old value came back meanwhile.
-    template <typename Announce>
-    void announce (Announce&& announceValue)
-    {
-        for (size_t i = 0; i < slots.size(); ++i)
-        {
-            auto& slot = slots[i];
-            auto announced = static_cast<int> (State::announced);
-            slot.state.compare_exchange_strong (announced, static_cast<int> (State::idle));
-            auto armed = static_cast<int> (State::armed);
-            if (slot.state.compare_exchange_strong (armed, static_cast<int> (State::announced)))
-                announceValue (static_cast<int> (i), slot.restored.load());
-        }
-    }
+    // Message thread, once a tick: ends each guard on the second tick after it was armed or last
+    // put a value back. Returns whether a value was put back since the last tick: the host then
+    // still holds the old value.
+    bool tick();
 
     // Own values older than this at a restore have long been passed on by any host.
     static constexpr double recentMs = 1000.0;
 
 private:
-    enum class State { idle, armed, announced };
+    enum class State { idle, armed, ticked };
 
     struct Slot
     {
@@ -67,5 +56,6 @@ private:
     Slot* slotFor (int index);
 
     std::vector<Slot> slots;
+    std::atomic<bool> valuePutBack { false };
 };
 } // namespace tarvo

@@ -2,16 +2,26 @@
 
 namespace tarvo
 {
-// A host's state restore as JUCE's VST3 wrapper runs it, told to the processor from before the
-// wrapper raises its own set-state flag until after it lowers it (a configure-time patch of the
-// wrapper calls these). While that flag is up the wrapper drops what the plug-in would tell the host,
-// and it reads the flag on the plug-in's message thread without any ordering: so nothing of the
-// message thread may write parameters anywhere inside that span, not only inside the restore itself.
-// Both calls come from the host's thread, paired.
+// What JUCE's VST3 wrapper asks of the processor (configure-time patches of the wrapper call these).
+//
+// A host's state restore as the wrapper runs it is told to the processor from before the wrapper
+// raises its own set-state flag until after it lowers it. While that flag is up the wrapper drops
+// what the plug-in would tell the host, and it reads the flag on the plug-in's message thread
+// without any ordering: so nothing of the message thread may write parameters anywhere inside that
+// span, not only inside the restore itself.
+//
+// Values set as a whole (a restore, a program the host chose) are no user's edit: the wrapper
+// tells the host of none of them one by one (no value, no gesture, which a host would take for the
+// user's touch and record). Its controller takes every value at once instead, and the host is told
+// to read them all again (restartComponent with kParamValuesChanged).
 class HostStateCalls
 {
 public:
+    // The host's state call, from the host's thread: begins, then, with the wrapper's flag down,
+    // whether the call restored a state (the wrapper then gives the host every value, on that
+    // thread), then ends.
     virtual void hostStateCallBegins() = 0;
+    virtual bool hostStateCallRestoredState() = 0;
     virtual void hostStateCallEnds() = 0;
 
     // Whether the parameter change now under way on the calling thread is a host's write, which the
@@ -19,6 +29,19 @@ public:
     // wrapper is made, before any parameter changes.
     using HostWriteQuery = bool (*)();
     virtual void hostWritesFoundBy (HostWriteQuery) = 0;
+
+    // Whether the calling thread now writes values that reach the host as a whole (any thread,
+    // lock-free): the wrapper reports none of its values or gestures.
+    virtual bool writesValuesAsAWhole() const noexcept = 0;
+
+    // Whether values were written as a whole outside a host's state call since the last call (the
+    // wrapper asks whenever the processor calls updateHostDisplay): the host then takes every value.
+    virtual bool takeValuesWrittenAsAWhole() noexcept = 0;
+
+    // Whether the processor has just put a value of its own back over the host's write that the
+    // calling thread is applying (an old value of the plug-in's the host sent after a restore): the
+    // controller then keeps the processor's value, not the host's. Asked once per such write.
+    virtual bool putItsValueBackOverHostWrite() noexcept = 0;
 
 protected:
     ~HostStateCalls() = default;

@@ -23,6 +23,9 @@ public:
     virtual void beginUndoStep() = 0;
     // Runs writes whose gestures open no undo step of their own: together they are one undo step.
     virtual void writeAsOneUndoStep (const std::function<void()>& writes) = 0;
+    // Runs writes the host asked for as a whole (a program it chose): the host hears of none of
+    // them one by one, no value and no gesture, and takes every value once they are done.
+    virtual void writeAsAWholeForHost (const std::function<void()>& writes) = 0;
     // The processor's timer runs its steps on the next tick.
     virtual void wakeTimer() noexcept = 0;
 

@@ -339,10 +339,14 @@ void PresetManager::applyPendingProgram()
     if (program < 0 || program == currentProgram())
         return; // re-selecting the current program keeps the edits made since
 
-    if (program == 0)
-        loadDefaultPreset();
-    else
-        loadPreset (program - 1);
+    // The host's choice, not the user's edit: no gestures, and the host reads the values back.
+    writer.writeAsAWholeForHost ([this, program]
+    {
+        if (program == 0)
+            loadDefaultPreset();
+        else
+            loadPreset (program - 1);
+    });
 }
 
 void PresetManager::dropPendingProgram()

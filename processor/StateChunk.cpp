@@ -244,7 +244,7 @@ bool TarvoProcessor::restoreState (const void* data, int sizeInBytes)
     ++restoresPending;
     const juce::ScopeGuard restoreEnds { [this] { --restoresPending; } };
     const juce::ScopedLock writers (parameterWritersLock);
-    const tarvo::ThreadMark::Scope restoring (restoringThread); // its writes are not the plug-in's own values
+    const tarvo::ThreadMark::Scope restoring (wholeSetWriter); // its writes are not the plug-in's own values
 
     // A host program change still waiting for the message thread would undo what follows.
     presetManager.dropPendingProgram();
@@ -309,6 +309,7 @@ bool TarvoProcessor::restoreState (const void* data, int sizeInBytes)
     else
         finishRestoreOnMessageThread.trigger();
 
+    restoredInHostStateCall.store (true);
     updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
     return true;
 }

@@ -165,7 +165,7 @@ void TarvoProcessor::timerSteps()
 {
     const auto mayGoOn = [this] { return ! restorePending(); };
 
-    announceRestoredValues();
+    tellHostOfPutBackValues();
     if (mayGoOn())
         applyMidiCcValues();
     if (mayGoOn())

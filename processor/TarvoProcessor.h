@@ -74,14 +74,19 @@ public:
     bool restoreState (const void* data, int sizeInBytes) override;
     // The VST3 wrapper's whole state call (host's thread): no writer of the message thread runs inside it.
     void hostStateCallBegins() override;
+    bool hostStateCallRestoredState() override;
     void hostStateCallEnds() override;
     void hostWritesFoundBy (HostWriteQuery) override;
+    bool writesValuesAsAWhole() const noexcept override { return wholeSetWriter.isThisThread(); }
+    bool takeValuesWrittenAsAWhole() noexcept override { return valuesWrittenAsAWhole.exchange (false); }
+    bool putItsValueBackOverHostWrite() noexcept override;
 
     bool isBusesLayoutSupported (const BusesLayout&) const override;
 
     // Closes the undo transaction that holds the latest parameter changes (message thread only).
     void beginUndoStep() override;
     void writeAsOneUndoStep (const std::function<void()>& writes) override;
+    void writeAsAWholeForHost (const std::function<void()>& writes) override;
 
     // The one way the processor itself writes a parameter: on the message thread, as a complete
     // gesture, with the plain value clamped and snapped to the range. A value approximately equal
@@ -220,17 +225,21 @@ private:
     // step, so the restore waits for one step at most.
     std::atomic<int> restoresPending { 0 };
     bool restorePending() const { return restoresPending.load() > 0; }
-    tarvo::ThreadMark restoringThread; // the thread inside restoreState (one at a time: it holds parameterWritersLock)
+    // The thread writing values as a whole: a restore, or a program the host chose (one at a time:
+    // both hold parameterWritersLock). Their writes are no values of the plug-in's own.
+    tarvo::ThreadMark wholeSetWriter;
+    std::atomic<bool> restoredInHostStateCall { false };
+    std::atomic<bool> valuesWrittenAsAWhole { false }; // the wrapper asks through updateHostDisplay
+    void tellHostEveryValue();
 
     // The plug-in's own values a host may still send back after a restore (VST3 only: the CLAP
     // adapter drops its queued values on a load instead).
     tarvo::HostEchoGuard hostEchoes { static_cast<int> (getParameters().size()) };
     void noteHostValue (int index, float value);
     void armHostEchoGuards();
-    void announceRestoredValues();
-    void announceToHost (int index, float value);
-    void tellHostRestoredValues();
+    void tellHostOfPutBackValues();
     std::atomic<HostWriteQuery> isHostWrite { nullptr };
+    std::atomic<juce::Thread::ThreadID> valuePutBackOn { nullptr }; // the thread whose host write a restored value replaced
 
     juce::ValueTree restoredState;
     juce::ValueTree initialDocument; // the parameter state's tree as built: the layout a new instance saves

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace tarvo::test
@@ -14,13 +13,6 @@ namespace
 {
 constexpr int parameter = 3;
 constexpr float own = 0.2f, restored = 0.7f, hostsOwn = 0.4f;
-
-std::vector<std::pair<int, float>> announced (HostEchoGuard& guard)
-{
-    std::vector<std::pair<int, float>> values;
-    guard.announce ([&values] (int index, float value) { values.emplace_back (index, value); });
-    return values;
-}
 } // namespace
 
 TEST (HostEchoGuard, UndoesOnlyTheOwnValueTheRestoreReplaced)
@@ -55,20 +47,19 @@ TEST (HostEchoGuard, UndoesOnlyTheOwnValueTheRestoreReplaced)
     }
 }
 
-// The restored value goes to the host once; the guard ends a tick later, unless the old value came
-// back in between, which has it told again.
-TEST (HostEchoGuard, TellsTheHostTheRestoredValueUntilNoOldValueFollows)
+// The guard watches for two ticks after the restore, and again after each old value put back;
+// the tick after one reports it, so the host reads every value again.
+TEST (HostEchoGuard, WatchesTwoTicksAfterTheRestoreAndEachValuePutBack)
 {
     HostEchoGuard guard (8);
     guard.noteOwnValue (parameter, own, 0.0);
     guard.armAfterRestore (parameter, restored, 5.0);
     ASSERT_TRUE (guard.hasWork());
 
-    using Told = std::vector<std::pair<int, float>>;
-    EXPECT_EQ (announced (guard), (Told { { parameter, restored } }));
+    EXPECT_FALSE (guard.tick()) << "nothing came back yet";
     EXPECT_EQ (guard.restoredValueFor (parameter, own), restored);
-    EXPECT_EQ (announced (guard), (Told { { parameter, restored } }));
-    EXPECT_EQ (announced (guard), Told {});
+    EXPECT_TRUE (guard.tick()) << "a value was put back";
+    EXPECT_FALSE (guard.tick());
     EXPECT_FALSE (guard.hasWork());
     EXPECT_EQ (guard.restoredValueFor (parameter, own), std::nullopt); // the host may set it now
 

@@ -1,0 +1,182 @@
+// The built VST3 hosted by JUCE's own VST3 hosting code, as a plug-in validator built on JUCE runs it:
+// its steps come from the validator's thread, and only the calls a VST3 host must make on its
+// message thread (state, prepare, the editor) are handed over to the host's message thread, which
+// runs its dispatch loop all the while (ValidatorMain.cpp). The host keeps its own copy of every
+// value (what a JUCE host's parameters return), renewed from its own writes, the plug-in's edits
+// and the re-reads the plug-in asks for. After every restore that copy must hold the restored
+// values, also when the plug-in's message thread is not the host's (no editor open) and program
+// changes made just before are still being loaded.
+#include "base/SettingsStore.h"
+#include "tools/host/HostWindow.h"
+#include "tools/host/HostedPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+namespace
+{
+constexpr int seeds = 25;
+constexpr float validatorTolerance = 0.1f; // normalised, as the validator allows
+
+// Runs f on the host's message thread and waits for it, as the validator does for the calls a VST3
+// host makes there.
+template <typename Function>
+auto onMessageThread (Function&& f) -> decltype (f())
+{
+    std::packaged_task<decltype (f())()> task (std::forward<Function> (f));
+    auto result = task.get_future();
+    juce::MessageManager::callAsync ([&task] { task(); });
+    return result.get();
+}
+
+juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
+{
+    return onMessageThread ([&plugin]
+    {
+        juce::MemoryBlock block;
+        plugin.getStateInformation (block);
+        return block;
+    });
+}
+
+void restore (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state)
+{
+    onMessageThread ([&plugin, &state] { plugin.setStateInformation (state.getData(), (int) state.getSize()); });
+}
+
+// The parameters the validator sets at random: every automatable one but the bypass, the
+// program-change parameter included.
+std::vector<juce::AudioProcessorParameter*> randomised (juce::AudioPluginInstance& plugin)
+{
+    std::vector<juce::AudioProcessorParameter*> list;
+    for (auto* p : plugin.getParameters())
+        if (p->isAutomatable() && p != plugin.getBypassParameter())
+            list.push_back (p);
+    return list;
+}
+
+class ValidatorSequence : public testing::TestWithParam<bool>
+{
+protected:
+    bool editorOpen() const { return GetParam(); }
+
+    void SetUp() override
+    {
+        tarvo::settings::setValue ("checkForUpdates", false);
+        tarvo::settings::setValue ("quickStartSeen", true);
+        juce::String error;
+        plugin = onMessageThread ([&error]
+        {
+            juce::VST3PluginFormat format;
+            juce::OwnedArray<juce::PluginDescription> types;
+            format.findAllTypesForFile (types, tarvo::host::builtVst3().getFullPathName());
+            return types.isEmpty() ? nullptr : format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
+        });
+        ASSERT_NE (plugin, nullptr) << error.toStdString();
+        if (editorOpen())
+            onMessageThread ([this]
+            {
+                window = std::make_unique<tarvo::host::HostWindow>();
+                editor.reset (plugin->createEditorIfNeeded());
+                window->setSize (editor->getWidth(), editor->getHeight());
+                window->addAndMakeVisible (*editor);
+            });
+    }
+
+    void TearDown() override
+    {
+        onMessageThread ([this]
+        {
+            editor.reset();
+            window.reset();
+            plugin.reset();
+        });
+    }
+
+    // Five program changes at random from this thread, then back to the program it had.
+    void changePrograms (juce::Random& random)
+    {
+        const auto first = plugin->getCurrentProgram();
+        for (int i = 0; i < 5; ++i)
+            plugin->setCurrentProgram (random.nextInt (plugin->getNumPrograms()));
+        plugin->setCurrentProgram (first);
+    }
+
+    // A few blocks of noise at two block sizes, prepared and released on the message thread.
+    void processAudio (juce::Random& random)
+    {
+        for (const int blockSize : { 64, 1024 })
+        {
+            onMessageThread ([this, blockSize] { plugin->prepareToPlay (48000.0, blockSize); });
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+            for (int block = 0; block < 10; ++block)
+            {
+                for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                    for (int i = 0; i < blockSize; ++i)
+                        buffer.setSample (channel, i, random.nextFloat() * 2.0f - 1.0f);
+                plugin->processBlock (buffer, midi);
+            }
+            onMessageThread ([this] { plugin->releaseResources(); });
+        }
+    }
+
+    void setAtRandom (juce::Random& random)
+    {
+        for (auto* p : randomised (*plugin))
+            p->setValue (random.nextFloat());
+    }
+
+    std::vector<float> hostValues()
+    {
+        std::vector<float> values;
+        for (auto* p : randomised (*plugin))
+            values.push_back (p->getValue());
+        return values;
+    }
+
+    // Names every parameter whose value in the host's copy is not within the validator's tolerance of
+    // the one given.
+    std::string notRestored (const std::vector<float>& expected)
+    {
+        juce::StringArray wrong;
+        const auto list = randomised (*plugin);
+        for (size_t i = 0; i < list.size(); ++i)
+            if (! (std::abs (list[i]->getValue() - expected[i]) <= validatorTolerance))
+                wrong.add (list[i]->getName (64) + ": expected " + juce::String (expected[i]) + ", host holds "
+                           + juce::String (list[i]->getValue()));
+        return wrong.joinIntoString (", ").toStdString();
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    std::unique_ptr<tarvo::host::HostWindow> window;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+
+TEST_P (ValidatorSequence, TheHostFindsEveryValueBackAfterARestore)
+{
+    ASSERT_GT (plugin->getNumPrograms(), 1);
+    for (int seed = 1; seed <= seeds; ++seed)
+    {
+        juce::Random random (seed);
+        changePrograms (random);
+        processAudio (random);
+
+        // A state saved, every value set at random, the state set back.
+        const auto saved = stateOf (*plugin);
+        setAtRandom (random);
+        restore (*plugin, saved);
+
+        // Again, and now the host's copy from before must come back.
+        const auto savedAgain = stateOf (*plugin);
+        const auto before = hostValues();
+        setAtRandom (random);
+        restore (*plugin, savedAgain);
+        ASSERT_EQ (notRestored (before), "") << "seed " << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (HeadlessAndWithTheEditorOpen, ValidatorSequence, testing::Bool(),
+                          [] (const testing::TestParamInfo<bool>& info) { return info.param ? "EditorOpen" : "Headless"; });
+} // namespace
