@@ -1,6 +1,7 @@
 #include "processor/PresetFiles.h"
 
 #include "presets/PresetDocument.h"
+#include "processor/StateValues.h"
 #include "presets/PresetExclusions.h"
 #include "base/LogWriter.h"
 
@@ -48,7 +49,7 @@ bool readPresetValues (const juce::File& file, juce::ValueTree& tree)
         if (! tree.hasProperty (id))
             continue;
 
-        const auto value = static_cast<float> (xml->getAttributeValue (i).getDoubleValue());
+        const auto value = static_cast<float> (readDecimalText (xml->getAttributeValue (i)));
         if (std::isfinite (value))
             tree.setProperty (id, static_cast<double> (value), nullptr);
         else

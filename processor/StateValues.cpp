@@ -36,18 +36,47 @@ bool looksLikeDecimalNumber (juce::String::CharPointerType p)
     return p.isEmpty();
 }
 
+// Whether the number at the start of the text has an exponent of more significant digits than
+// JUCE's reader can count in an int.
+bool hasOverlongExponent (juce::String::CharPointerType p)
+{
+    constexpr int longestExponent = 8; // significant digits; 10^8 is far beyond any double
+    p = p.findEndOfWhitespace();
+    if (*p == '+' || *p == '-')
+        ++p;
+    while (p.isDigit() || *p == '.')
+        ++p;
+    if (*p != 'e' && *p != 'E')
+        return false;
+    ++p;
+    if (*p == '+' || *p == '-')
+        ++p;
+    while (*p == '0')
+        ++p;
+    int digits = 0;
+    while (p.isDigit()) { ++p; ++digits; }
+    return digits > longestExponent;
+}
+
 std::optional<double> numberFromText (const juce::String& text)
 {
     const auto trimmed = text.trim();
     if (! looksLikeDecimalNumber (trimmed.getCharPointer()))
         return std::nullopt;
 
-    const auto number = trimmed.getDoubleValue(); // "1e999" reads as infinity
+    const auto number = readDecimalText (trimmed); // "1e999" reads as infinity
     if (! std::isfinite (number))
         return std::nullopt;
     return number;
 }
 } // namespace
+
+double readDecimalText (const juce::String& text)
+{
+    if (hasOverlongExponent (text.getCharPointer()))
+        return std::numeric_limits<double>::infinity();
+    return text.getDoubleValue();
+}
 
 std::optional<double> readStoredNumber (const juce::var& v)
 {

@@ -10,6 +10,10 @@
 namespace tarvo
 {
 std::optional<double> readStoredNumber (const juce::var&);
+// A number's text as juce::String::getDoubleValue reads it, except that an exponent of nine or more
+// significant digits reads as infinity: JUCE's reader overflows an int on it, and no such number
+// is a value of ours either way.
+double readDecimalText (const juce::String&);
 // Finite numbers beyond the float range come back as the largest float of their sign.
 std::optional<float> readStoredFloat (const juce::var&);
 std::optional<int> readStoredInt (const juce::var&);

@@ -162,7 +162,7 @@ TEST_F (HostilePresetFiles, MetadataOfARefusedFileIsTheDefaultAndIsNotWritten)
 TEST_F (HostilePresetFiles, ValuesThatAreNotNumbersCountAsAbsent)
 {
     const auto file = writeFile (presetFile ("Odd"), presetText ("input=\"nan\" mix=\"inf\" link=\"-inf\" fetDrive=\"1e999\" "
-                                                                 "attack=\"NaN\" output=\"5\""));
+                                                                 "attack=\"NaN\" release=\"140.1e999897460938\" output=\"5\""));
     set ("fetDrive", 70.0f);
     set ("link", 20.0f);
     const auto lines = logLines();
@@ -170,13 +170,13 @@ TEST_F (HostilePresetFiles, ValuesThatAreNotNumbersCountAsAbsent)
     ASSERT_TRUE (processor.presets().loadPresetFile (file));
 
     EXPECT_FLOAT_EQ (plain ("output"), 5.0f);
-    for (const auto* id : { "input", "mix", "link", "fetDrive", "attack" })
+    for (const auto* id : { "input", "mix", "link", "fetDrive", "attack", "release" })
     {
         EXPECT_TRUE (std::isfinite (plain (id))) << id;
         EXPECT_NEAR (plain (id), defaultOf (processor, id), 1.0e-3f) << id;
     }
     ASSERT_EQ (logLines().size(), lines.size() + 1);
-    EXPECT_EQ (logLines().strings.getLast(), "preset: ignored 5 value(s) that are not numbers in \"Odd.tarvo20\"");
+    EXPECT_EQ (logLines().strings.getLast(), "preset: ignored 6 value(s) that are not numbers in \"Odd.tarvo20\"");
 }
 
 TEST_F (HostilePresetFiles, AFileAtTheSizeLimitIsStillRead)
