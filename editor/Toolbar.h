@@ -109,8 +109,21 @@ private:
     void paintName (juce::Graphics&);
     void followActiveSlot();
 
+    // The About card's check gives up after a while: a timer the toolbar owns, so that it goes
+    // with the editor (a delayed call would outlive it, and leak when the process ends first).
+    struct AboutCheckTimeout final : juce::Timer
+    {
+        std::function<void()> onTimeout;
+        void timerCallback() override
+        {
+            stopTimer();
+            onTimeout();
+        }
+    };
+
     juce::Component::SafePointer<tarvo::editor::AboutCard> aboutCard;
     std::function<void (const juce::String&)> pendingAboutReply;
+    AboutCheckTimeout aboutCheckTimeout;
     juce::uint32 peakUntilMs = 0;
     bool peakLit = false;
     TarvoEditor& editor;

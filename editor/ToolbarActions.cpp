@@ -149,12 +149,8 @@ void TarvoEditor::Toolbar::checkForUpdatesFromAbout (std::function<void (const j
 {
     pendingAboutReply = std::move (reply); // a reply still pending is dropped uncalled
     tarvo::online::UpdateChecker::getInstance().checkNow();
-    const juce::Component::SafePointer<Toolbar> safe (this);
-    juce::Timer::callAfterDelay (aboutCheckTimeoutMs, [safe]
-    {
-        if (safe != nullptr)
-            safe->aboutCheckTimedOut();
-    });
+    aboutCheckTimeout.onTimeout = [this] { aboutCheckTimedOut(); };
+    aboutCheckTimeout.startTimer (aboutCheckTimeoutMs);
 }
 
 void TarvoEditor::Toolbar::aboutCheckTimedOut()
