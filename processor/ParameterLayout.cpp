@@ -1,4 +1,5 @@
 #include "processor/TarvoProcessor.h"
+#include "processor/StateValues.h"
 
 #include "engine/UnitSerials.h"
 #include "parameters/ParameterTable.h"
@@ -122,11 +123,18 @@ bool startsWithNumber (const juce::String& text)
     return juce::CharacterFunctions::isDigit (s[0]);
 }
 
+// The leading number of a typed text, as getFloatValue reads it; an exponent too long for JUCE's
+// reader reads as infinity, which the callers hold to the range.
+float typedNumber (const juce::String& text)
+{
+    return static_cast<float> (readDecimalText (text));
+}
+
 float dryFromText (const juce::String& text)
 {
     if (startsWithOff (text))
         return -48.0f;
-    return juce::jlimit (-48.0f, 6.0f, text.getFloatValue());
+    return juce::jlimit (-48.0f, 6.0f, typedNumber (text));
 }
 
 // A text in timeText's form, or a bare number of 7 or less without the unit, is a knob position;
@@ -134,7 +142,7 @@ float dryFromText (const juce::String& text)
 float timeFromText (const Range& range, const juce::String& unit, const juce::String& text)
 {
     const auto s = text.trim();
-    const auto a = s.getFloatValue();
+    const auto a = typedNumber (s);
 
     auto isTime = false;
     if (! s.containsChar ('('))
@@ -220,7 +228,7 @@ void addReal (Layout& layout, const ParameterRow& row)
 
     auto read = attributes.getValueFromStringFunction();
     if (read == nullptr)
-        read = [] (const juce::String& s) { return s.getFloatValue(); };
+        read = [] (const juce::String& s) { return typedNumber (s); };
 
     const auto& toText = attributes.getStringFromValueFunction();
     const auto readsOff = toText != nullptr && toText (range.start, 0) == "Off";

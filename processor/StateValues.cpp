@@ -36,26 +36,30 @@ bool looksLikeDecimalNumber (juce::String::CharPointerType p)
     return p.isEmpty();
 }
 
-// Whether the number at the start of the text has an exponent of more significant digits than
-// JUCE's reader can count in an int.
-bool hasOverlongExponent (juce::String::CharPointerType p)
+// The text with an exponent of more significant digits than JUCE's reader can count in an int
+// (it overflows) cut to "999", which reads alike: beyond every double, or zero for a negative one.
+juce::String withReadableExponent (const juce::String& text)
 {
     constexpr int longestExponent = 8; // significant digits; 10^8 is far beyond any double
-    p = p.findEndOfWhitespace();
+    const auto start = text.getCharPointer();
+    auto p = start.findEndOfWhitespace();
     if (*p == '+' || *p == '-')
         ++p;
     while (p.isDigit() || *p == '.')
         ++p;
     if (*p != 'e' && *p != 'E')
-        return false;
+        return text;
     ++p;
     if (*p == '+' || *p == '-')
         ++p;
     while (*p == '0')
         ++p;
+    const auto digitsStart = p;
     int digits = 0;
     while (p.isDigit()) { ++p; ++digits; }
-    return digits > longestExponent;
+    if (digits <= longestExponent)
+        return text;
+    return juce::String (start, digitsStart) + "999" + juce::String (p);
 }
 
 std::optional<double> numberFromText (const juce::String& text)
@@ -73,9 +77,7 @@ std::optional<double> numberFromText (const juce::String& text)
 
 double readDecimalText (const juce::String& text)
 {
-    if (hasOverlongExponent (text.getCharPointer()))
-        return std::numeric_limits<double>::infinity();
-    return text.getDoubleValue();
+    return withReadableExponent (text).getDoubleValue();
 }
 
 std::optional<double> readStoredNumber (const juce::var& v)

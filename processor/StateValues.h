@@ -10,9 +10,9 @@
 namespace tarvo
 {
 std::optional<double> readStoredNumber (const juce::var&);
-// A number's text as juce::String::getDoubleValue reads it, except that an exponent of nine or more
-// significant digits reads as infinity: JUCE's reader overflows an int on it, and no such number
-// is a value of ours either way.
+// A number's text as juce::String::getDoubleValue reads it, also where the exponent has nine or more
+// significant digits (JUCE's reader overflows an int on them): infinity of the number's sign, or
+// zero for a negative exponent.
 double readDecimalText (const juce::String&);
 // Finite numbers beyond the float range come back as the largest float of their sign.
 std::optional<float> readStoredFloat (const juce::var&);

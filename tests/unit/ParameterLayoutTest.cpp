@@ -188,6 +188,11 @@ TEST_F (ParameterLayout, TypedTexts)
         { "input", "12.5", 12.5f },
         { "output", "-3.25 dB", -3.25f },
         { "output", "99", 24.0f },
+        // An exponent too long for JUCE's number reader is a number beyond every range.
+        { "output", "1e99999999999 dB", 24.0f },
+        { "dryGain", "-2e99999999999", -48.0f },
+        { "release", "1e99999999999 ms", 1100.0f },
+        { "output", "5e-99999999999", 0.0f },
         { "mix", "33.3 %", 33.3f },
         { "headroom", "-6 dBFS", -6.0f },
         { "unitSerial", "2020", 2020.0f },

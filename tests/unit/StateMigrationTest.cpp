@@ -90,7 +90,7 @@ TEST (StoredValues, ReadOnlyFiniteNumbers)
         { "nan", {} },    { "NaN", {} },    { "inf", {} },     { "-inf", {} },     { "1e999", {} },
         { "garbage", {} }, { "12abc", {} }, { "0x10", {} },    { "", {} },         { "e5", {} },
         { "1e", {} },     { juce::var(), {} }, { std::numeric_limits<double>::infinity(), {} },
-        { "1e999897460938", {} }, { "-1e-999897460938", {} }, { "1e-000000000005", 1e-5 },
+        { "1e999897460938", {} }, { "-1e-999897460938", 0.0 }, { "1e-999", 0.0 }, { "1e-000000000005", 1e-5 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (readStoredNumber (c.stored), c.number) << c.stored.toString();
