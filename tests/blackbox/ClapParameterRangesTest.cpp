@@ -44,12 +44,11 @@ TEST_F (ClapParameterRanges, RunFromMinToMaxTheWayTheKnobTurns)
         EXPECT_GE (info.default_value, info.min_value);
         EXPECT_LE (info.default_value, info.max_value);
 
+        // Asked without setting: the plug-in's parameter links would rewrite some values on their
+        // next timer tick (a split stereo edit copies the main settings to the twins).
         const struct { float knob; double clapValue; } ends[] = { { 0.0f, info.min_value }, { 1.0f, info.max_value } };
         for (const auto& end : ends)
-        {
-            ASSERT_TRUE (vst3->setParameter (id, host::plainFromNormalised (id, end.knob)));
-            EXPECT_EQ (clap->clapValueText (id, end.clapValue), vst3->parameterText (id)) << "knob at " << end.knob;
-        }
+            EXPECT_EQ (clap->clapValueText (id, end.clapValue), vst3->textAtKnobPosition (id, end.knob)) << "knob at " << end.knob;
         normalisedOnes += info.min_value == 0.0 && info.max_value == 1.0 && (info.flags & CLAP_PARAM_IS_STEPPED) == 0 ? 1 : 0;
     }
     EXPECT_GE (normalisedOnes, 8);

@@ -249,6 +249,11 @@ public:
         return it != held.end() ? plainFromClap (clapId, it->second) : 0.0f;
     }
 
+    juce::String textAtKnobPosition (const juce::String& id, float position) override
+    {
+        return clapValueText (id, clapFromPlain (numericParameterId (id), plainFromNormalised (id, position)));
+    }
+
     juce::String parameterText (const juce::String& id) override
     {
         double value = 0.0;

@@ -82,6 +82,8 @@ public:
     // CLAP_PARAM_RESCAN_VALUES).
     virtual float heldValue (const juce::String& id) = 0;
     virtual juce::String parameterText (const juce::String& id) = 0;
+    // The plug-in's text for the parameter at a knob position (0..1), asked without setting it.
+    virtual juce::String textAtKnobPosition (const juce::String& id, float position) = 0;
     // The plug-in's own edits reported since the last call, oldest first (host-made changes excluded).
     virtual std::vector<ParameterEdit> takeParameterEdits() = 0;
 

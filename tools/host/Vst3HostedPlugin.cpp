@@ -171,6 +171,12 @@ public:
         return p != nullptr ? p->getCurrentValueAsText() : juce::String();
     }
 
+    juce::String textAtKnobPosition (const juce::String& id, float position) override
+    {
+        auto* p = find (id);
+        return p != nullptr ? p->getText (position, 1024) : juce::String(); // the controller's getParamStringByValue
+    }
+
     std::vector<ParameterEdit> takeParameterEdits() override { return edits.take(); }
 
     juce::MemoryBlock getState() override
