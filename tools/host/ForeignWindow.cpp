@@ -1,5 +1,7 @@
 #include "tools/host/ForeignWindow.h"
 
+#include "tools/host/HostDisplay.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -39,7 +41,7 @@ std::pair<KeySym, bool> keysymFor (char c)
 
 ForeignWindow::ForeignWindow (int width, int height)
 {
-    dpy = XOpenDisplay (nullptr);
+    dpy = openHostDisplay();
     if (dpy == nullptr)
         return;
     const auto screen = DefaultScreen (dpy);
@@ -60,7 +62,7 @@ ForeignWindow::~ForeignWindow()
         XDestroyWindow (dpy, xw (window));
     if (frame != 0)
         XDestroyWindow (dpy, xw (frame));
-    XCloseDisplay (dpy);
+    closeHostDisplay (dpy);
 }
 
 void ForeignWindow::sync() { XSync (dpy, False); }

@@ -1,5 +1,7 @@
 #include "tools/host/XScreen.h"
 
+#include "tools/host/HostDisplay.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -13,13 +15,9 @@ namespace
 constexpr int inputSettleMs = 5; // lets the X server deliver one fake event before the next
 } // namespace
 
-XScreen::XScreen() : dpy (XOpenDisplay (nullptr)) {}
+XScreen::XScreen() : dpy (openHostDisplay()) {}
 
-XScreen::~XScreen()
-{
-    if (dpy != nullptr)
-        XCloseDisplay (dpy);
-}
+XScreen::~XScreen() { closeHostDisplay (dpy); }
 
 void XScreen::sync()
 {
