@@ -20,6 +20,7 @@ public:
     }
 
     void start() { startTimer (keepMilliseconds); }
+    void stop() { stopTimer(); } // a callback already due but not yet delivered is dropped too
 
     JUCE_DECLARE_SINGLETON (CacheKeeper, false)
 
@@ -36,4 +37,10 @@ JUCE_IMPLEMENT_SINGLETON (CacheKeeper)
 } // namespace
 
 void startCacheKeeper() { CacheKeeper::getInstance()->start(); }
+
+void stopCacheKeeper()
+{
+    if (auto* keeper = CacheKeeper::getInstanceWithoutCreating())
+        keeper->stop();
+}
 } // namespace tarvo::editor

@@ -153,7 +153,7 @@ UpdateChecker::Outcome UpdateChecker::check (bool forced)
     // Before the request, so that a failed check also counts as the day's check.
     settings::setValue ("lastUpdateCheck", juce::String (now));
 
-    const auto response = fetch (url, {}, kRequestTimeoutMs);
+    const auto response = fetch (url, {}, requestTimeoutMs.load());
     juce::RSAKey key;
     {
         const std::lock_guard<std::mutex> lock (resultMutex);
@@ -182,6 +182,11 @@ void UpdateChecker::useFeedKey (juce::RSAKey key)
 {
     const std::lock_guard<std::mutex> lock (resultMutex);
     feedKey = std::move (key);
+}
+
+void UpdateChecker::useRequestTimeout (int milliseconds)
+{
+    requestTimeoutMs = milliseconds;
 }
 
 bool UpdateChecker::isUpdateAvailable() const

@@ -53,6 +53,11 @@ public:
     // key of their own signed feeds). Message thread.
     void useFeedKey (juce::RSAKey key);
 
+    // Gives up a request after this many milliseconds from the next check on (kRequestTimeoutMs
+    // until then). Tests that hold the server's answer while they act give the process's checker
+    // the bound of their own waits, so a slow machine cannot time the held request out. Any thread.
+    void useRequestTimeout (int milliseconds);
+
     bool isUpdateAvailable() const;
     UpdateInfo getUpdateInfo() const;
 
@@ -94,6 +99,7 @@ private:
     UpdateInfo info;
     bool updateAvailable = false;
 
+    std::atomic<int> requestTimeoutMs { kRequestTimeoutMs }; // read on the job thread
     std::atomic<bool> dueCheckStarted { false };
     std::atomic<int> checkState { noCheckFinished };
 

@@ -1,6 +1,7 @@
 // The faceplate's artwork rendered for real: the serial plate's colours and the first revision's
 // band legends at fixed points in every era and at both scales, the live key glows and signal
 // lamp, what the plate prints, and when the three cached layers are rendered, looked up or reused.
+#include "editor/CacheKeeper.h"
 #include "editor/Faceplate.h"
 #include "processor/TarvoProcessor.h"
 #include "tests/support/ui/UiTestSupport.h"
@@ -24,6 +25,9 @@ class FaceplateArtworkTest : public testing::Test
 protected:
     FaceplateArtworkTest()
     {
+        // The layers are checked in the shared cache, which no editor keeps here: an editor closed
+        // earlier in the process must not have the cache emptied in the middle of a test.
+        tarvo::editor::stopCacheKeeper();
         tarvo::ui::clearImageCache();
         processor.instanceSerial = 412;
     }

@@ -16,6 +16,7 @@
 #include "presets/PresetsFolder.h"
 #include "base/SettingsStore.h"
 #include "processor/TarvoProcessor.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/FeedSigning.h"
 #include "tests/support/LocalFeedServer.h"
 #include "tests/support/ScopedHome.h"
@@ -82,18 +83,22 @@ protected:
         editor.reset();
         forgetFoundUpdate();
         tarvo::online::stopAllJobs();
+        UpdateChecker::getInstance().useRequestTimeout (UpdateChecker::kRequestTimeoutMs);
         pumpMessages();
     }
 
     Toolbar& toolbar() { return editor->getContent().getToolbar(); }
     juce::Component& content() { return editor->getContent(); }
 
-    // The process's checker, pointed at the local server and verifying with the test key.
+    // The process's checker, pointed at the local server and verifying with the test key. A reply
+    // the test holds back is waited for as long as the test waits for any event: on a slow machine
+    // the checker's own time-out could end it before the test has done what it does meanwhile.
     UpdateChecker& checkerOnServer()
     {
         tarvo::settings::setValue ("updateUrl", server.feedUrl());
         auto& checker = UpdateChecker::getInstance();
         checker.useFeedKey (tarvo::test::testFeedKey().key());
+        checker.useRequestTimeout (tarvo::test::eventTimeoutMs);
         return checker;
     }
 

@@ -118,6 +118,16 @@ protected:
         finishJob();
     }
 
+    // The server keeps its answer back until release() (or until it stops). The checker waits for
+    // it as long as the test waits for any event, so however slow the machine, the test or a stop
+    // ends the request, never the checker's own time-out.
+    void holdReply (FeedReply reply = {})
+    {
+        reply.kind = FeedReply::Kind::hold;
+        server.setReply (std::move (reply));
+        checker->useRequestTimeout (eventTimeoutMs);
+    }
+
     // The faked clock. While holdClock is set, a check that reads it waits there (on the job
     // thread) until the test clears it: a way to act while a check is known to be running.
     juce::int64 readClock()
@@ -351,9 +361,7 @@ TEST_F (UpdateCheckerTest, WithChecksTurnedOffOnlyTheUsersOwnRequestReachesTheSe
 
 TEST_F (UpdateCheckerTest, CheckNowDuringTheAutomaticCheckGetsThatChecksAnswerOnce)
 {
-    auto held = answer (signedFeed ("1.0.7"));
-    held.kind = FeedReply::Kind::hold;
-    server.setReply (held);
+    holdReply (answer (signedFeed ("1.0.7")));
 
     checker->checkIfDue();
     ASSERT_TRUE (pumpUntil ([this] { return server.requestCount() == 1; }));
@@ -390,9 +398,7 @@ TEST_F (UpdateCheckerTest, CheckNowDuringAnAutomaticCheckThatTheDailyRuleSkipsSt
 
 TEST_F (UpdateCheckerTest, StoppingCancelsAHangingRequestWithoutKillingTheThread)
 {
-    FeedReply hang;
-    hang.kind = FeedReply::Kind::hold;
-    server.setReply (hang);
+    holdReply();
 
     checker->checkNow();
     ASSERT_TRUE (pumpUntil ([this] { return server.requestCount() == 1; }));
@@ -412,9 +418,7 @@ TEST_F (UpdateCheckerTest, StoppingCancelsAHangingRequestWithoutKillingTheThread
 TEST_F (UpdateCheckerTest, ACheckerGoingAwayStopsItsCheckAndDropsItsAnswer)
 {
     // Gone while its request hangs (library unload).
-    FeedReply hang;
-    hang.kind = FeedReply::Kind::hold;
-    server.setReply (hang);
+    holdReply();
     checker->checkNow();
     ASSERT_TRUE (pumpUntil ([this] { return server.requestCount() == 1; }));
     checker->removeChangeListener (&messages);
