@@ -76,7 +76,9 @@ void LiveClock::timerCallback()
         stopTimer();
         return;
     }
-    if (tickParts())
+    const bool moving = tickParts();
+    paintAtOnce();
+    if (moving)
     {
         restReported = false;
         return;
@@ -107,6 +109,14 @@ bool LiveClock::tickParts()
         moving = moving || ! part->isAtRest();
     }
     return moving;
+}
+
+// What the parts repainted goes to the screen now; a repaint the window holds back (its previous
+// paint not yet on the screen) stays with its frame timer.
+void LiveClock::paintAtOnce()
+{
+    if (auto* peer = gate != nullptr ? gate->peer() : nullptr)
+        peer->performAnyPendingRepaintsNow();
 }
 
 void LiveClock::viewabilityChanged (bool viewable)

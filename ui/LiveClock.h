@@ -14,7 +14,9 @@ namespace tarvo::ui
 // is something to show. It ticks while the editor is viewable and some part still moves; once a
 // tick finds every part at rest it calls onRest (the owner re-arms the wake that reports live
 // changes), looks once more and stops. wake() starts it again and ticks at once, so a part reacts
-// without waiting for a tick. The editor's gate owns it. Message thread only.
+// without waiting for a tick. Each tick paints what its parts repainted before it returns, instead
+// of leaving that to the window's frame timer: a 30 Hz step (a waiting MIDI learn's outline) then
+// costs one timer callback per step, not two. The editor's gate owns it. Message thread only.
 class LiveClock final : private juce::Timer, private ViewGate::Listener
 {
 public:
@@ -60,6 +62,7 @@ private:
     void remove (Part&);
     void timerCallback() override;
     bool tickParts();
+    void paintAtOnce();
     void viewabilityChanged (bool viewable) override;
     void gateDeleted() override { gate = nullptr; }
 

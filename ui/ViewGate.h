@@ -37,6 +37,8 @@ public:
     std::function<void()> onShown;
     // The one clock of the editor's live parts (LiveClock.h).
     LiveClock& liveClock() noexcept { return *clock; }
+    // The editor's window, null while it has none.
+    juce::ComponentPeer* peer() const { return editor.getPeer(); }
 
     // The gate of the editor that holds c (c itself included), null outside any gated editor.
     static ViewGate* of (const juce::Component& c);

@@ -22,6 +22,11 @@
 // queries the pointer 20 times a second from a timer, so the click that should close it can land
 // there, as can the Expose of a window that has just grown. Before it sleeps, the thread therefore
 // hands on whatever Xlib has queued, as the descriptor's callback would.
+//
+// JUCE also leaves many X requests in Xlib's output buffer (a window's paint, a focus request, a
+// window mapped); they reach the server only with the next call that flushes. Its windows' frame
+// timers rest between repaints, so no later call may come: the same step before the thread sleeps
+// sends the buffer first (the paint's completion then arrives as an event).
 
 // Only the GUI module here: the X11 headers it pulls in for the message thread define macros
 // (None, Status ...) that the other modules' headers do not survive.
@@ -49,9 +54,10 @@ namespace tarvo::clap
 {
 namespace
 {
-// Hands on the events Xlib has already read into its queue, through the X connection's own
-// callback; false when there are none (or no X connection). Message thread only.
-bool dispatchQueuedXEvents()
+// Sends the requests in Xlib's output buffer to the server, then hands on the events Xlib holds or
+// can read without waiting, through the X connection's own callback; false when there are none (or
+// no X connection). Message thread only.
+bool flushXAndDispatchQueuedEvents()
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
     auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
@@ -59,8 +65,11 @@ bool dispatchQueuedXEvents()
         return false;
 
     auto& x11 = *juce::X11Symbols::getInstance();
-    if (x11.xEventsQueued (display, QueuedAlready) == 0)
-        return false;
+    {
+        const juce::XWindowSystemUtilities::ScopedXLock xLock;
+        if (x11.xPending (display) == 0) // flushes the output buffer first
+            return false;
+    }
     juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (x11.xConnectionNumber (display));
     return true;
 }
@@ -94,7 +103,7 @@ private:
         started.signal();
 
         while (! threadShouldExit())
-            if (! juce::dispatchNextMessageOnSystemQueue (true) && ! dispatchQueuedXEvents())
+            if (! juce::dispatchNextMessageOnSystemQueue (true) && ! flushXAndDispatchQueuedEvents())
                 waitForWork();
     }
 
