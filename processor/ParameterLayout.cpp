@@ -124,7 +124,8 @@ bool startsWithNumber (const juce::String& text)
 }
 
 // The leading number of a typed text, as getFloatValue reads it; an exponent too long for JUCE's
-// reader reads as infinity, which the callers hold to the range.
+// reader reads as the limit it names (infinity, or zero for a negative one), which the callers
+// hold to the range.
 float typedNumber (const juce::String& text)
 {
     return static_cast<float> (readDecimalText (text));

@@ -56,8 +56,9 @@ namespace
 {
 // Sends the requests in Xlib's output buffer to the server, then hands on the events Xlib holds or
 // can read without waiting, through the X connection's own callback; false when there are none (or
-// no X connection). Message thread only.
-bool flushXAndDispatchQueuedEvents()
+// no X connection). Message thread only. The VST3 wrapper's thread has its twin, of the same name,
+// in its patched JUCE copy (x11-flush-when-idle.patch), which this adapter does not compile.
+bool flushXAndHandOnQueuedEvents()
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
     auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
@@ -103,7 +104,7 @@ private:
         started.signal();
 
         while (! threadShouldExit())
-            if (! juce::dispatchNextMessageOnSystemQueue (true) && ! flushXAndDispatchQueuedEvents())
+            if (! juce::dispatchNextMessageOnSystemQueue (true) && ! flushXAndHandOnQueuedEvents())
                 waitForWork();
     }
 
