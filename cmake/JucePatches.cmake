@@ -7,9 +7,11 @@ if(NOT TARVO_PATCH_PROGRAM)
 endif()
 
 # Applies patch_file to the copy of JUCE's files in scratch; what names the original in the error.
+# Every hunk must match its context exactly (a moved hunk is fine): a changed JUCE fails the
+# configure here instead of taking a hunk by fuzz where its code no longer means the same.
 function(tarvo_apply_juce_patch scratch patch_file what)
     execute_process(
-        COMMAND ${TARVO_PATCH_PROGRAM} --batch --forward --silent -p1 -d ${scratch} -i ${patch_file}
+        COMMAND ${TARVO_PATCH_PROGRAM} --batch --forward --fuzz=0 --silent -p1 -d ${scratch} -i ${patch_file}
         RESULT_VARIABLE failed
         OUTPUT_VARIABLE output
         ERROR_VARIABLE output)

@@ -11,6 +11,7 @@ namespace tarvo::test
 namespace
 {
 constexpr int rounds = 60;
+constexpr int stereoEditBoth = 1; // Stereo Edit's choices: L / Mid, Both, R / Side
 
 // A legal plain value somewhere in the parameter's range (whole steps for stepped parameters).
 float randomValueFor (const host::ParameterInfo& p, juce::Random& random)
@@ -35,9 +36,9 @@ std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
 
 // The plug-in's own state document: the CLAP state itself; inside the JUCE VST3 host's state, the
 // component's state (base64 text of "IComponent").
-std::unique_ptr<juce::XmlElement> pluginDocumentOf (host::HostedPlugin& plugin)
+std::unique_ptr<juce::XmlElement> pluginDocumentOf (const juce::MemoryBlock& state)
 {
-    auto xml = xmlOf (plugin.getState());
+    auto xml = xmlOf (state);
     if (xml == nullptr || ! xml->hasTagName ("VST3PluginState"))
         return xml;
     juce::MemoryBlock component;
@@ -47,14 +48,16 @@ std::unique_ptr<juce::XmlElement> pluginDocumentOf (host::HostedPlugin& plugin)
 }
 
 // The plain values the plug-in itself writes into its state document.
-std::map<juce::String, float> documentValuesOf (host::HostedPlugin& plugin)
+std::map<juce::String, float> documentValuesOf (const juce::MemoryBlock& state)
 {
     std::map<juce::String, float> values;
-    if (const auto xml = pluginDocumentOf (plugin))
+    if (const auto xml = pluginDocumentOf (state))
         for (auto* param : xml->getChildWithTagNameIterator ("PARAM"))
             values[param->getStringAttribute ("id")] = static_cast<float> (param->getDoubleAttribute ("value"));
     return values;
 }
+
+std::map<juce::String, float> documentValuesOf (host::HostedPlugin& plugin) { return documentValuesOf (plugin.getState()); }
 
 // Names every parameter whose value is not the expected one (within a millionth of its range).
 std::string differences (const std::map<juce::String, float>& expected, const std::map<juce::String, float>& actual,
@@ -80,14 +83,23 @@ TEST_P (StateAfterHostEdits, EveryRestoredValueHoldsAndStays)
     const auto list = plugin->parameters();
     ASSERT_EQ (list.size(), 68u);
 
-    // The state to restore: values all over the ranges, settled (the plug-in's links have acted).
+    // The state to restore: values all over the ranges, settled: the plug-in holds every value the
+    // host set, the host every value the plug-in's links wrote, and a side edited on its own has its
+    // split (a link that acts again on every tick, on a restored state too; unit 2's copy of unit 1
+    // starts afresh from a restore). The expected values are the saved document's own.
     juce::Random random (1810);
     for (const auto& p : list)
         ASSERT_TRUE (plugin->setParameter (p.id, randomValueFor (p, random))) << p.id;
-    plugin->pumpMessages (200);
+    const auto unsettled = [&]
+    {
+        const auto oneSide = juce::roundToInt (plugin->getParameter ("stereoEdit")) != stereoEditBoth
+                          && plugin->getParameter ("stereoSplit") < 0.5f;
+        return (oneSide ? "no split yet; " : "") + differences (valuesOf (*plugin, list), documentValuesOf (*plugin), list);
+    };
+    ASSERT_TRUE (waitFor ([&] { return unsettled().empty(); }, [&] { plugin->pumpMessages (5); })) << unsettled();
     const auto saved = plugin->getState();
-    const auto expected = valuesOf (*plugin, list);
-    ASSERT_EQ (differences (expected, documentValuesOf (*plugin), list), "");
+    const auto expected = documentValuesOf (saved);
+    ASSERT_EQ (expected.size(), list.size());
 
     for (int round = 0; round < rounds; ++round)
     {

@@ -209,7 +209,7 @@ TEST (AboutCardTest, ManualAndWebKeysOpenTheirTargets)
         rig::DesktopWindow window (card);
         window.click (centreOf (card.getManualKey()));
         EXPECT_EQ (manualRequests, 1);
-        EXPECT_FALSE (opener.opened());
+        EXPECT_FALSE (opener.started());
 
         window.click (centreOf (card.getWebKey()));
         const auto args = opener.waitForArguments();
@@ -235,8 +235,7 @@ TEST (AboutCardTest, ManualAndWebKeysOpenTheirTargets)
         AboutCard card (info);
         rig::DesktopWindow window (card);
         window.click (centreOf (card.getManualKey()));
-        rig::pumpMessages (200); // an opener would be a process of its own: no event to wait for
-        EXPECT_FALSE (opener.opened()) << unset;
+        EXPECT_FALSE (opener.started()) << unset;
     }
 }
 

@@ -276,7 +276,7 @@ TEST (UpdatePlateTest, HoverFollowsThePointerAndEveryClosingPathWorks)
     plates.window->click (download);
     rig::runPostedMessages();
     EXPECT_TRUE (plates.isOpen (plate));
-    EXPECT_FALSE (opener.opened());
+    EXPECT_FALSE (opener.started());
     plate->dismiss();
     EXPECT_TRUE (plates.closedAndDeleted (plate));
 
@@ -290,11 +290,10 @@ TEST (UpdatePlateTest, HoverFollowsThePointerAndEveryClosingPathWorks)
         plates.window->click (download);
         rig::runPostedMessages();
         EXPECT_TRUE (plates.isOpen (plate)) << unsafe;
+        EXPECT_FALSE (opener.started()) << unsafe;
         plate->dismiss();
         EXPECT_TRUE (plates.closedAndDeleted (plate)) << unsafe;
     }
-    pumpMessages (50); // an opener would be a process of its own: no event to wait for
-    EXPECT_FALSE (opener.opened());
 }
 
 //==============================================================================

@@ -9,17 +9,18 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 namespace tarvo::test
 {
 namespace
 {
-void runLoopUntil (const std::function<bool()>& done)
+// False when done() has not come true within the event bound.
+bool runLoopUntil (const std::function<bool()>& done)
 {
-    ASSERT_TRUE (waitFor (done, [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (1); }));
+    return waitFor (done, [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (1); });
 }
 
 struct ReadySocket
@@ -57,28 +58,57 @@ TEST (MessageLoop, ACallbackUnregisteredEarlierInTheSameRoundIsNotCalled)
         juce::LinuxEventLoop::unregisterFdCallback (fd);
     });
 
-    runLoopUntil ([&] { return lowerCalls.load() > 0; });
+    const bool called = runLoopUntil ([&] { return lowerCalls.load() > 0; });
+    if (! called)
+    {
+        // Both callbacks point into this frame: later tests run the same loop.
+        juce::LinuxEventLoop::unregisterFdCallback (higher);
+        juce::LinuxEventLoop::unregisterFdCallback (lower);
+    }
+    ASSERT_TRUE (called);
     EXPECT_EQ (lowerCalls.load(), 1);
     EXPECT_EQ (higherCalls.load(), 0);
 }
+
+// A host's thread that takes the message manager's lock a number of times.
+struct LockTakingHost : juce::Thread
+{
+    LockTakingHost() : juce::Thread ("host taking the message manager lock") {}
+    ~LockTakingHost() override { stopThread (-1); }
+
+    void run() override
+    {
+        for (int i = 0; i < rounds && ! threadShouldExit(); ++i)
+        {
+            // Told to exit, the lock stops waiting (MessageManagerLock aborts its wait).
+            const juce::MessageManagerLock lock (this);
+            if (lock.lockWasGained())
+                ++taken;
+        }
+    }
+
+    static constexpr int rounds = 300;
+    std::atomic<int> taken { 0 };
+};
 
 // A host's thread that takes the lock (a CLAP host's activate does) must find it released cleanly
 // each time; ThreadSanitizer showed the waiting thread leaving while the loop still signalled it.
 TEST (MessageLoop, AnotherThreadTakesTheMessageManagerLockOverAndOver)
 {
-    constexpr int rounds = 300;
-    std::atomic<int> taken { 0 };
-    std::thread host ([&] {
-        for (int i = 0; i < rounds; ++i)
-        {
-            const juce::MessageManagerLock lock;
-            if (lock.lockWasGained())
-                ++taken;
-        }
-    });
-    runLoopUntil ([&] { return taken.load() == rounds; });
-    host.join();
-    EXPECT_EQ (taken.load(), rounds);
+    auto host = std::make_unique<LockTakingHost>();
+    ASSERT_TRUE (host->startThread());
+    const bool allTaken = runLoopUntil ([&] { return host->taken.load() == LockTakingHost::rounds; });
+    // A round that never gets the lock would leave the host waiting for good: it gives up when
+    // told, and the loop runs on meanwhile (a round it is in still needs it).
+    host->signalThreadShouldExit();
+    if (! runLoopUntil ([&] { return ! host->isThreadRunning(); }))
+    {
+        // Waiting on would hang the suite: leave the thread (and what it uses) behind instead.
+        static_cast<void> (host.release());
+        FAIL() << "the host's thread did not end within the event bound";
+    }
+    EXPECT_TRUE (allTaken) << host->taken.load() << " of " << LockTakingHost::rounds
+                           << " rounds took the lock";
 }
 } // namespace
 } // namespace tarvo::test

@@ -606,7 +606,7 @@ TEST (DownloadLinkTest, OnlyPlainHttpsAddressesAreOfferedAndOpened)
                                  "https://halvikdsp.example/a\xc2\xa0" "b", "https://halvikdsp.example/a\xe2\x80\xa8" "b",
                                  "$(touch /tmp/x)", "file:///etc/passwd" })
         EXPECT_FALSE (online::openWebAddress (juce::String::fromUTF8 (refused))) << refused;
-    EXPECT_FALSE (opener.opened());
+    EXPECT_FALSE (opener.started());
 
     // An accepted address reaches the opener whole, as its one argument.
     const juce::String accepted ("https://halvikdsp.example/get?file=TARVO-20-1.0.8.exe&x=$(id)`id`");

@@ -152,17 +152,36 @@ void ForeignWindow::movePointer (int x, int y)
     pause (inputSettleMs);
 }
 
-void ForeignWindow::pressButtonPassingFocus (bool intoPlugin)
+bool ForeignWindow::pressReachesUs (int x, int y)
+{
+    int rootX = 0, rootY = 0, sameX = 0, sameY = 0;
+    ::Window child = 0, topmost = 0;
+    XTranslateCoordinates (dpy, xw (window), DefaultRootWindow (dpy), x, y, &rootX, &rootY, &child);
+    // From the root to itself: the child named is the topmost top-level window shown at the point.
+    XTranslateCoordinates (dpy, DefaultRootWindow (dpy), DefaultRootWindow (dpy), rootX, rootY, &sameX, &sameY, &topmost);
+    return topmost == xw (window) || (frame != 0 && topmost == xw (frame));
+}
+
+void ForeignWindow::pressButton (int x, int y)
 {
     // As a toolkit host does: its own window has the keyboard focus until a click into the
     // embedded window, which the host then passes the focus to, right after the button press. A
-    // click on the host's own area leaves the focus with the host.
-    XSetInputFocus (dpy, xw (window), RevertToParent, CurrentTime);
-    sync();
-    pause (inputSettleMs);
+    // click on the host's own area leaves the focus with the host. A press on a window of the
+    // plug-in's own that lies over ours (an open menu) never reaches the host, which leaves the
+    // focus where it is: taking it before such a press would tell the plug-in that the user went
+    // to another program, and its menu could close before the press arrives.
+    const bool reachesUs = pressReachesUs (x, y);
+    const auto plugin = pluginWindowSize();
+    const bool intoPlugin = x >= plugin.x && y >= plugin.y && x < plugin.x + plugin.width && y < plugin.y + plugin.height;
+    if (reachesUs)
+    {
+        XSetInputFocus (dpy, xw (window), RevertToParent, CurrentTime);
+        sync();
+        pause (inputSettleMs);
+    }
     XTestFakeButtonEvent (dpy, 1, True, CurrentTime);
-    if (const auto plugin = pluginWindow(); plugin != 0 && intoPlugin)
-        XSetInputFocus (dpy, xw (plugin), RevertToParent, CurrentTime);
+    if (const auto pluginId = pluginWindow(); pluginId != 0 && reachesUs && intoPlugin)
+        XSetInputFocus (dpy, xw (pluginId), RevertToParent, CurrentTime);
     sync();
     pause (inputSettleMs);
 }
@@ -173,8 +192,7 @@ void ForeignWindow::click (int x, int y, bool withControl)
     const auto control = XKeysymToKeycode (dpy, XK_Control_L);
     if (withControl)
         XTestFakeKeyEvent (dpy, control, True, CurrentTime);
-    const auto plugin = pluginWindowSize();
-    pressButtonPassingFocus (x >= plugin.x && y >= plugin.y && x < plugin.x + plugin.width && y < plugin.y + plugin.height);
+    pressButton (x, y);
     XTestFakeButtonEvent (dpy, 1, False, CurrentTime);
     if (withControl)
         XTestFakeKeyEvent (dpy, control, False, CurrentTime);
@@ -187,7 +205,7 @@ void ForeignWindow::drag (int fromX, int fromY, int toX, int toY)
 {
     constexpr int steps = 8;
     movePointer (fromX, fromY);
-    pressButtonPassingFocus (true);
+    pressButton (fromX, fromY);
     for (int i = 1; i <= steps; ++i)
         movePointer (fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
     XTestFakeButtonEvent (dpy, 1, False, CurrentTime);

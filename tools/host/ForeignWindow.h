@@ -48,9 +48,10 @@ public:
     std::uint64_t pluginWindow();
     Box pluginWindowSize();
 
-    // A left click at a point of our window (physical pixels; over the plug-in's window or our own
-    // area beside it), a typed text (ASCII letters, digits,
-    // space and a few signs) and single keys by X key name ("Escape", "Return", "BackSpace").
+    // A left click at a point of our window (physical pixels; over the plug-in's window, our own
+    // area beside it, or a menu window of the plug-in's lying over ours), a typed text (ASCII
+    // letters, digits, space and a few signs) and single keys by X key name ("Escape", "Return",
+    // "BackSpace").
     void click (int x, int y, bool withControl = false);
     // The pointer moved to a point of our window (physical pixels) with no button held, and a drag
     // with the left button from one point to another, in steps as a hand moves.
@@ -86,9 +87,12 @@ private:
     // Presses and releases the key with this keycode, holding the modifier key (0: none) around it.
     void tapKey (unsigned int keycode, unsigned int modifierKeycode);
     void movePointer (int x, int y); // within our window, physical pixels
-    // A toolkit host's focus passing at a button press: ours until the press, the plug-in's after
-    // when the press is into the plug-in's window.
-    void pressButtonPassingFocus (bool intoPlugin);
+    // Presses the left button at a point of our window (physical pixels), the pointer already
+    // there, passing the focus as a toolkit host does (ForeignWindow.cpp).
+    void pressButton (int x, int y);
+    // Whether a press at a point of our window reaches it: no window of another client (a
+    // plug-in's menu) lies over it there.
+    bool pressReachesUs (int x, int y);
     void sync();
 
     _XDisplay* dpy = nullptr;
