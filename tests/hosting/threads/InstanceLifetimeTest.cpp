@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace tarvo::test
 {
 TEST (InstanceLifetime, InstancesDroppedRightAfterARestoreOrAProgram)
@@ -25,6 +28,7 @@ TEST (InstanceLifetime, InstancesDroppedRightAfterARestoreOrAProgram)
         state = plugin->getState();
     }
 
+    juce::Random random (63);
     for (int round = 0; round < rounds; ++round)
     {
         auto plugin = host::loadVst3 (host::builtVst3(), error);
@@ -33,6 +37,8 @@ TEST (InstanceLifetime, InstancesDroppedRightAfterARestoreOrAProgram)
             plugin->setState (state);
         else
             plugin->setProgram (1 + round % 10);
+        // The instance goes at a different moment of what the plug-in does in reply each round.
+        std::this_thread::sleep_for (std::chrono::microseconds (random.nextInt (2000)));
         plugin.reset();
         // The host's loop runs what was queued for it as the instance went.
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
