@@ -22,16 +22,19 @@ namespace tarvo::vst3
 // run loop; JUCE's hosts, for one, queue a restart from another thread for their message loop,
 // where it may outlive the instance. So nothing goes straight from another thread: it waits here
 // until it can leave on the host's thread, and leaves from there
-//  - through the host's run loop, where the host gives one (its application context, or the
-//    editor's frame while a view is attached): a descriptor of ours wakes it, and it calls us back
-//    on its thread once its own call under way has returned;
-//  - or, where no run loop serves us, at the end of the next light call the host makes on its
-//    thread (a value written, read or shown, the component activated).
-// A restart never leaves from inside the call that caused it: Ardour holds its process lock across
-// a preset load, and its restartComponent waits for that lock. Ardour 7 holds it across several of
-// its calls (the program's value written, the state set, every value read back) and its restart
-// takes it again, so there restarts leave through its run loop only, which its component handler
-// offers once a plug-in window has been made in the process; its edits take no such lock.
+//  - through the host's run loop while the editor's frame offers one: a descriptor of ours wakes
+//    it, and it calls us back on its thread once its own call under way has returned;
+//  - else at the end of the next light call the host makes on its thread (a value written, read or
+//    shown, the component activated).
+// A host may hold a lock across its calls that its restart waits for: Ardour 7 holds its process
+// lock across all the calls of a preset load (the program's value written, the state set, every
+// value read back), and its restartComponent takes it again. There restarts leave through a run
+// loop only: the frame's, or the one its component handler offers once a plug-in window has been
+// made in the process, which lives as long as the process; its edits take no such lock and leave
+// in its calls too. A run loop a host offers with its application context serves us only there:
+// JUCE 8's hosts offer one that goes with the instance, and their loop still calls a handler it
+// found ready in its turn after an earlier callback of that turn has unregistered it and freed the
+// loop (a crash as the instance went, with a handler of ours registered until then).
 //
 // The edits wait per parameter (begin, latest value, end), so the queue never grows however long
 // the host stays away; a gesture reaches the host whole, once it has ended. Once the controller
@@ -98,7 +101,7 @@ public:
     }
 
     // Host's thread: the run loop of a host object that offers one (its application context, its
-    // component handler). The first that offers one serves for the controller's life.
+    // component handler). The first that offers one serves where restarts may not leave in calls.
     void serveThroughContext (Steinberg::FUnknown* context)
     {
         if (contextLoop == nullptr)
@@ -269,12 +272,14 @@ private:
             before->release();
     }
 
-    // Host's thread. The context's loop serves for the controller's life; the frame's while its
-    // view is attached. The descriptor stays readable while something waits, so a loop attached
-    // later delivers at once.
+    // Host's thread. The frame's loop serves while its view is attached; a context's loop only where
+    // restarts may not leave in the host's calls. The descriptor stays readable while something
+    // waits, so a loop attached later delivers at once.
     void attachToRunLoop()
     {
-        auto* wanted = ended.load() ? nullptr : (contextLoop != nullptr ? contextLoop : frameLoop);
+        auto* wanted = ended.load() ? nullptr
+                                    : frameLoop != nullptr ? frameLoop
+                                    : restartsInHostCalls ? nullptr : contextLoop;
         if (wanted == attachedLoop)
             return;
         if (attachedLoop != nullptr)

@@ -228,7 +228,11 @@ public:
 class Host final : public RecordingVst3Host, public Vst::IComponentHandler, public Vst::IComponentHandler2
 {
 public:
-    explicit Host (bool offerRunLoop) : application (applicationContext (offerRunLoop)) {}
+    explicit Host (RunLoop runLoop)
+        : runLoopWithHandler (runLoop == RunLoop::componentHandler),
+          application (applicationContext (runLoop == RunLoop::applicationContext))
+    {
+    }
 
     ~Host() override
     {
@@ -284,6 +288,8 @@ public:
     {
         if (FUnknownPrivate::iidEqual (iid, Vst::IComponentHandler2::iid))
             return *obj = static_cast<Vst::IComponentHandler2*> (this), kResultOk;
+        if (runLoopWithHandler && FUnknownPrivate::iidEqual (iid, Linux::IRunLoop::iid))
+            return *obj = &processRunLoop(), kResultOk;
         return answer (static_cast<Vst::IComponentHandler*> (this), iid, Vst::IComponentHandler::iid, obj);
     }
     TARVO_HOST_OWNED
@@ -335,6 +341,7 @@ public:
 
     void chooseProgram (int program) override
     {
+        const Load load (*this);
         const auto value = (double) program / (double) juce::jmax (1, programParameter.stepCount);
         controller->setParamNormalized (programParameter.id, value);
         queueForAudio (programParameter.id, value);
@@ -349,12 +356,14 @@ public:
 
     bool setState (const juce::MemoryBlock& state, bool alsoController) override
     {
+        const Load load (*this);
         MemoryStream stream;
         stream.bytes = state;
         const auto loaded = component->setState (&stream) == kResultTrue;
         stream.position = 0;
         if (alsoController)
             controller->setComponentState (&stream);
+        readEveryValue();
         return loaded;
     }
 
@@ -448,9 +457,18 @@ private:
 
     bool isHostThread() const { return std::this_thread::get_id() == hostThread; }
 
+    // A preset load, from its first call into the plug-in to its last.
+    struct Load
+    {
+        explicit Load (Host& h) : host (h) { host.loading = true; }
+        ~Load() { host.loading = false; }
+        Host& host;
+    };
+
     tresult record (Call call)
     {
         call.onHostThread = isHostThread();
+        call.duringALoad = loading.load();
         call.afterTerminate = terminated.load();
         const std::lock_guard<std::mutex> lock (callsLock);
         calls.push_back (call);
@@ -571,6 +589,8 @@ private:
     static constexpr int32 blockSize = 256;
 
     const std::thread::id hostThread = std::this_thread::get_id();
+    const bool runLoopWithHandler;
+    std::atomic<bool> loading { false };
     Application& application;
     Frame frame;
     void* module = nullptr;
@@ -602,7 +622,7 @@ private:
 
 std::unique_ptr<RecordingVst3Host> RecordingVst3Host::load (const juce::File& bundle, RunLoop runLoop, juce::String& error)
 {
-    auto host = std::make_unique<Host> (runLoop == RunLoop::applicationContext);
+    auto host = std::make_unique<Host> (runLoop);
     if (! host->setUp (bundle, error))
         return {};
     return host;

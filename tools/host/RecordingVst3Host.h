@@ -20,7 +20,7 @@ class RecordingVst3Host
 {
 public:
     // Where the host offers the plug-in its run loop (Linux::IRunLoop) besides an editor's frame.
-    enum class RunLoop { none, applicationContext };
+    enum class RunLoop { none, applicationContext, componentHandler };
 
     struct Call
     {
@@ -30,6 +30,7 @@ public:
         double value = 0.0;    // normalised, for performEdit
         int flags = 0;         // for restarts
         bool onHostThread = false;
+        bool duringALoad = false; // inside setState or chooseProgram, as a preset load
         bool afterTerminate = false;
     };
 
@@ -45,8 +46,9 @@ public:
     virtual double controllerValue (const juce::String& id) = 0;            // getParamNormalized
     virtual void chooseProgram (int program) = 0; // through the program-change parameter
     virtual juce::MemoryBlock getState() = 0;
-    // The component first, then (as most hosts do) the controller from the same bytes. Returns the
-    // component's answer (true for kResultTrue).
+    // The component first, then (as most hosts do) the controller from the same bytes, then every
+    // value read back, all as one preset load (as Ardour does it, holding a lock throughout).
+    // Returns the component's answer (true for kResultTrue).
     virtual bool setState (const juce::MemoryBlock&, bool alsoController = true) = 0;
     // One turn of the host's loop: its message loop runs for a few milliseconds, then it reads the
     // values it shows (getParamNormalized), as a host's display does.
