@@ -106,13 +106,21 @@ protected:
         });
     }
 
-    // Five program changes at random from this thread, then back to the program it had.
+    // Program changes at random from this thread, the last one to another program than the one it
+    // had, so the host's copy must change.
     void changePrograms (juce::Random& random)
     {
+        const auto count = plugin->getNumPrograms();
         const auto first = plugin->getCurrentProgram();
-        for (int i = 0; i < 5; ++i)
-            plugin->setCurrentProgram (random.nextInt (plugin->getNumPrograms()));
-        plugin->setCurrentProgram (first);
+        for (int i = 0; i < 4; ++i)
+            plugin->setCurrentProgram (random.nextInt (count));
+        plugin->setCurrentProgram ((first + 1 + random.nextInt (count - 1)) % count);
+    }
+
+    void waitUntilTheHostHoldsThePluginsValues (int seed, const char* after)
+    {
+        ASSERT_TRUE (tarvo::test::waitFor ([this] { return hostCopyAgainstPlugin().empty(); }, [this] { showParameterTexts(); }))
+            << "seed " << seed << ", after " << after << ": " << hostCopyAgainstPlugin();
     }
 
     // A few blocks of noise at two block sizes, prepared and released on the message thread.
@@ -206,9 +214,11 @@ TEST_P (ValidatorSequence, TheHostFindsEveryValueBackAfterARestore)
     for (int seed = 1; seed <= seeds; ++seed)
     {
         juce::Random random (seed);
+        const auto first = plugin->getCurrentProgram();
         changePrograms (random);
-        ASSERT_TRUE (tarvo::test::waitFor ([this] { return hostCopyAgainstPlugin().empty(); }, [this] { showParameterTexts(); }))
-            << "seed " << seed << ", after program changes: " << hostCopyAgainstPlugin();
+        ASSERT_NO_FATAL_FAILURE (waitUntilTheHostHoldsThePluginsValues (seed, "program changes"));
+        plugin->setCurrentProgram (first);
+        ASSERT_NO_FATAL_FAILURE (waitUntilTheHostHoldsThePluginsValues (seed, "the program it had came back"));
         processAudio (random);
 
         // A state saved, every value set at random, the state set back.
