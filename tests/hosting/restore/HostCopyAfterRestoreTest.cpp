@@ -271,9 +271,11 @@ protected:
         return heldAgainstPlugin();
     }
 
-    // What the plug-in reported for a restore, the re-read it asked for left out.
+    // What the plug-in reported for a restore, the re-read it asked for left out. The host's loop
+    // turns once first: what the plug-in queued for the host (CLAP: until a flush) arrives there.
     juce::StringArray editsReported()
     {
+        host->pump (1);
         auto reports = host->takeReports();
         reports.removeString ("restart values");
         return reports;
