@@ -34,6 +34,7 @@ struct HostSetting
 };
 
 inline std::string hostSettingName (const testing::TestParamInfo<HostSetting>& info) { return info.param.name; }
+inline void PrintTo (const HostSetting& setting, std::ostream* out) { *out << setting.name; } // failure output
 
 inline juce::String describe (const HostCall& c)
 {
