@@ -1,6 +1,7 @@
 #include "tools/host/RecordingVst3Host.h"
 
 #include "plugin/NumericParameterId.h"
+#include "tools/host/HostOwnedObject.h"
 #include "tools/host/HostRunLoop.h"
 #include "tools/host/ParameterDirectory.h"
 
@@ -28,11 +29,6 @@ namespace tarvo::host
 namespace
 {
 using namespace Steinberg;
-
-// Our objects are owned by the host and outlive every reference the plug-in holds.
-#define TARVO_HOST_OWNED                                                      \
-    uint32 PLUGIN_API addRef() override { return 1; }                        \
-    uint32 PLUGIN_API release() override { return 1; }
 
 template <typename Interface>
 tresult answer (Interface* self, const TUID asked, const TUID iid, void** obj)

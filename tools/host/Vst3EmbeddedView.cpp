@@ -1,5 +1,6 @@
 #include "tools/host/Vst3EmbeddedView.h"
 
+#include "tools/host/HostOwnedObject.h"
 #include "tools/host/HostRunLoop.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
@@ -20,11 +21,6 @@ namespace
 {
 using namespace Steinberg;
 
-// Our objects are owned by us and outlive every reference the plug-in holds.
-#define TARVO_OWNED_FUNKNOWN                                                 \
-    uint32 PLUGIN_API addRef() override { return 1; }                        \
-    uint32 PLUGIN_API release() override { return 1; }
-
 class HostContext final : public Vst::IHostApplication
 {
 public:
@@ -38,7 +34,7 @@ public:
         *obj = nullptr;
         return kNoInterface;
     }
-    TARVO_OWNED_FUNKNOWN
+    TARVO_HOST_OWNED
 
     tresult PLUGIN_API getName (Vst::String128 name) override
     {
@@ -71,7 +67,7 @@ public:
         *obj = nullptr;
         return kNoInterface;
     }
-    TARVO_OWNED_FUNKNOWN
+    TARVO_HOST_OWNED
 
     tresult PLUGIN_API resizeView (IPlugView* view, ViewRect* newSize) override
     {
