@@ -38,11 +38,6 @@ public:
     // wrapper asks whenever the processor calls updateHostDisplay): the host then takes every value.
     virtual bool takeValuesWrittenAsAWhole() noexcept = 0;
 
-    // Whether the processor has just put a value of its own back over the host's write that the
-    // calling thread is applying (an old value of the plug-in's the host sent after a restore): the
-    // controller then keeps the processor's value, not the host's. Asked once per such write.
-    virtual bool putItsValueBackOverHostWrite() noexcept = 0;
-
 protected:
     ~HostStateCalls() = default;
 };

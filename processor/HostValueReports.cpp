@@ -1,9 +1,10 @@
 // What a VST3 host hears of the values the plug-in sets. The user's edits reach it one by one, with
-// their gestures, through JUCE's wrapper. Values set as a whole (a host's state restore, a program
-// the host chose) are no edit: the host hears none of them one by one, but its controller takes
-// every value at once and the host reads them all again (the wrapper's side:
-// cmake/juce-patches/vst3-values-set-as-a-whole.patch). The host's state call keeps the message
-// thread's writers out, and values the host sends back late are put right (see HostEchoGuard).
+// their gestures, through JUCE's wrapper, always on the host's own thread. Values set as a whole (a
+// host's state restore, a program the host chose) are no edit: the host hears none of them one by
+// one, but is told to read them all again (the wrapper's side:
+// cmake/juce-patches/vst3-values-set-as-a-whole.patch and vst3-host-thread-calls.patch). The host's
+// state call keeps the message thread's writers out, and values the host sends back late are put
+// right (see HostEchoGuard).
 
 #include "processor/TarvoProcessor.h"
 
@@ -48,8 +49,8 @@ void TarvoProcessor::writeAsAWholeForHost (const std::function<void()>& writes)
     tellHostEveryValue();
 }
 
-// The wrapper hears of it in updateHostDisplay: on the plug-in's message thread at once, from
-// another thread posted there.
+// The wrapper hears of it in updateHostDisplay, on this thread, and tells the host later on the
+// host's own thread.
 void TarvoProcessor::tellHostEveryValue()
 {
     if (wrapperType != wrapperType_VST3)
@@ -61,7 +62,9 @@ void TarvoProcessor::tellHostEveryValue()
 // Any thread, for every parameter change but those written as a whole. A change on the message
 // thread that the wrapper reports to the host is the plug-in's own, also while a restore waits for
 // the timer's step to end; a host's write (any thread) is not, and an old own value of the
-// plug-in's that a restore replaced is put back at once.
+// plug-in's that a restore replaced is put back at once. The wrapper passes the put-back value on
+// to no one: the host, which still holds the old one, reads every value again on the timer's next
+// tick (tellHostOfPutBackValues).
 void TarvoProcessor::noteHostValue (int index, float value)
 {
     if (wrapperType != wrapperType_VST3 || wholeSetWriter.isThisThread())
@@ -75,19 +78,7 @@ void TarvoProcessor::noteHostValue (int index, float value)
     }
     if (const auto restored = hostEchoes.restoredValueFor (index, value))
         if (auto* parameter = getParameters()[index])
-        {
-            parameter->setValueNotifyingHost (*restored); // the wrapper passes this on to no one
-            valuePutBackOn.store (juce::Thread::getCurrentThreadId());
-        }
-}
-
-// The wrapper's controller, applying the host's write on this thread, asks once it has passed the
-// value on: only this thread's own mark is taken, so an audio thread's put-back is never taken
-// for a controller's.
-bool TarvoProcessor::putItsValueBackOverHostWrite() noexcept
-{
-    auto self = juce::Thread::getCurrentThreadId();
-    return valuePutBackOn.compare_exchange_strong (self, nullptr);
+            parameter->setValueNotifyingHost (*restored);
 }
 
 // The restore, once every value is in place.
@@ -102,8 +93,9 @@ void TarvoProcessor::armHostEchoGuards()
         wakeTimer();
 }
 
-// Timer step: a restored value put back over an old one the host sent is right in the processor,
-// but the host's copy (its controller's value) holds the old one: the host takes every value again.
+// Timer step: a restored value put back over an old one the host sent is right in the processor
+// (and in what the controller answers), but the host's own copy holds the old one: the host reads
+// every value again.
 void TarvoProcessor::tellHostOfPutBackValues()
 {
     if (hostEchoes.tick())

@@ -79,7 +79,6 @@ public:
     void hostWritesFoundBy (HostWriteQuery) override;
     bool writesValuesAsAWhole() const noexcept override { return wholeSetWriter.isThisThread(); }
     bool takeValuesWrittenAsAWhole() noexcept override { return valuesWrittenAsAWhole.exchange (false); }
-    bool putItsValueBackOverHostWrite() noexcept override;
 
     bool isBusesLayoutSupported (const BusesLayout&) const override;
 
@@ -239,7 +238,6 @@ private:
     void armHostEchoGuards();
     void tellHostOfPutBackValues();
     std::atomic<HostWriteQuery> isHostWrite { nullptr };
-    std::atomic<juce::Thread::ThreadID> valuePutBackOn { nullptr }; // the thread whose host write a restored value replaced
 
     juce::ValueTree restoredState;
     juce::ValueTree initialDocument; // the parameter state's tree as built: the layout a new instance saves

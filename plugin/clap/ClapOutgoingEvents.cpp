@@ -1,5 +1,7 @@
 #include "plugin/clap/ClapOutgoingEvents.h"
 
+#include <algorithm>
+
 namespace tarvo::clap
 {
 namespace
@@ -49,8 +51,31 @@ void ClapOutgoingEvents::drainTo (const clap_output_events_t* out)
     fifo.read (fifo.getNumReady()).forEach ([&] (int index)
     {
         const auto& e = events[static_cast<size_t> (index)];
-        if (e.type != CLAP_EVENT_PARAM_VALUE || e.generation == generation.load())
+        if (! leaveOut (e))
             pushTo (*out, e.type, e.id, e.value);
     });
+}
+
+bool ClapOutgoingEvents::leaveOut (const Event& e)
+{
+    const auto begun = begunBeforeALoad.begin();
+    const auto begunEnd = begun + static_cast<std::ptrdiff_t> (begunBeforeALoadCount);
+    if (e.type == CLAP_EVENT_PARAM_GESTURE_END)
+    {
+        const auto found = std::find (begun, begunEnd, e.id);
+        if (found == begunEnd)
+            return false;
+        *found = *(begunEnd - 1);
+        --begunBeforeALoadCount;
+        return true;
+    }
+    if (e.generation == generation.load())
+        return false;
+    if (e.type == CLAP_EVENT_PARAM_VALUE)
+        return true;
+    if (begunBeforeALoadCount == begunBeforeALoad.size())
+        return false;
+    begunBeforeALoad[begunBeforeALoadCount++] = e.id;
+    return true;
 }
 } // namespace tarvo::clap

@@ -23,7 +23,8 @@ public:
     void drainTo (const clap_output_events_t*);
 
     // A state load supersedes the values queued before it (the host reads the loaded ones through
-    // a rescan): they are left out when drained. Gestures still go, so that each begin keeps its end.
+    // a rescan): they are left out when drained, and so are the gestures begun before it, each with
+    // its end (a touch without a value would still be a touch to the host's automation).
     void dropQueuedValues() { generation.fetch_add (1); }
 
 private:
@@ -36,11 +37,18 @@ private:
     };
 
     void push (const Event&);
+    bool leaveOut (const Event&); // the draining thread's
+
 
     static constexpr int capacity = 2048; // far more than a host period of knob movements
     std::array<Event, capacity> events {};
     juce::AbstractFifo fifo { capacity };
     juce::SpinLock producerLock;
     std::atomic<uint32_t> generation { 0 };
+
+    // Parameters whose begin was left out, until their end comes: the draining thread's only. More
+    // than the plug-in has parameters; when full, a begin goes out as it is.
+    std::array<clap_id, 256> begunBeforeALoad {};
+    size_t begunBeforeALoadCount = 0;
 };
 } // namespace tarvo::clap

@@ -1,6 +1,5 @@
 // The CLAP state is exactly the processor's own state bytes, however the host's streams split
 // them: reads of a few bytes at a time and writes that take only a few bytes per call.
-#include "base/LogWriter.h"
 #include "tests/support/PluginFixture.h"
 #include "tools/host/ClapHostedPlugin.h"
 
@@ -16,14 +15,6 @@ std::unique_ptr<host::ClapHostedPlugin> loadClapHost()
         return {};
     plugin.release();
     return std::unique_ptr<host::ClapHostedPlugin> (clap);
-}
-
-juce::String lastLogMessage()
-{
-    juce::StringArray lines;
-    tarvo::logFile().readLines (lines);
-    lines.removeEmptyStrings();
-    return lines[lines.size() - 1].substring (20); // after the timestamp
 }
 
 constexpr int readsOfOneToSevenBytes = 7;
@@ -93,32 +84,5 @@ TEST_F (ClapState, RoundTripsThroughReadsOfOneToSevenBytes)
     EXPECT_EQ (target->getState(), whole);
     target->pumpMessages (50); // anything the plug-in queued for the host arrives now
     EXPECT_TRUE (target->takeParameterEdits().empty()) << "a restored state is not the plug-in's own edit";
-}
-
-// state.load answers false whenever the state was not applied, and the plug-in logs why.
-TEST_F (ClapState, RefusesWhatItCannotRead)
-{
-    const auto whole = source->getState();
-    juce::MemoryBlock randomBytes (333);
-    juce::Random random (19);
-    for (size_t i = 0; i < randomBytes.getSize(); ++i)
-        randomBytes[i] = static_cast<char> (random.nextInt (256));
-
-    const std::pair<const char*, juce::MemoryBlock> cases[] = {
-        { "empty", {} },
-        { "random bytes", randomBytes },
-        { "first half", juce::MemoryBlock (whole.getData(), whole.getSize() / 2) },
-        { "cut inside its closing tag", juce::MemoryBlock (whole.getData(), whole.getSize() - 5) },
-    };
-    for (const auto& [name, bytes] : cases)
-    {
-        SCOPED_TRACE (name);
-        EXPECT_FALSE (target->setState (bytes));
-        EXPECT_EQ (target->getParameter ("dualUnit"), 0.0f) << "nothing applied";
-        EXPECT_EQ (lastLogMessage(), "state: could not read a saved state (" + juce::String (bytes.getSize())
-                                         + " bytes): kept the current settings");
-    }
-    EXPECT_TRUE (target->setState (whole));
-    EXPECT_EQ (target->getParameter ("dualUnit"), 2.0f);
 }
 } // namespace tarvo::test

@@ -1,5 +1,6 @@
 // The processor's 33 ms timer runs on JUCE's message thread in both formats, with or without
 // audio running: switching Dual Unit on releases Unit Link by itself, and the host hears it.
+#include "tests/support/HostStateDocument.h"
 #include "tests/support/PluginFixture.h"
 
 #include <functional>
@@ -42,6 +43,14 @@ protected:
 
     bool linkReleased() { return plugin->getParameter ("unitLink") == 0.0f; }
 
+    // What the plug-in itself holds (its state document), whatever the host has heard of it.
+    bool linkReleasedInThePlugin()
+    {
+        const auto document = processorDocumentOf (GetParam(), plugin->getState());
+        auto* link = document != nullptr ? document->getChildByAttribute ("id", "unitLink") : nullptr;
+        return link != nullptr && link->getDoubleAttribute ("value", 1.0) == 0.0;
+    }
+
     // Collects the plug-in's edits as they reach the host; true once Unit Link's gesture has ended.
     bool releaseGestureEnded()
     {
@@ -81,11 +90,25 @@ TEST_P (MessageThreadTimer, ReleasesUnitLinkWhileAudioRunsWithoutTheHostsMessage
     processBlock();
     ASSERT_TRUE (plugin->setParameter ("dualUnit", 2.0f));
 
-    ASSERT_TRUE (repeatUntil ([&] { return linkReleased(); }, processBlock));
-    ASSERT_TRUE (repeatUntil ([&] { return releaseGestureEnded(); }, processBlock)); // later blocks carry the rest
+    ASSERT_TRUE (repeatUntil ([&] { return linkReleasedInThePlugin(); }, processBlock));
+    if (GetParam() == Format::vst3)
+    {
+        // A VST3 plug-in calls into its host on the host's thread only. JUCE's host offers no run
+        // loop while no editor is open and makes no call while only the audio runs: it hears of
+        // the release with its next call on its thread (its display showing the values).
+        for (int i = 0; i < 10; ++i)
+            processBlock();
+        EXPECT_FALSE (releaseGestureEnded()) << "the edit reached the host on a thread of the plug-in's";
+        ASSERT_TRUE (repeatUntil ([&] { return releaseGestureEnded(); }, [&] { plugin->pumpMessages (5); }));
+    }
+    else
+    {
+        ASSERT_TRUE (repeatUntil ([&] { return releaseGestureEnded(); }, processBlock)); // later blocks carry the rest
+    }
     for (int i = 0; i < 20; ++i)
         processBlock(); // time for a stray second gesture to show
     releaseGestureEnded();
+    EXPECT_TRUE (linkReleased());
     expectOneReleaseGesture (edits);
 }
 

@@ -45,6 +45,24 @@ inline std::unique_ptr<juce::XmlElement> processorDocumentOf (Format format, con
     return juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
 }
 
+// The host state with the component's bytes (VST3; CLAP: the state) replaced by the given ones,
+// which need not be a state at all.
+inline juce::MemoryBlock withComponentBytes (Format format, const juce::MemoryBlock& hostState,
+                                             const juce::MemoryBlock& bytes)
+{
+    if (format == Format::clap)
+        return bytes;
+    auto outer = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    if (outer == nullptr || outer->getChildByName ("IComponent") == nullptr)
+        return {};
+    auto* child = outer->getChildByName ("IComponent");
+    child->deleteAllTextElements();
+    child->addTextElement (bytes.toBase64Encoding());
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*outer, result);
+    return result;
+}
+
 // The host state with the processor's document replaced; everything else stays as it was.
 inline juce::MemoryBlock withProcessorDocument (Format format, const juce::MemoryBlock& hostState,
                                                 const juce::XmlElement& document)

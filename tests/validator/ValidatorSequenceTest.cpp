@@ -5,10 +5,16 @@
 // value (what a JUCE host's parameters return), renewed from its own writes, the plug-in's edits
 // and the re-reads the plug-in asks for. After every restore that copy must hold the restored
 // values, also when the plug-in's message thread is not the host's (no editor open) and program
-// changes made just before are still being loaded.
+// changes made just before are still being loaded. JUCE's host reads every value again itself after
+// a restore, but not after a program change: there it holds the program's values only once the
+// plug-in has asked it to read them (a restart), which with no editor open reaches the host at its
+// next call on its thread, such as its display showing a parameter's text.
 #include "base/SettingsStore.h"
+#include "tests/support/EventWait.h"
+#include "tests/support/HostStateDocument.h"
 #include "tools/host/HostWindow.h"
 #include "tools/host/HostedPlugin.h"
+#include "tools/host/ParameterDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -75,13 +81,19 @@ protected:
         });
         ASSERT_NE (plugin, nullptr) << error.toStdString();
         if (editorOpen())
-            onMessageThread ([this]
+        {
+            const auto opened = onMessageThread ([this]
             {
-                window = std::make_unique<tarvo::host::HostWindow>();
                 editor.reset (plugin->createEditorIfNeeded());
+                if (editor == nullptr)
+                    return false;
+                window = std::make_unique<tarvo::host::HostWindow>();
                 window->setSize (editor->getWidth(), editor->getHeight());
                 window->addAndMakeVisible (*editor);
+                return true;
             });
+            ASSERT_TRUE (opened) << "the plug-in made no editor";
+        }
     }
 
     void TearDown() override
@@ -94,13 +106,21 @@ protected:
         });
     }
 
-    // Five program changes at random from this thread, then back to the program it had.
+    // Program changes at random from this thread, the last one to another program than the one it
+    // had, so the host's copy must change.
     void changePrograms (juce::Random& random)
     {
+        const auto count = plugin->getNumPrograms();
         const auto first = plugin->getCurrentProgram();
-        for (int i = 0; i < 5; ++i)
-            plugin->setCurrentProgram (random.nextInt (plugin->getNumPrograms()));
-        plugin->setCurrentProgram (first);
+        for (int i = 0; i < 4; ++i)
+            plugin->setCurrentProgram (random.nextInt (count));
+        plugin->setCurrentProgram ((first + 1 + random.nextInt (count - 1)) % count);
+    }
+
+    void waitUntilTheHostHoldsThePluginsValues (int seed, const char* after)
+    {
+        ASSERT_TRUE (tarvo::test::waitFor ([this] { return hostCopyAgainstPlugin().empty(); }, [this] { showParameterTexts(); }))
+            << "seed " << seed << ", after " << after << ": " << hostCopyAgainstPlugin();
     }
 
     // A few blocks of noise at two block sizes, prepared and released on the message thread.
@@ -149,6 +169,40 @@ protected:
         return wrong.joinIntoString (", ").toStdString();
     }
 
+    // Names every parameter whose value in the host's copy is not the plug-in's own (its state
+    // document).
+    std::string hostCopyAgainstPlugin()
+    {
+        const auto document = tarvo::test::processorDocumentOf (tarvo::test::Format::vst3, stateOf (*plugin));
+        if (document == nullptr)
+            return "no state";
+        juce::StringArray wrong;
+        for (auto* p : randomised (*plugin))
+        {
+            auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p);
+            const auto id = hosted != nullptr ? tarvo::host::parameterIdFor ((std::uint32_t) hosted->getParameterID().getLargeIntValue())
+                                              : juce::String();
+            auto* stored = id.isNotEmpty() ? document->getChildByAttribute ("id", id) : nullptr;
+            if (stored == nullptr)
+                continue; // the program-change parameter
+            const auto expected = tarvo::host::normalisedFromPlain (id, (float) stored->getDoubleAttribute ("value"));
+            if (! (std::abs (p->getValue() - expected) <= 1.0e-4f))
+                wrong.add (id + ": host " + juce::String (p->getValue()) + ", plug-in " + juce::String (expected));
+        }
+        return wrong.joinIntoString (", ").toStdString();
+    }
+
+    // What a host's display does on its message thread: shows each parameter's text.
+    void showParameterTexts()
+    {
+        onMessageThread ([this]
+        {
+            for (auto* p : plugin->getParameters())
+                p->getText (p->getValue(), 64);
+            return true;
+        });
+    }
+
     std::unique_ptr<juce::AudioPluginInstance> plugin;
     std::unique_ptr<tarvo::host::HostWindow> window;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
@@ -160,7 +214,11 @@ TEST_P (ValidatorSequence, TheHostFindsEveryValueBackAfterARestore)
     for (int seed = 1; seed <= seeds; ++seed)
     {
         juce::Random random (seed);
+        const auto first = plugin->getCurrentProgram();
         changePrograms (random);
+        ASSERT_NO_FATAL_FAILURE (waitUntilTheHostHoldsThePluginsValues (seed, "program changes"));
+        plugin->setCurrentProgram (first);
+        ASSERT_NO_FATAL_FAILURE (waitUntilTheHostHoldsThePluginsValues (seed, "the program it had came back"));
         processAudio (random);
 
         // A state saved, every value set at random, the state set back.

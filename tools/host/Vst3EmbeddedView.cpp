@@ -1,5 +1,8 @@
 #include "tools/host/Vst3EmbeddedView.h"
 
+#include "tools/host/HostOwnedObject.h"
+#include "tools/host/HostRunLoop.h"
+
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
@@ -18,11 +21,6 @@ namespace
 {
 using namespace Steinberg;
 
-// Our objects are owned by us and outlive every reference the plug-in holds.
-#define TARVO_OWNED_FUNKNOWN                                                 \
-    uint32 PLUGIN_API addRef() override { return 1; }                        \
-    uint32 PLUGIN_API release() override { return 1; }
-
 class HostContext final : public Vst::IHostApplication
 {
 public:
@@ -36,7 +34,7 @@ public:
         *obj = nullptr;
         return kNoInterface;
     }
-    TARVO_OWNED_FUNKNOWN
+    TARVO_HOST_OWNED
 
     tresult PLUGIN_API getName (Vst::String128 name) override
     {
@@ -54,73 +52,6 @@ public:
     }
 };
 
-// The host's run loop (Linux::IRunLoop): file descriptors through the message loop's descriptor
-// callbacks, timers as message-thread timers. One for the process, handed to every view, as hosts
-// such as Ardour do: it outlives every view, so a plug-in that drops it when one view goes stops
-// serving the others, as it would in such a host.
-class HostRunLoop final : public Linux::IRunLoop
-{
-public:
-    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
-    {
-        if (FUnknownPrivate::iidEqual (iid, Linux::IRunLoop::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
-            return *obj = this, kResultOk;
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    TARVO_OWNED_FUNKNOWN
-
-    tresult PLUGIN_API registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
-    {
-        fds.insert ({ handler, fd });
-        juce::LinuxEventLoop::registerFdCallback (fd, [handler] (int f) { handler->onFDIsSet (f); });
-        return kResultOk;
-    }
-
-    tresult PLUGIN_API unregisterEventHandler (Linux::IEventHandler* handler) override
-    {
-        const auto [first, last] = fds.equal_range (handler);
-        for (auto it = first; it != last; ++it)
-            juce::LinuxEventLoop::unregisterFdCallback (it->second);
-        fds.erase (first, last);
-        return kResultOk;
-    }
-
-    tresult PLUGIN_API registerTimer (Linux::ITimerHandler* handler, Linux::TimerInterval ms) override
-    {
-        auto& timer = timers[handler];
-        timer = std::make_unique<HandlerTimer> (*handler);
-        timer->startTimer ((int) ms);
-        return kResultOk;
-    }
-
-    tresult PLUGIN_API unregisterTimer (Linux::ITimerHandler* handler) override
-    {
-        timers.erase (handler);
-        return kResultOk;
-    }
-
-private:
-    struct HandlerTimer final : juce::Timer
-    {
-        explicit HandlerTimer (Linux::ITimerHandler& h) : handler (h) {}
-        ~HandlerTimer() override { stopTimer(); }
-        void timerCallback() override { handler.onTimer(); }
-        Linux::ITimerHandler& handler;
-    };
-
-    std::multimap<Linux::IEventHandler*, Linux::FileDescriptor> fds;
-    std::map<Linux::ITimerHandler*, std::unique_ptr<HandlerTimer>> timers;
-};
-
-// Never destroyed: it lives as long as the process, as a host's main loop does, and so never
-// touches the message loop after JUCE has shut down.
-HostRunLoop& hostRunLoop()
-{
-    static auto* loop = new HostRunLoop();
-    return *loop;
-}
-
 // The frame the view lives in; it offers the process's run loop.
 class Frame final : public IPlugFrame
 {
@@ -132,11 +63,11 @@ public:
         if (FUnknownPrivate::iidEqual (iid, IPlugFrame::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
             return *obj = static_cast<IPlugFrame*> (this), kResultOk;
         if (FUnknownPrivate::iidEqual (iid, Linux::IRunLoop::iid))
-            return *obj = static_cast<Linux::IRunLoop*> (&hostRunLoop()), kResultOk;
+            return *obj = &processRunLoop(), kResultOk;
         *obj = nullptr;
         return kNoInterface;
     }
-    TARVO_OWNED_FUNKNOWN
+    TARVO_HOST_OWNED
 
     tresult PLUGIN_API resizeView (IPlugView* view, ViewRect* newSize) override
     {

@@ -206,9 +206,15 @@ public:
         instance->setCurrentProgram (index);
     }
 
+    // The host's message loop, then its display: it shows each parameter's text, which asks the
+    // plug-in (getParamStringByValue) on this thread. JUCE's VST3 host offers the plug-in no run
+    // loop while no editor is open, so a plug-in's calls into it (its own edits, restarts) wait for
+    // such a call on the host's thread.
     void pumpMessages (int milliseconds) override
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+        for (auto* p : instance->getParameters())
+            p->getText (p->getValue(), 64);
     }
 
     bool openEditor() override

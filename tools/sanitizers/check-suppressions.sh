@@ -40,8 +40,6 @@ expect() { # CASE hidden|shown
         failed=1
     fi
 }
-expect parameter-written-by-the-wrapper hidden
-expect listener-of-ours-under-the-wrapper shown
 expect lock-cycle-through-the-parameter-state hidden
 expect lock-cycle-of-ours shown
 exit "$failed"

@@ -5,8 +5,11 @@
 // value again. The plug-in's timer ticks fall between the steps.
 //
 // The hosts: JUCE's own VST3 hosting code, the CLAP test host, and a VST3 host of the test's own
-// that talks to the plug-in's component and controller directly (its editor open, so that its
-// thread is the plug-in's message thread), with and without giving the controller the state too.
+// that talks to the plug-in's component and controller directly: with no run loop and no editor
+// (the plug-in's calls wait for the host's next call on its thread), with its run loop offered in
+// its application context, and with the editor open (its frame offers the run loop), giving the
+// controller the state too or not.
+#include "base/LogWriter.h"
 #include "base/SettingsStore.h"
 #include "tests/support/EventWait.h"
 #include "presets/FactoryPreset.h"
@@ -15,12 +18,7 @@
 #include "tools/host/ForeignWindow.h"
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/ParameterDirectory.h"
-#include "tools/host/Vst3EmbeddedView.h"
-
-#include <pluginterfaces/base/ibstream.h>
-#include <pluginterfaces/vst/ivstcomponent.h>
-#include <pluginterfaces/vst/ivsteditcontroller.h>
-#include <pluginterfaces/vst/ivstmessage.h>
+#include "tools/host/RecordingVst3Host.h"
 
 #include <gtest/gtest.h>
 
@@ -28,59 +26,8 @@
 
 namespace
 {
-using namespace Steinberg;
-
 constexpr int seeds = 20;
 constexpr float validatorTolerance = 0.1f; // normalised, as the validator allows
-
-// A state as a host keeps it between calls: a byte stream over a memory block.
-class StateStream final : public IBStream
-{
-public:
-    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
-    {
-        if (FUnknownPrivate::iidEqual (iid, IBStream::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
-            return *obj = this, kResultOk;
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-
-    tresult PLUGIN_API read (void* buffer, int32 numBytes, int32* numBytesRead) override
-    {
-        const auto n = (int32) std::min<int64> (numBytes, (int64) bytes.getSize() - position);
-        if (n > 0)
-            std::memcpy (buffer, static_cast<const char*> (bytes.getData()) + position, (size_t) n);
-        position += std::max (n, 0);
-        if (numBytesRead != nullptr)
-            *numBytesRead = std::max (n, 0);
-        return kResultOk;
-    }
-    tresult PLUGIN_API write (void* buffer, int32 numBytes, int32* numBytesWritten) override
-    {
-        bytes.insert (buffer, (size_t) numBytes, (size_t) position);
-        position += numBytes;
-        if (numBytesWritten != nullptr)
-            *numBytesWritten = numBytes;
-        return kResultOk;
-    }
-    tresult PLUGIN_API seek (int64 pos, int32 mode, int64* result) override
-    {
-        position = mode == kIBSeekSet ? pos : mode == kIBSeekCur ? position + pos : (int64) bytes.getSize() + pos;
-        if (result != nullptr)
-            *result = position;
-        return kResultOk;
-    }
-    tresult PLUGIN_API tell (int64* pos) override
-    {
-        *pos = position;
-        return kResultOk;
-    }
-
-    juce::MemoryBlock bytes;
-    int64 position = 0;
-};
 
 // What the test asks of a host: its parameters by the processor's ids, normalised values.
 class HostUnderTest
@@ -100,13 +47,15 @@ public:
     virtual juce::StringArray takeReports() = 0;
     // The processor's own document in the host's state.
     virtual std::unique_ptr<juce::XmlElement> documentOf (const juce::MemoryBlock&) = 0;
+    // The host's state with the bytes the component gets replaced by these.
+    virtual juce::MemoryBlock withComponentBytes (const juce::MemoryBlock& state, const juce::MemoryBlock& bytes) = 0;
 };
 
 // JUCE's VST3 hosting code or the CLAP test host, through the tools' own host interface, with no
 // editor open: the plug-in's timer runs on a thread of its own, and its edits in reply to the
 // host's writes (its parameter links) may come at any moment, also while a restore is under way.
-// Only a host on the plug-in's message thread can tell what a restore reported, so these report
-// nothing.
+// They report the plug-in's gestures, and (CLAP) its values; JUCE's VST3 host tells a value the
+// plug-in reports from one it reads again on a restart to no listener, so its values are left out.
 class ToolHost final : public HostUnderTest
 {
 public:
@@ -131,10 +80,26 @@ public:
     void setState (const juce::MemoryBlock& state) override { plugin->setState (state); }
     void pump (int milliseconds) override { plugin->pumpMessages (milliseconds); }
     void chooseProgram (int program) override { plugin->setProgram (program); }
-    juce::StringArray takeReports() override { return {}; }
+    juce::StringArray takeReports() override
+    {
+        juce::StringArray reports;
+        for (const auto& edit : plugin->takeParameterEdits())
+        {
+            using Kind = tarvo::host::ParameterEdit::Kind;
+            if (edit.kind == Kind::value && format == tarvo::test::Format::vst3)
+                continue;
+            reports.add (juce::String (edit.kind == Kind::beginGesture ? "begin " : edit.kind == Kind::endGesture ? "end " : "value ")
+                         + edit.id);
+        }
+        return reports;
+    }
     std::unique_ptr<juce::XmlElement> documentOf (const juce::MemoryBlock& state) override
     {
         return tarvo::test::processorDocumentOf (format, state);
+    }
+    juce::MemoryBlock withComponentBytes (const juce::MemoryBlock& state, const juce::MemoryBlock& bytes) override
+    {
+        return tarvo::test::withComponentBytes (format, state, bytes);
     }
 
 private:
@@ -142,152 +107,93 @@ private:
     std::unique_ptr<tarvo::host::HostedPlugin> plugin;
 };
 
-// A VST3 host of the test's own: its copy of the values is renewed from its own writes, the
-// plug-in's performEdit and a re-read on restartComponent (kParamValuesChanged), as hosts built on
-// newer JUCE versions do. Its thread is the plug-in's message thread: the editor's view took the
-// host's run loop.
-class RawVst3Host final : public HostUnderTest, public Vst::IComponentHandler
+// A VST3 host of the test's own (tools/host/RecordingVst3Host.h): its copy of the values is renewed
+// from its own writes, the plug-in's performEdit and a re-read on restartComponent
+// (kParamValuesChanged), as most DAWs do. Each turn of its loop it reads the values it shows.
+class OwnVst3Host final : public HostUnderTest
 {
 public:
-    explicit RawVst3Host (bool giveControllerTheState) : alsoController (giveControllerTheState)
+    enum class Shows { nothing, theEditor };
+
+    OwnVst3Host (tarvo::host::RecordingVst3Host::RunLoop runLoop, Shows shows, bool giveControllerTheState)
+        : alsoController (giveControllerTheState)
     {
         juce::String error;
-        plugin = tarvo::host::loadPlugin (tarvo::host::builtVst3(), error);
-        auto* c = plugin != nullptr ? plugin->vst3Component() : nullptr;
-        if (c == nullptr)
-            return;
-        window = std::make_unique<tarvo::host::ForeignWindow> (900, 405);
-        view = tarvo::host::Vst3EmbeddedView::open (tarvo::host::builtVst3(), *c, window->id(),
-                                                    [this] (int w, int h) { window->resize (w, h); });
-        if (view == nullptr)
-            return;
-        component = c;
-        controller = &view->controller();
-        // The component answers to one controller: ours instead of the loading host's.
-        FUnknownPtr<Vst::IConnectionPoint> componentPoint (component), controllerPoint (controller);
-        componentPoint->disconnect (nullptr);
-        componentPoint->connect (controllerPoint);
-        controller->setComponentHandler (this);
-        for (int32 i = 0; i < controller->getParameterCount(); ++i)
+        plugin = tarvo::host::RecordingVst3Host::load (tarvo::host::builtVst3(), runLoop, error);
+        if (plugin != nullptr && shows == Shows::theEditor)
         {
-            Vst::ParameterInfo info;
-            if (controller->getParameterInfo (i, info) != kResultOk)
-                continue;
-            if ((info.flags & Vst::ParameterInfo::kIsProgramChange) != 0)
-                program = info;
-            else if ((info.flags & Vst::ParameterInfo::kCanAutomate) != 0 && tarvo::host::parameterIdFor (info.id).isNotEmpty())
-                ids.push_back (info.id); // not the bypass
+            window = std::make_unique<tarvo::host::ForeignWindow> (900, 405);
+            if (! plugin->openEditor (window->id()))
+                plugin.reset();
         }
-        rereadAll();
-    }
-
-    ~RawVst3Host() override
-    {
-        if (controller != nullptr)
-            controller->setComponentHandler (nullptr);
-        view.reset();
-    }
-
-    bool loaded() const { return controller != nullptr; }
-
-    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
-    {
-        if (FUnknownPrivate::iidEqual (iid, Vst::IComponentHandler::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
-            return *obj = this, kResultOk;
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-
-    tresult PLUGIN_API beginEdit (Vst::ParamID id) override { return report ("begin", id); }
-    tresult PLUGIN_API performEdit (Vst::ParamID id, Vst::ParamValue value) override
-    {
-        copy[id] = value;
-        return report ("value", id);
-    }
-    tresult PLUGIN_API endEdit (Vst::ParamID id) override { return report ("end", id); }
-    tresult PLUGIN_API restartComponent (int32 flags) override
-    {
-        if ((flags & Vst::kParamValuesChanged) != 0)
+        if (plugin == nullptr)
+            return;
+        ids = plugin->parameterIds (true);
+        // The restart that tells of the latency its activation set reaches the host first (through a
+        // run loop, at its next turn).
+        bool latencyHeard = plugin->pluginLatency() == 0;
+        tarvo::test::waitFor ([&]
         {
-            reports.add ("restart values");
-            rereadAll();
-        }
-        return kResultOk;
+            for (const auto& call : plugin->takeCalls())
+                latencyHeard = latencyHeard || (call.kind == tarvo::host::RecordingVst3Host::Call::Kind::restart && (call.flags & 8) != 0);
+            return latencyHeard;
+        }, [this] { plugin->turn(); });
     }
 
-    std::vector<juce::String> automatable() override
+    ~OwnVst3Host() override
     {
-        std::vector<juce::String> names;
-        for (const auto id : ids)
-            names.push_back (tarvo::host::parameterIdFor (id));
-        return names;
-    }
-    void set (const juce::String& name, float normalised) override
-    {
-        const auto id = tarvo::numericParameterId (name);
-        copy[id] = normalised;
-        controller->setParamNormalized (id, normalised);
-    }
-    float held (const juce::String& name) override { return (float) copy[tarvo::numericParameterId (name)]; }
-
-    juce::MemoryBlock getState() override
-    {
-        StateStream stream;
-        component->getState (&stream);
-        return stream.bytes;
+        if (plugin != nullptr)
+            plugin->closeEditor();
     }
 
-    // The component first, then (as most hosts do) the controller from the same bytes.
-    void setState (const juce::MemoryBlock& state) override
-    {
-        StateStream stream;
-        stream.bytes = state;
-        component->setState (&stream);
-        stream.position = 0;
-        if (alsoController)
-            controller->setComponentState (&stream);
-    }
+    bool loaded() const { return plugin != nullptr; }
 
-    void pump (int milliseconds) override { plugin->pumpMessages (milliseconds); }
-    // Through the program-change parameter, as a host's program menu does.
-    void chooseProgram (int index) override
+    std::vector<juce::String> automatable() override { return ids; }
+    void set (const juce::String& id, float normalised) override { plugin->setValue (id, normalised); }
+    float held (const juce::String& id) override { return (float) plugin->heldValue (id); }
+    juce::MemoryBlock getState() override { return plugin->getState(); }
+    void setState (const juce::MemoryBlock& state) override { plugin->setState (state, alsoController); }
+    void pump (int milliseconds) override
     {
-        controller->setParamNormalized (program.id, (double) index / (double) juce::jmax (1, program.stepCount));
+        const auto until = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+        do
+            plugin->turn();
+        while (juce::Time::getMillisecondCounterHiRes() < until);
     }
-    juce::StringArray takeReports() override { return std::exchange (reports, {}); }
+    void chooseProgram (int program) override { plugin->chooseProgram (program); }
+    juce::StringArray takeReports() override
+    {
+        static const char* names[] { "begin", "value", "end", "restart", "dirty" };
+        using Kind = tarvo::host::RecordingVst3Host::Call::Kind;
+        juce::StringArray reports;
+        for (const auto& call : plugin->takeCalls())
+            reports.add (call.kind == Kind::restart
+                             ? ((call.flags & 4) != 0 ? juce::String ("restart values") : "restart " + juce::String (call.flags))
+                             : juce::String (names[(int) call.kind]) + " " + tarvo::host::parameterIdFor (call.id));
+        return reports;
+    }
     std::unique_ptr<juce::XmlElement> documentOf (const juce::MemoryBlock& state) override
     {
         return juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
     }
+    juce::MemoryBlock withComponentBytes (const juce::MemoryBlock&, const juce::MemoryBlock& bytes) override { return bytes; }
 
 private:
-    tresult report (const char* what, Vst::ParamID id)
-    {
-        reports.add (juce::String (what) + " " + tarvo::host::parameterIdFor (id));
-        return kResultOk;
-    }
-
-    void rereadAll()
-    {
-        for (const auto id : ids)
-            copy[id] = controller->getParamNormalized (id);
-    }
-
-    bool alsoController;
-    std::unique_ptr<tarvo::host::HostedPlugin> plugin;
+    const bool alsoController;
     std::unique_ptr<tarvo::host::ForeignWindow> window;
-    std::unique_ptr<tarvo::host::Vst3EmbeddedView> view;
-    Vst::IComponent* component = nullptr;
-    Vst::IEditController* controller = nullptr;
-    std::vector<Vst::ParamID> ids;
-    Vst::ParameterInfo program {};
-    std::map<Vst::ParamID, double> copy; // the host's own values
-    juce::StringArray reports;
+    std::unique_ptr<tarvo::host::RecordingVst3Host> plugin;
+    std::vector<juce::String> ids;
 };
 
-enum class Host { juceVst3, clap, ownVst3ComponentStateOnly, ownVst3WithControllerState };
+enum class Host
+{
+    juceVst3,
+    clap,
+    ownVst3Headless,
+    ownVst3HeadlessWithRunLoopComponentStateOnly,
+    ownVst3EditorOpenComponentStateOnly,
+    ownVst3EditorOpenWithControllerState
+};
 
 std::string hostName (const testing::TestParamInfo<Host>& info)
 {
@@ -295,8 +201,10 @@ std::string hostName (const testing::TestParamInfo<Host>& info)
     {
         case Host::juceVst3: return "JuceVst3Host";
         case Host::clap: return "ClapHost";
-        case Host::ownVst3ComponentStateOnly: return "OwnVst3HostComponentStateOnly";
-        case Host::ownVst3WithControllerState: return "OwnVst3HostWithControllerState";
+        case Host::ownVst3Headless: return "OwnVst3HostHeadless";
+        case Host::ownVst3HeadlessWithRunLoopComponentStateOnly: return "OwnVst3HostHeadlessWithRunLoopComponentStateOnly";
+        case Host::ownVst3EditorOpenComponentStateOnly: return "OwnVst3HostEditorOpenComponentStateOnly";
+        case Host::ownVst3EditorOpenWithControllerState: return "OwnVst3HostEditorOpenWithControllerState";
     }
     return {};
 }
@@ -308,20 +216,26 @@ protected:
     {
         tarvo::settings::setValue ("checkForUpdates", false);
         tarvo::settings::setValue ("quickStartSeen", true);
+        using RunLoop = tarvo::host::RecordingVst3Host::RunLoop;
+        using Shows = OwnVst3Host::Shows;
         switch (GetParam())
         {
             case Host::juceVst3: host = loadedOrNull<ToolHost> (tarvo::test::Format::vst3); break;
             case Host::clap: host = loadedOrNull<ToolHost> (tarvo::test::Format::clap); break;
-            case Host::ownVst3ComponentStateOnly: host = loadedOrNull<RawVst3Host> (false); break;
-            case Host::ownVst3WithControllerState: host = loadedOrNull<RawVst3Host> (true); break;
+            case Host::ownVst3Headless: host = loadedOrNull<OwnVst3Host> (RunLoop::none, Shows::nothing, true); break;
+            case Host::ownVst3HeadlessWithRunLoopComponentStateOnly:
+                host = loadedOrNull<OwnVst3Host> (RunLoop::applicationContext, Shows::nothing, false);
+                break;
+            case Host::ownVst3EditorOpenComponentStateOnly: host = loadedOrNull<OwnVst3Host> (RunLoop::none, Shows::theEditor, false); break;
+            case Host::ownVst3EditorOpenWithControllerState: host = loadedOrNull<OwnVst3Host> (RunLoop::none, Shows::theEditor, true); break;
         }
         ASSERT_NE (host, nullptr);
     }
 
-    template <typename Kind, typename Argument>
-    static std::unique_ptr<HostUnderTest> loadedOrNull (Argument argument)
+    template <typename Kind, typename... Arguments>
+    static std::unique_ptr<HostUnderTest> loadedOrNull (Arguments... arguments)
     {
-        auto made = std::make_unique<Kind> (argument);
+        auto made = std::make_unique<Kind> (arguments...);
         return made->loaded() ? std::move (made) : nullptr;
     }
 
@@ -357,9 +271,11 @@ protected:
         return heldAgainstPlugin();
     }
 
-    // What the plug-in reported for a restore, the re-read it asked for left out.
+    // What the plug-in reported for a restore, the re-read it asked for left out. The host's loop
+    // turns once first: what the plug-in queued for the host (CLAP: until a flush) arrives there.
     juce::StringArray editsReported()
     {
+        host->pump (1);
         auto reports = host->takeReports();
         reports.removeString ("restart values");
         return reports;
@@ -406,8 +322,15 @@ TEST_P (HostCopyAfterRestore, AStateThatCannotBeReadTellsTheHostNothing)
 
     juce::MemoryBlock garbage;
     garbage.append ("not a state at all", 18);
-    host->setState (garbage);
+    host->setState (host->withComponentBytes (before, garbage));
     ASSERT_TRUE (tarvo::test::drainPostedMessages());
+    host->pump (1); // a host's next call on its thread, where calls waiting for it would arrive
+
+    juce::StringArray log;
+    tarvo::logFile().readLines (log);
+    log.removeEmptyStrings();
+    EXPECT_TRUE (log[log.size() - 1].endsWith ("state: could not read a saved state (18 bytes): kept the current settings"))
+        << "the bytes never reached the plug-in: " << log[log.size() - 1];
 
     EXPECT_EQ (host->takeReports().joinIntoString (", "), "");
     EXPECT_EQ (heldAgainstPlugin(), "");
@@ -437,10 +360,12 @@ TEST_P (HostProgram, IsNoEditAndTheHostReadsItsValuesBack)
 }
 
 INSTANTIATE_TEST_SUITE_P (Hosts, HostCopyAfterRestore,
-                          testing::Values (Host::juceVst3, Host::clap, Host::ownVst3ComponentStateOnly,
-                                           Host::ownVst3WithControllerState),
+                          testing::Values (Host::juceVst3, Host::clap, Host::ownVst3Headless,
+                                           Host::ownVst3HeadlessWithRunLoopComponentStateOnly,
+                                           Host::ownVst3EditorOpenComponentStateOnly, Host::ownVst3EditorOpenWithControllerState),
                           hostName);
 INSTANTIATE_TEST_SUITE_P (Vst3Hosts, HostProgram,
-                          testing::Values (Host::juceVst3, Host::ownVst3ComponentStateOnly, Host::ownVst3WithControllerState),
+                          testing::Values (Host::juceVst3, Host::ownVst3Headless, Host::ownVst3HeadlessWithRunLoopComponentStateOnly,
+                                           Host::ownVst3EditorOpenComponentStateOnly, Host::ownVst3EditorOpenWithControllerState),
                           hostName);
 } // namespace

@@ -1,0 +1,626 @@
+#include "tools/host/RecordingVst3Host.h"
+
+#include "plugin/NumericParameterId.h"
+#include "tools/host/HostOwnedObject.h"
+#include "tools/host/HostRunLoop.h"
+#include "tools/host/ParameterDirectory.h"
+
+#include <pluginterfaces/base/ibstream.h>
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/gui/iplugview.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivsthostapplication.h>
+#include <pluginterfaces/vst/ivstmessage.h>
+#include <pluginterfaces/vst/ivstmidicontrollers.h>
+#include <pluginterfaces/vst/ivstparameterchanges.h>
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace tarvo::host
+{
+namespace
+{
+using namespace Steinberg;
+
+template <typename Interface>
+tresult answer (Interface* self, const TUID asked, const TUID iid, void** obj)
+{
+    if (FUnknownPrivate::iidEqual (asked, iid) || FUnknownPrivate::iidEqual (asked, FUnknown::iid))
+    {
+        *obj = self;
+        return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+}
+
+// A state as a host keeps it: a sizeable byte stream over a memory block.
+class MemoryStream final : public IBStream, public ISizeableStream
+{
+public:
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual (iid, ISizeableStream::iid))
+            return *obj = static_cast<ISizeableStream*> (this), kResultOk;
+        return answer (static_cast<IBStream*> (this), iid, IBStream::iid, obj);
+    }
+    TARVO_HOST_OWNED
+
+    tresult PLUGIN_API read (void* buffer, int32 numBytes, int32* numBytesRead) override
+    {
+        const auto n = (int32) std::max<int64> (0, std::min<int64> (numBytes, (int64) bytes.getSize() - position));
+        if (n > 0)
+            std::memcpy (buffer, static_cast<const char*> (bytes.getData()) + position, (size_t) n);
+        position += n;
+        if (numBytesRead != nullptr)
+            *numBytesRead = n;
+        return kResultOk;
+    }
+    tresult PLUGIN_API write (void* buffer, int32 numBytes, int32* numBytesWritten) override
+    {
+        bytes.insert (buffer, (size_t) numBytes, (size_t) position);
+        position += numBytes;
+        if (numBytesWritten != nullptr)
+            *numBytesWritten = numBytes;
+        return kResultOk;
+    }
+    tresult PLUGIN_API seek (int64 pos, int32 mode, int64* result) override
+    {
+        position = mode == kIBSeekSet ? pos : mode == kIBSeekCur ? position + pos : (int64) bytes.getSize() + pos;
+        if (result != nullptr)
+            *result = position;
+        return kResultOk;
+    }
+    tresult PLUGIN_API tell (int64* pos) override
+    {
+        *pos = position;
+        return kResultOk;
+    }
+    tresult PLUGIN_API getStreamSize (int64& size) override
+    {
+        size = (int64) bytes.getSize();
+        return kResultOk;
+    }
+    tresult PLUGIN_API setStreamSize (int64 size) override
+    {
+        bytes.setSize ((size_t) size);
+        return kResultOk;
+    }
+
+    juce::MemoryBlock bytes;
+    int64 position = 0;
+};
+
+// The points of one parameter in one block.
+class ValueQueue final : public Vst::IParamValueQueue
+{
+public:
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override { return answer (this, iid, Vst::IParamValueQueue::iid, obj); }
+    TARVO_HOST_OWNED
+
+    Vst::ParamID PLUGIN_API getParameterId() override { return id; }
+    int32 PLUGIN_API getPointCount() override { return (int32) points.size(); }
+    tresult PLUGIN_API getPoint (int32 index, int32& offset, Vst::ParamValue& value) override
+    {
+        if (index < 0 || index >= (int32) points.size())
+            return kInvalidArgument;
+        offset = points[(size_t) index].first;
+        value = points[(size_t) index].second;
+        return kResultOk;
+    }
+    tresult PLUGIN_API addPoint (int32 offset, Vst::ParamValue value, int32& index) override
+    {
+        index = (int32) points.size();
+        points.push_back ({ offset, value });
+        return kResultOk;
+    }
+
+    Vst::ParamID id = 0;
+    std::vector<std::pair<int32, Vst::ParamValue>> points;
+};
+
+// One block's parameter changes, in or out (audio thread only). Queues are kept for reuse.
+class ParameterChanges final : public Vst::IParameterChanges
+{
+public:
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override { return answer (this, iid, Vst::IParameterChanges::iid, obj); }
+    TARVO_HOST_OWNED
+
+    int32 PLUGIN_API getParameterCount() override { return used; }
+    Vst::IParamValueQueue* PLUGIN_API getParameterData (int32 index) override
+    {
+        return index >= 0 && index < used ? queues[(size_t) index].get() : nullptr;
+    }
+    Vst::IParamValueQueue* PLUGIN_API addParameterData (const Vst::ParamID& id, int32& index) override
+    {
+        for (index = 0; index < used; ++index)
+            if (queues[(size_t) index]->id == id)
+                return queues[(size_t) index].get();
+        if ((size_t) used == queues.size())
+            queues.push_back (std::make_unique<ValueQueue>());
+        auto& queue = *queues[(size_t) used++];
+        queue.id = id;
+        queue.points.clear();
+        return &queue;
+    }
+
+    void clear() { used = 0; }
+
+private:
+    std::vector<std::unique_ptr<ValueQueue>> queues;
+    int32 used = 0;
+};
+
+class Host;
+
+// The host's application context (factory and initialize), offering the run loop when asked to.
+// One of each for the process, never destroyed: the plug-in's factory keeps the last one it was
+// given for every instance it makes later, also for another host in this process.
+class Application final : public Vst::IHostApplication
+{
+public:
+    explicit Application (bool offerRunLoop) : withRunLoop (offerRunLoop) {}
+
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+    {
+        if (withRunLoop && FUnknownPrivate::iidEqual (iid, Linux::IRunLoop::iid))
+            return *obj = &processRunLoop(), kResultOk;
+        return answer (this, iid, Vst::IHostApplication::iid, obj);
+    }
+    TARVO_HOST_OWNED
+
+    tresult PLUGIN_API getName (Vst::String128 name) override
+    {
+        const juce::String text ("TARVO-20 recording test host");
+        text.copyToUTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (name), 128 * sizeof (Vst::TChar));
+        return kResultOk;
+    }
+    tresult PLUGIN_API createInstance (TUID, TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return kNotImplemented;
+    }
+
+private:
+    const bool withRunLoop;
+};
+
+Application& applicationContext (bool withRunLoop)
+{
+    static auto* plain = new Application (false);
+    static auto* offeringItsRunLoop = new Application (true);
+    return withRunLoop ? *offeringItsRunLoop : *plain;
+}
+
+// The frame of the editor's view, offering the process's run loop.
+class Frame final : public IPlugFrame
+{
+public:
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual (iid, Linux::IRunLoop::iid))
+            return *obj = &processRunLoop(), kResultOk;
+        return answer (this, iid, IPlugFrame::iid, obj);
+    }
+    TARVO_HOST_OWNED
+
+    tresult PLUGIN_API resizeView (IPlugView* view, ViewRect* newSize) override
+    {
+        if (view == nullptr || newSize == nullptr)
+            return kInvalidArgument;
+        view->onSize (newSize);
+        return kResultOk;
+    }
+};
+
+class Host final : public RecordingVst3Host, public Vst::IComponentHandler, public Vst::IComponentHandler2
+{
+public:
+    explicit Host (RunLoop runLoop)
+        : runLoopWithHandler (runLoop == RunLoop::componentHandler),
+          application (applicationContext (runLoop == RunLoop::applicationContext))
+    {
+    }
+
+    ~Host() override
+    {
+        stopAudio();
+        closeEditor();
+        terminate();
+        if (controller != nullptr)
+            controller->release();
+        if (processor != nullptr)
+            processor->release();
+        if (component != nullptr)
+            component->release();
+        if (factory != nullptr)
+        {
+            // The factory keeps its context for later instances: leave it as a host without a run
+            // loop would.
+            if (FUnknownPtr<IPluginFactory3> factory3 (factory); factory3 != nullptr)
+                factory3->setHostContext (&applicationContext (false));
+            factory->release();
+        }
+        if (module != nullptr)
+        {
+            if (auto* exitModule = reinterpret_cast<bool (*)()> (dlsym (module, "ModuleExit")))
+                exitModule();
+            dlclose (module);
+        }
+    }
+
+    bool setUp (const juce::File& bundle, juce::String& error)
+    {
+        const auto library = bundle.getChildFile ("Contents/x86_64-linux").getChildFile (bundle.getFileNameWithoutExtension() + ".so");
+        module = dlopen (library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+        if (module == nullptr)
+            return fail (error, "cannot load " + library.getFullPathName());
+        auto* enterModule = reinterpret_cast<bool (*) (void*)> (dlsym (module, "ModuleEntry"));
+        auto* getFactory = reinterpret_cast<IPluginFactory* (*)()> (dlsym (module, "GetPluginFactory"));
+        if (enterModule == nullptr || getFactory == nullptr || ! enterModule (module) || (factory = getFactory()) == nullptr)
+            return fail (error, "no VST3 factory");
+        if (FUnknownPtr<IPluginFactory3> factory3 (factory); factory3 != nullptr)
+            factory3->setHostContext (&application);
+
+        if (! makeComponent() || ! makeController())
+            return fail (error, "cannot make the component and controller");
+        controller->setComponentHandler (this);
+        collectParameters();
+        takeComponentStateIntoController();
+        readEveryValue();
+        return prepareAudio() || fail (error, "the processor refused the set-up");
+    }
+
+    // FUnknown, IComponentHandler, IComponentHandler2
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual (iid, Vst::IComponentHandler2::iid))
+            return *obj = static_cast<Vst::IComponentHandler2*> (this), kResultOk;
+        if (runLoopWithHandler && FUnknownPrivate::iidEqual (iid, Linux::IRunLoop::iid))
+            return *obj = &processRunLoop(), kResultOk;
+        return answer (static_cast<Vst::IComponentHandler*> (this), iid, Vst::IComponentHandler::iid, obj);
+    }
+    TARVO_HOST_OWNED
+
+    tresult PLUGIN_API beginEdit (Vst::ParamID id) override { return record ({ Call::Kind::beginEdit, id }); }
+    tresult PLUGIN_API performEdit (Vst::ParamID id, Vst::ParamValue value) override
+    {
+        if (isHostThread())
+            held[id] = value;
+        return record ({ Call::Kind::performEdit, id, value });
+    }
+    tresult PLUGIN_API endEdit (Vst::ParamID id) override { return record ({ Call::Kind::endEdit, id }); }
+    tresult PLUGIN_API restartComponent (int32 flags) override
+    {
+        record ({ Call::Kind::restart, 0, 0.0, flags });
+        if (! isHostThread())
+            return kResultOk; // recorded as a fault; a host would not answer it here
+        if ((flags & Vst::kParamValuesChanged) != 0)
+            readEveryValue();
+        if ((flags & Vst::kLatencyChanged) != 0)
+            latency = (int) processor->getLatencySamples();
+        return kResultOk;
+    }
+    tresult PLUGIN_API setDirty (TBool) override { return record ({ Call::Kind::setDirty }); }
+    tresult PLUGIN_API requestOpenEditor (FIDString) override { return kNotImplemented; }
+    tresult PLUGIN_API startGroupEdit() override { return kNotImplemented; }
+    tresult PLUGIN_API finishGroupEdit() override { return kNotImplemented; }
+
+    // RecordingVst3Host
+    std::vector<juce::String> parameterIds (bool automatableOnly) override
+    {
+        std::vector<juce::String> ids;
+        for (const auto id : parameters)
+            if (! automatableOnly || automatable.count (id) > 0)
+                ids.push_back (parameterIdFor (id));
+        return ids;
+    }
+
+    void setValue (const juce::String& name, double normalised) override
+    {
+        const auto id = tarvo::numericParameterId (name);
+        held[id] = normalised;
+        controller->setParamNormalized (id, normalised);
+        queueForAudio (id, normalised);
+    }
+
+    double heldValue (const juce::String& name) override { return held[tarvo::numericParameterId (name)]; }
+    double controllerValue (const juce::String& name) override { return controller->getParamNormalized (tarvo::numericParameterId (name)); }
+
+    void chooseProgram (int program) override
+    {
+        const Load load (*this);
+        const auto value = (double) program / (double) juce::jmax (1, programParameter.stepCount);
+        controller->setParamNormalized (programParameter.id, value);
+        queueForAudio (programParameter.id, value);
+    }
+
+    juce::MemoryBlock getState() override
+    {
+        MemoryStream stream;
+        component->getState (&stream);
+        return stream.bytes;
+    }
+
+    bool setState (const juce::MemoryBlock& state, bool alsoController) override
+    {
+        const Load load (*this);
+        MemoryStream stream;
+        stream.bytes = state;
+        const auto loaded = component->setState (&stream) == kResultTrue;
+        stream.position = 0;
+        if (alsoController)
+            controller->setComponentState (&stream);
+        readEveryValue();
+        return loaded;
+    }
+
+    void turn() override
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        for (const auto id : parameters)
+            controller->getParamNormalized (id);
+    }
+
+    void startAudio() override
+    {
+        if (audio.joinable())
+            return;
+        processor->setProcessing (true);
+        audioRuns = true;
+        audio = std::thread ([this] { while (audioRuns) { processBlock(); std::this_thread::sleep_for (std::chrono::milliseconds (2)); } });
+    }
+
+    void stopAudio() override
+    {
+        if (! audio.joinable())
+            return;
+        audioRuns = false;
+        audio.join();
+        processor->setProcessing (false);
+    }
+
+    void sendController (int number, int value) override
+    {
+        FUnknownPtr<Vst::IMidiMapping> mapping (controller);
+        Vst::ParamID id = 0;
+        if (mapping == nullptr || mapping->getMidiControllerAssignment (0, 0, (Vst::CtrlNumber) number, id) != kResultTrue)
+            return;
+        queueForAudio (id, value / 127.0);
+    }
+
+    int heldLatency() override { return latency; }
+    int pluginLatency() override { return (int) processor->getLatencySamples(); }
+
+    bool openEditor (std::uint64_t xWindow) override
+    {
+        if (view != nullptr)
+            return false;
+        view = controller->createView (Vst::ViewType::kEditor);
+        if (view == nullptr || view->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID) != kResultTrue)
+            return false;
+        view->setFrame (&frame);
+        return view->attached (reinterpret_cast<void*> (static_cast<juce::pointer_sized_uint> (xWindow)),
+                               kPlatformTypeX11EmbedWindowID) == kResultOk;
+    }
+
+    void closeEditor() override
+    {
+        if (view == nullptr)
+            return;
+        view->removed();
+        view->setFrame (nullptr);
+        view->release();
+        view = nullptr;
+    }
+
+    std::vector<Call> takeCalls() override
+    {
+        const std::lock_guard<std::mutex> lock (callsLock);
+        return std::exchange (calls, {});
+    }
+
+    void terminate() override
+    {
+        if (terminated.exchange (true) || controller == nullptr)
+            return;
+        FUnknownPtr<Vst::IConnectionPoint> componentPoint (component), controllerPoint (controller);
+        if (componentPoint != nullptr && controllerPoint != nullptr)
+        {
+            componentPoint->disconnect (controllerPoint);
+            controllerPoint->disconnect (componentPoint);
+        }
+        component->setActive (false);
+        controller->setComponentHandler (nullptr);
+        controller->terminate();
+        component->terminate();
+    }
+
+private:
+    static bool fail (juce::String& error, const juce::String& what)
+    {
+        error = what;
+        return false;
+    }
+
+    bool isHostThread() const { return std::this_thread::get_id() == hostThread; }
+
+    // A preset load, from its first call into the plug-in to its last.
+    struct Load
+    {
+        explicit Load (Host& h) : host (h) { host.loading = true; }
+        ~Load() { host.loading = false; }
+        Host& host;
+    };
+
+    tresult record (Call call)
+    {
+        call.onHostThread = isHostThread();
+        call.duringALoad = loading.load();
+        call.afterTerminate = terminated.load();
+        const std::lock_guard<std::mutex> lock (callsLock);
+        calls.push_back (call);
+        return kResultOk;
+    }
+
+    bool makeComponent()
+    {
+        for (int32 i = 0; i < factory->countClasses(); ++i)
+        {
+            PClassInfo info;
+            if (factory->getClassInfo (i, &info) == kResultOk && std::strcmp (info.category, kVstAudioEffectClass) == 0
+                && factory->createInstance (info.cid, Vst::IComponent::iid, (void**) &component) == kResultOk)
+                break;
+        }
+        if (component == nullptr || component->initialize (&application) != kResultOk)
+            return false;
+        return component->queryInterface (Vst::IAudioProcessor::iid, (void**) &processor) == kResultOk;
+    }
+
+    bool makeController()
+    {
+        TUID controllerId {};
+        if (component->getControllerClassId (controllerId) != kResultTrue
+            || factory->createInstance (controllerId, Vst::IEditController::iid, (void**) &controller) != kResultOk
+            || controller->initialize (&application) != kResultOk)
+            return false;
+        FUnknownPtr<Vst::IConnectionPoint> componentPoint (component), controllerPoint (controller);
+        return componentPoint != nullptr && controllerPoint != nullptr
+               && componentPoint->connect (controllerPoint) == kResultOk
+               && controllerPoint->connect (componentPoint) == kResultOk;
+    }
+
+    void collectParameters()
+    {
+        for (int32 i = 0; i < controller->getParameterCount(); ++i)
+        {
+            Vst::ParameterInfo info;
+            if (controller->getParameterInfo (i, info) != kResultOk)
+                continue;
+            if ((info.flags & Vst::ParameterInfo::kIsProgramChange) != 0)
+                programParameter = info;
+            else if (parameterIdFor (info.id).isNotEmpty())
+            {
+                parameters.push_back (info.id);
+                if ((info.flags & Vst::ParameterInfo::kCanAutomate) != 0)
+                    automatable.insert (info.id);
+            }
+        }
+    }
+
+    void takeComponentStateIntoController()
+    {
+        MemoryStream stream;
+        component->getState (&stream);
+        stream.position = 0;
+        controller->setComponentState (&stream);
+    }
+
+    void readEveryValue()
+    {
+        for (const auto id : parameters)
+            held[id] = controller->getParamNormalized (id);
+    }
+
+    bool prepareAudio()
+    {
+        Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, blockSize, 48000.0 };
+        if (processor->setupProcessing (setup) != kResultOk)
+            return false;
+        for (auto& channel : channels)
+            channel.assign ((size_t) blockSize, 0.0f);
+        for (int bus = 0; bus < 3; ++bus)
+        {
+            busBuffers[bus].numChannels = 2;
+            busBuffers[bus].channelBuffers32 = pointers[bus];
+            for (int ch = 0; ch < 2; ++ch)
+                pointers[bus][ch] = channels[(size_t) (bus * 2 + ch)].data();
+        }
+        component->setActive (true);
+        latency = (int) processor->getLatencySamples();
+        return true;
+    }
+
+    void queueForAudio (Vst::ParamID id, double value)
+    {
+        const std::lock_guard<std::mutex> lock (toAudioLock);
+        toAudio.push_back ({ id, value });
+    }
+
+    // Audio thread.
+    void processBlock()
+    {
+        input.clear();
+        output.clear();
+        {
+            const std::lock_guard<std::mutex> lock (toAudioLock);
+            for (const auto& [id, value] : toAudio)
+            {
+                int32 index = 0, point = 0;
+                input.addParameterData (id, index)->addPoint (0, value, point);
+            }
+            toAudio.clear();
+        }
+        Vst::ProcessData data;
+        data.processMode = Vst::kRealtime;
+        data.symbolicSampleSize = Vst::kSample32;
+        data.numSamples = blockSize;
+        data.numInputs = 2; // main and side chain
+        data.numOutputs = 1;
+        data.inputs = busBuffers;
+        data.outputs = busBuffers + 2;
+        data.inputParameterChanges = &input;
+        data.outputParameterChanges = &output;
+        processor->process (data);
+    }
+
+    static constexpr int32 blockSize = 256;
+
+    const std::thread::id hostThread = std::this_thread::get_id();
+    const bool runLoopWithHandler;
+    std::atomic<bool> loading { false };
+    Application& application;
+    Frame frame;
+    void* module = nullptr;
+    IPluginFactory* factory = nullptr;
+    Vst::IComponent* component = nullptr;
+    Vst::IAudioProcessor* processor = nullptr;
+    Vst::IEditController* controller = nullptr;
+    IPlugView* view = nullptr;
+    std::vector<Vst::ParamID> parameters;
+    std::set<Vst::ParamID> automatable;
+    Vst::ParameterInfo programParameter {};
+    std::map<Vst::ParamID, double> held; // host's thread
+    int latency = 0;                     // host's thread
+
+    std::mutex callsLock;
+    std::vector<Call> calls;
+    std::atomic<bool> terminated { false };
+
+    std::thread audio;
+    std::atomic<bool> audioRuns { false };
+    std::mutex toAudioLock;
+    std::vector<std::pair<Vst::ParamID, double>> toAudio;
+    ParameterChanges input, output;
+    std::vector<float> channels[6];
+    float* pointers[3][2] {};
+    Vst::AudioBusBuffers busBuffers[3] {};
+};
+} // namespace
+
+std::unique_ptr<RecordingVst3Host> RecordingVst3Host::load (const juce::File& bundle, RunLoop runLoop, juce::String& error)
+{
+    auto host = std::make_unique<Host> (runLoop);
+    if (! host->setUp (bundle, error))
+        return {};
+    return host;
+}
+} // namespace tarvo::host
