@@ -12,29 +12,19 @@
 #include "base/SettingsStore.h"
 #include "tests/support/EventWait.h"
 #include "tests/support/HostStateDocument.h"
+#include "tests/validator/OnMessageThread.h"
 #include "tools/host/HostWindow.h"
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/ParameterDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <future>
-
 namespace
 {
+using tarvo::test::onMessageThread;
+
 constexpr int seeds = 25;
 constexpr float validatorTolerance = 0.1f; // normalised, as the validator allows
-
-// Runs f on the host's message thread and waits for it, as the validator does for the calls a VST3
-// host makes there.
-template <typename Function>
-auto onMessageThread (Function&& f) -> decltype (f())
-{
-    std::packaged_task<decltype (f())()> task (std::forward<Function> (f));
-    auto result = task.get_future();
-    juce::MessageManager::callAsync ([&task] { task(); });
-    return result.get();
-}
 
 juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
 {
@@ -72,13 +62,7 @@ protected:
         tarvo::settings::setValue ("checkForUpdates", false);
         tarvo::settings::setValue ("quickStartSeen", true);
         juce::String error;
-        plugin = onMessageThread ([&error]
-        {
-            juce::VST3PluginFormat format;
-            juce::OwnedArray<juce::PluginDescription> types;
-            format.findAllTypesForFile (types, tarvo::host::builtVst3().getFullPathName());
-            return types.isEmpty() ? nullptr : format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
-        });
+        plugin = tarvo::test::makeHostedVst3 (tarvo::host::builtVst3(), error);
         ASSERT_NE (plugin, nullptr) << error.toStdString();
         if (editorOpen())
         {
