@@ -26,8 +26,8 @@ TEST (InstanceLifetime, InstancesDroppedRightAfterARestoreOrAProgram)
     {
         auto plugin = makeHostedVst3 (host::builtVst3(), error);
         ASSERT_NE (plugin, nullptr) << error.toStdString();
-        plugin->getParameters()[0]->setValue (0.8f);
-        onMessageThread ([&plugin, &state] { plugin->getStateInformation (state); });
+        plugin->getParameters()[0]->setValue (0.8f); // a state other than the defaults
+        state = stateOf (*plugin);
     }
 
     juce::Random random (63);
@@ -35,9 +35,9 @@ TEST (InstanceLifetime, InstancesDroppedRightAfterARestoreOrAProgram)
     {
         auto plugin = makeHostedVst3 (host::builtVst3(), error);
         ASSERT_NE (plugin, nullptr) << error.toStdString();
-        // A VST3 host sets a state on its message thread; a validator changes programs from its own.
+        // A validator changes programs from its own thread.
         if (round % 2 == 0)
-            onMessageThread ([&plugin, &state] { plugin->setStateInformation (state.getData(), (int) state.getSize()); });
+            restore (*plugin, state);
         else
             plugin->setCurrentProgram (1 + round % 10);
         // The instance goes at a different moment of what the plug-in does in reply each round.

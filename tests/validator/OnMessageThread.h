@@ -29,4 +29,20 @@ inline std::unique_ptr<juce::AudioPluginInstance> makeHostedVst3 (const juce::Fi
         return types.isEmpty() ? nullptr : format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
     });
 }
+
+// A VST3 host takes and sets a state on its message thread.
+inline juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
+{
+    return onMessageThread ([&plugin]
+    {
+        juce::MemoryBlock block;
+        plugin.getStateInformation (block);
+        return block;
+    });
+}
+
+inline void restore (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state)
+{
+    onMessageThread ([&plugin, &state] { plugin.setStateInformation (state.getData(), (int) state.getSize()); });
+}
 } // namespace tarvo::test

@@ -22,24 +22,11 @@
 namespace
 {
 using tarvo::test::onMessageThread;
+using tarvo::test::restore;
+using tarvo::test::stateOf;
 
 constexpr int seeds = 25;
 constexpr float validatorTolerance = 0.1f; // normalised, as the validator allows
-
-juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
-{
-    return onMessageThread ([&plugin]
-    {
-        juce::MemoryBlock block;
-        plugin.getStateInformation (block);
-        return block;
-    });
-}
-
-void restore (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state)
-{
-    onMessageThread ([&plugin, &state] { plugin.setStateInformation (state.getData(), (int) state.getSize()); });
-}
 
 // The parameters the validator sets at random: every automatable one but the bypass, the
 // program-change parameter included.
