@@ -349,6 +349,14 @@ void PresetManager::applyPendingProgram()
     });
 }
 
+void PresetManager::loadProgramNow (int program)
+{
+    if (program < 0 || program > numFactoryPresets())
+        return;
+    pendingProgram.exchange (program);
+    applyPendingProgram();
+}
+
 void PresetManager::dropPendingProgram()
 {
     cancelPendingUpdate();

@@ -69,6 +69,9 @@ public:
     void selectProgram (int program);
     // Message thread, or a host's thread that saves the state while holding parameterWritersLock.
     void applyPendingProgram();
+    // A host's thread that reads the values back before its call returns: the program is loaded
+    // at once, as a whole set (any thread but the audio thread).
+    void loadProgramNow (int program);
     // A host's restore (any thread) drops a program change that is still waiting.
     void dropPendingProgram();
 
