@@ -206,15 +206,11 @@ public:
         instance->setCurrentProgram (index);
     }
 
-    // The host's message loop, then its display: it shows each parameter's text, which asks the
-    // plug-in (getParamStringByValue) on this thread. JUCE's VST3 host offers the plug-in no run
-    // loop while no editor is open, so a plug-in's calls into it (its own edits, restarts) wait for
-    // such a call on the host's thread.
+    // The host's message loop, and nothing else: an idle JUCE host calls the plug-in only for its
+    // parameter dispatcher's writes (offering no run loop while no editor is open).
     void pumpMessages (int milliseconds) override
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-        for (auto* p : instance->getParameters())
-            p->getText (p->getValue(), 64);
     }
 
     bool openEditor() override

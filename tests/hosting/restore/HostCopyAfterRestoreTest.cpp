@@ -129,15 +129,6 @@ public:
         if (plugin == nullptr)
             return;
         ids = plugin->parameterIds (true);
-        // The restart that tells of the latency its activation set reaches the host first (through a
-        // run loop, at its next turn).
-        bool latencyHeard = plugin->pluginLatency() == 0;
-        tarvo::test::waitFor ([&]
-        {
-            for (const auto& call : plugin->takeCalls())
-                latencyHeard = latencyHeard || (call.kind == tarvo::host::RecordingVst3Host::Call::Kind::restart && (call.flags & 8) != 0);
-            return latencyHeard;
-        }, [this] { plugin->turn(); });
     }
 
     ~OwnVst3Host() override
