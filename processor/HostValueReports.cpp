@@ -62,7 +62,7 @@ void TarvoProcessor::writeAsAWholeForHost (const std::function<void()>& writes)
 // a restart on the host's thread; CLAP: a rescan on its main thread).
 void TarvoProcessor::tellHostEveryValue()
 {
-    valuesWrittenAsAWhole.store (true);
+    ++wholeSetCount;
     updateHostDisplay (juce::AudioProcessorListener::ChangeDetails());
 }
 

@@ -78,7 +78,7 @@ public:
     void hostStateCallEnds() override;
     void hostWritesFoundBy (HostWriteQuery) override;
     bool writesValuesAsAWhole() const noexcept override { return wholeSetWriter.isThisThread(); }
-    bool takeValuesWrittenAsAWhole() noexcept override { return valuesWrittenAsAWhole.exchange (false); }
+    int wholeSetsWritten() const noexcept override { return wholeSetCount.load(); }
     void hostChoosesProgram (int program) override { presetManager.loadProgramNow (program); }
     void hostCallChangedValues (double sampleRate) override;
 
@@ -238,7 +238,7 @@ private:
     // both hold parameterWritersLock). Their writes are no values of the plug-in's own.
     tarvo::ThreadMark wholeSetWriter;
     std::atomic<bool> restoredInHostStateCall { false };
-    std::atomic<bool> valuesWrittenAsAWhole { false }; // the wrapper asks through updateHostDisplay
+    std::atomic<int> wholeSetCount { 0 }; // the wrappers ask through updateHostDisplay
     void tellHostEveryValue();
 
     // The plug-in's own values a host may still send back after a restore (VST3 only: the CLAP

@@ -242,7 +242,8 @@ void ClapPluginInstance::audioProcessorChanged (juce::AudioProcessor*, const Cha
         stateChanged = true;
     // A whole set of values the processor wrote (a preset): the host reads them all again, and the
     // plug-in's own values still queued are older.
-    const auto replaced = wholeSets != nullptr && wholeSets->takeValuesWrittenAsAWhole();
+    const auto written = wholeSets != nullptr ? wholeSets->wholeSetsWritten() : 0;
+    const auto replaced = written != wholeSetsSeen.exchange (written);
     if (replaced)
     {
         outgoing.dropQueuedValues();

@@ -80,5 +80,6 @@ private:
     std::atomic<juce::Thread::ThreadID> eventThread { nullptr }; // the thread inside process() or flush()
     std::atomic<bool> latencyChanged { false }, parameterInfoChanged { false }, stateChanged { false },
                       valuesReplaced { false };
+    std::atomic<int> wholeSetsSeen { 0 }; // the processor's count of whole sets when last asked
 };
 } // namespace tarvo::clap

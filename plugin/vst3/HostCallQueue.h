@@ -8,6 +8,7 @@
 #include "plugin/vst3/RunLoopWaker.h"
 
 #include <pluginterfaces/gui/iplugview.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/vsttypes.h>
 
 #include <atomic>
@@ -24,7 +25,10 @@ namespace tarvo::vst3
 //    or a program it set), so that what it reads next is already answered; not inside the calls
 //    that activate the processing (a host answering a latency restart there would re-enter them);
 //  - through any run loop the host offers (its editor frame's, its application context's, its
-//    component handler's): a descriptor of ours wakes it, and it calls us back on its thread;
+//    component handler's): a descriptor of ours wakes it, and it calls us back on its thread. Not
+//    the one a JUCE host offers with its context: JUCE 8's goes with the instance, and in the turn
+//    one of whose callbacks ends the instance and frees the loop, the loop still goes on to the
+//    handlers it found ready (a crash as a validator ends);
 //  - where the host offers none, the way that host is built for, from a thread of ours that holds
 //    no lock of the plug-in's: Ardour (up to 8.9, which offers a run loop only once the instance's
 //    own window is made) takes restarts from any thread, each waiting for a lock of its own; it
@@ -68,7 +72,7 @@ public:
     void noteHostThread() noexcept { hostThread.store (juce::Thread::getCurrentThreadId()); }
     bool isHostThread() const noexcept { return hostThread.load() == juce::Thread::getCurrentThreadId(); }
 
-    // Host's thread, once its component handler is known, before any post.
+    // Host's thread, once its component handler is known, before any post and any run loop.
     void setHost (Host kind) noexcept { host.store (kind); }
 
     // Host's thread, before any edit is posted: the parameters edits may name.
@@ -97,7 +101,7 @@ public:
     // handler), or the editor frame's while its view is attached.
     void serveThroughContext (Steinberg::FUnknown* context)
     {
-        if (contextLoop == nullptr)
+        if (contextLoop == nullptr && host.load() != Host::editsFromAnyThread)
             serveThrough (contextLoop, runLoopOf (context));
     }
     void serveThroughFrame (Steinberg::IPlugFrame* frame) { serveThrough (frameLoop, runLoopOf (frame)); }

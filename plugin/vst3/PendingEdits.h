@@ -10,9 +10,10 @@
 namespace tarvo::vst3
 {
 // The plug-in's own edits waiting for a way into the host, per parameter: a gesture's begin, its
-// latest value and its end. A gesture leaves whole, once it has ended; so the list never grows
-// however long the host stays away. Any thread but the audio thread; the lock is held only to
-// change or copy the list, never across a call into the host.
+// latest value and its end. A gesture leaves whole, once it has ended (and only with a value: a
+// touch without one would still write automation); so the list never grows however long the host
+// stays away. Any thread but the audio thread; the lock is held only to change or copy the list,
+// never across a call into the host.
 class PendingEdits
 {
 public:
@@ -21,7 +22,6 @@ public:
         Steinberg::Vst::ParamID id = Steinberg::Vst::kNoParamId;
         bool begin = false, hasValue = false, endAfter = false;
         double normalised = 0.0;
-        bool openAtHost = false; // a gesture began at the host and has not ended there yet
     };
 
     // Before any edit is posted: the parameters edits may name.
@@ -37,29 +37,20 @@ public:
     // False for a parameter the list does not know.
     bool beginEdit (Steinberg::Vst::ParamID id) { return change (id, [] (Edit& e) { startGesture (e); }); }
     bool value (Steinberg::Vst::ParamID id, double v) { return change (id, [v] (Edit& e) { e.normalised = v, e.hasValue = true; }); }
-    bool endEdit (Steinberg::Vst::ParamID id) { return change (id, [] (Edit& e) { e.endAfter = e.begin || e.openAtHost; }); }
+    bool endEdit (Steinberg::Vst::ParamID id) { return change (id, [] (Edit& e) { e.endAfter = e.begin; }); }
 
-    // Every value was replaced as a whole (a restore, a preset, a program): the values still
-    // waiting are old now. A gesture the host has open is still ended.
+    // Every value was replaced as a whole (a restore, a preset, a program): the edits still waiting
+    // are old now.
     void dropValues()
     {
         const std::lock_guard<std::mutex> lock (editsLock);
         for (auto& e : edits)
-            dropValue (e);
+            e.begin = e.hasValue = e.endAfter = false;
     }
 
     // The host wrote this parameter itself: its value is newer than the plug-in's still waiting.
-    // A gesture waiting whole goes with its value (a touch without one would still write
-    // automation); one the host has open is still ended, one under way goes on.
-    void hostWrote (Steinberg::Vst::ParamID id)
-    {
-        change (id, [] (Edit& e)
-        {
-            e.hasValue = false;
-            if (e.begin && e.endAfter)
-                e.begin = e.endAfter = false;
-        });
-    }
+    // A gesture under way goes on, and leaves only should it bring a newer value.
+    void hostWrote (Steinberg::Vst::ParamID id) { change (id, [] (Edit& e) { e.hasValue = false; }); }
 
     void clear()
     {
@@ -77,41 +68,15 @@ public:
     void takeDue (std::vector<Edit>& due)
     {
         due.clear();
-        const std::lock_guard<std::mutex> lock (editsLock);
-        bool stillWaiting = false;
-        for (auto& e : edits)
-        {
-            if (! waits (e))
-                continue;
-            if (e.begin && ! e.endAfter)
-            {
-                stillWaiting = true;
-                continue;
-            }
-            due.push_back (e);
-            e.openAtHost = (e.openAtHost || e.begin) && ! e.endAfter;
-            e.begin = e.hasValue = e.endAfter = false;
-        }
-        anyWaiting = stillWaiting;
+        forEachDue ([&due] (const Edit& e) { due.push_back (e); });
     }
 
-    // Drops what would leave now (see takeDue), as the host reads the values again instead; a
-    // gesture the host has open still waits for its end. Returns whether anything was dropped.
+    // Drops what would leave now, as the host reads the values again instead. Returns whether
+    // anything was dropped.
     bool dropDue()
     {
-        const std::lock_guard<std::mutex> lock (editsLock);
-        bool dropped = false, stillWaiting = false;
-        for (auto& e : edits)
-        {
-            if (! waits (e) || (e.begin && ! e.endAfter) || e.openAtHost)
-            {
-                stillWaiting = stillWaiting || waits (e);
-                continue;
-            }
-            e.begin = e.hasValue = e.endAfter = false;
-            dropped = true;
-        }
-        anyWaiting = stillWaiting;
+        bool dropped = false;
+        forEachDue ([&dropped] (const Edit&) { dropped = true; });
         return dropped;
     }
 
@@ -120,11 +85,30 @@ private:
     {
         if (e.endAfter)
             e.endAfter = false; // the gesture before has not left yet: the host sees one gesture
-        else if (! e.openAtHost)
+        else
             e.begin = true;
     }
-    static void dropValue (Edit& e) { e.begin = e.hasValue = false, e.endAfter = e.openAtHost; }
     static bool waits (const Edit& e) { return e.begin || e.hasValue || e.endAfter; }
+
+    // Hands each edit that may leave to take, and clears it.
+    template <typename Take>
+    void forEachDue (Take&& take)
+    {
+        const std::lock_guard<std::mutex> lock (editsLock);
+        bool stillWaiting = false;
+        for (auto& e : edits)
+        {
+            if (e.begin && ! e.endAfter)
+            {
+                stillWaiting = true;
+                continue;
+            }
+            if (e.hasValue)
+                take (e);
+            e.begin = e.hasValue = e.endAfter = false;
+        }
+        anyWaiting = stillWaiting;
+    }
 
     // A few dozen parameters: a look along the list costs nothing.
     template <typename Change>

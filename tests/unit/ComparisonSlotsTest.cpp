@@ -144,14 +144,14 @@ TEST_F (ComparisonSlots, TheHostIsToldOfEveryRecalledValueAsOneWholeSet)
     set ("ratio2", 0.0f);
 
     HostView host (processor);
-    processor.takeValuesWrittenAsAWhole();
+    const auto wholeSetsBefore = processor.wholeSetsWritten();
     processor.selectSlot (0);
 
     EXPECT_EQ (host.changedIds(), (std::set<juce::String> { "input", "era", "ratio2" }));
     for (const auto& [index, value] : host.values)
         EXPECT_EQ (value, processor.getParameters()[index]->getValue()) << host.idOf (index);
     EXPECT_TRUE (host.begins.empty() && host.ends.empty()) << "a recalled value came as the user's touch";
-    EXPECT_TRUE (processor.takeValuesWrittenAsAWhole());
+    EXPECT_EQ (processor.wholeSetsWritten(), wholeSetsBefore + 1);
 }
 
 // The loudness before the switch against the loudness half a second after it.

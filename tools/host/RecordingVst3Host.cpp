@@ -460,12 +460,13 @@ public:
         processor->setProcessing (false);
     }
 
-    void reactivate() override
+    // Host's thread: the processing stops around it; the latency is read again.
+    void reactivate()
     {
         const auto running = audio.joinable();
         stopAudio();
-        component->setActive (false);
-        component->setActive (true);
+        activation ([this] { return component->setActive (false); });
+        activation ([this] { return component->setActive (true); });
         readLatency();
         if (running)
             startAudio();
@@ -530,7 +531,7 @@ public:
         if (terminated.load() || controller == nullptr)
             return;
         stopAudio();
-        component->setActive (false);
+        activation ([this] { return component->setActive (false); });
         terminated = true;
         FUnknownPtr<Vst::IConnectionPoint> componentPoint (component), controllerPoint (controller);
         if (componentPoint != nullptr && controllerPoint != nullptr)
@@ -608,12 +609,13 @@ private:
     {
         if ((flags & Vst::kParamValuesChanged) != 0)
             readEveryValue();
-        if ((flags & Vst::kLatencyChanged) != 0)
+        if ((flags & Vst::kLatencyChanged) == 0)
+            return;
+        switch (model)
         {
-            if (model == Model::ardour7)
-                latencyToReadAgain = true;
-            else
-                readLatency();
+            case Model::plain: reactivate(); break; // as Steinberg advises hosts
+            case Model::ardour7: latencyToReadAgain = true; break;
+            case Model::juce7: readLatency(); break;
         }
     }
 
@@ -637,6 +639,7 @@ private:
     {
         call.onHostThread = isHostThread();
         call.duringALoad = loading.load();
+        call.duringActivation = activating.load();
         call.afterTerminate = terminated.load();
         const std::lock_guard<std::mutex> lock (callsLock);
         calls.push_back (call);
@@ -715,7 +718,7 @@ private:
     bool prepareAudio()
     {
         Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, blockSize, 48000.0 };
-        if (processor->setupProcessing (setup) != kResultOk)
+        if (activation ([&] { return processor->setupProcessing (setup); }) != kResultOk)
             return false;
         if (model == Model::juce7)
             readLatency();
@@ -728,10 +731,21 @@ private:
             for (int ch = 0; ch < 2; ++ch)
                 pointers[bus][ch] = channels[(size_t) (bus * 2 + ch)].data();
         }
-        component->setActive (true);
+        activation ([this] { return component->setActive (true); });
         if (model != Model::juce7)
             readLatency();
         return true;
+    }
+
+    // A call that sets up or activates the processing: a host that answers a latency restart by
+    // deactivating and activating would re-enter it from a restart made inside.
+    template <typename Call>
+    tresult activation (Call&& call)
+    {
+        activating = true;
+        const auto result = call();
+        activating = false;
+        return result;
     }
 
     void queueForAudio (Vst::ParamID id, double value)
@@ -788,7 +802,7 @@ private:
     const std::thread::id hostThread = std::this_thread::get_id();
     const bool runLoopWithHandler;
     std::atomic<bool> editorMade { false };
-    std::atomic<bool> loading { false };
+    std::atomic<bool> loading { false }, activating { false };
     Application& application;
     Frame frame;
     void* module = nullptr;

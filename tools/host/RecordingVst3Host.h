@@ -19,8 +19,9 @@ namespace tarvo::host
 // came on.
 //
 // It behaves as one of these hosts, as far as the plug-in can tell:
-//  - plain: a host that takes the plug-in's calls on its own thread only and re-reads the values
-//    only when a restart asks it to;
+//  - plain: a host that takes the plug-in's calls on its own thread only, re-reads the values only
+//    when a restart asks it to, and answers a latency restart by deactivating and activating the
+//    processor;
 //  - ardour7: Ardour 7 (the executable's name must say "ardour", as the plug-in tells Ardour by it):
 //    its component handler offers its run loop only once this instance's editor has been made; a
 //    restart from any thread takes a lock of the host's (none on its audio thread), which the host
@@ -51,6 +52,7 @@ public:
         int flags = 0;         // for restarts
         bool onHostThread = false;
         bool duringALoad = false;      // inside setState or chooseProgram, as a preset load
+        bool duringActivation = false; // inside setupProcessing or setActive
         bool afterTerminate = false;   // once terminate has begun
         bool alongsideAnotherEdit = false; // an edit while another thread's edit was under way
     };
@@ -81,10 +83,9 @@ public:
     virtual void turn() = 0;
 
     // The audio thread: blocks of silence while running, with the values queued for the processor.
+    // A plain host stops it around a reactivation.
     virtual void startAudio() = 0;
     virtual void stopAudio() = 0;
-    // Deactivates and activates the processor, as a host does for a new set-up; the latency is read again.
-    virtual void reactivate() = 0;
     // A MIDI controller on channel 1 with the next block, through the parameter the plug-in maps it to
     // (IMidiMapping). Any thread.
     virtual void sendController (int controller, int value) = 0;

@@ -106,6 +106,7 @@ protected:
     void check (const HostCall& c)
     {
         EXPECT_FALSE (c.alongsideAnotherEdit) << describe (c) << " while another thread's edit was under way";
+        EXPECT_FALSE (c.kind == HostCall::Kind::restart && c.duringActivation) << describe (c) << " inside the processing's activation";
         switch (GetParam().model)
         {
             case RecordingHost::Model::plain:
@@ -277,6 +278,22 @@ protected:
         }
     }
 
+    // With the editor open: Init preset, the first row of the main menu (its key at the toolbar's
+    // right end), as the user picks it. A whole set: no gesture, the host reads every value again.
+    void presetPickedInTheWindow()
+    {
+        plugin->setValue ("input", 0.9);
+        calls.clear();
+        window->click (873, 18);
+        ASSERT_TRUE (waitFor ([this] { return ! window->otherShownWindows().empty(); }, [this] { plugin->turn(); }));
+        const auto menu = window->otherShownWindows().back();
+        for (int turns = 0; turns < 60; ++turns)
+            plugin->turn(); // a menu takes no click in its first 250 ms, as no hand is that fast
+        window->click (menu.x + menu.width / 2, menu.y + 10 + 21 / 2);
+        ASSERT_TRUE (turnUntil ([this] { return plugin->heldValue ("input") != 0.9 && valuesHeard(); })) << heldAgainstPlugin();
+        EXPECT_EQ (editsSoFar(), "") << "a preset picked in the window came as the plug-in's edits";
+    }
+
     // Each step in turn, as far as the first that fails.
     void everyStep()
     {
@@ -288,6 +305,7 @@ protected:
             [this] { presetThatMapsAController (20, "input"); },
             [this] { linkStep(); },
             [this] { learnedController (20, "input"); },
+            [this] { if (GetParam().editor == HostSetting::Editor::open) presetPickedInTheWindow(); },
         };
         for (const auto& step : steps)
             if (step(); HasFatalFailure())

@@ -31,6 +31,31 @@ TEST_P (HostHearsEveryChange, WhatTheHostsCallCausedIsAnsweredWhenItReturns)
     EXPECT_EQ (heldAgainstPlugin(), "");
 }
 
+// A host that hears only in its calls: the plug-in's own value still waits for it when the host
+// writes the parameter itself. The host's newer write wins: the old value never reaches it.
+class OwnValueWaitingForTheHost : public HostHearsEveryChange {};
+
+TEST_P (OwnValueWaitingForTheHost, GivesWayToTheHostsNewerWrite)
+{
+    ASSERT_TRUE (plugin->setState (stateMapping (20, "input")));
+    plugin->startAudio();
+    plugin->sendController (20, 100);
+    ASSERT_TRUE (waitFor ([this] { return ! pluginHolds ("input", host::plainFromNormalised ("input", (float) plugin->heldValue ("input"))); },
+                          [this] { plugin->turn(); })) << "the controller never moved the value";
+    calls.clear();
+    plugin->setValue ("input", 0.25);
+    collect();
+    for (const auto& c : calls)
+        EXPECT_FALSE (c.kind == HostCall::Kind::performEdit && c.id == tarvo::numericParameterId ("input"))
+            << "the plug-in's older value " << c.value << " came after the host's write";
+    EXPECT_EQ (plugin->heldValue ("input"), 0.25);
+    EXPECT_TRUE (pluginHolds ("input", host::plainFromNormalised ("input", 0.25f)));
+}
+
+INSTANTIATE_TEST_SUITE_P (Host, OwnValueWaitingForTheHost,
+                          testing::Values (HostSetting { "NoRunLoopHeadless", Model::plain, RunLoop::none, Editor::never }),
+                          hostSettingName);
+
 INSTANTIATE_TEST_SUITE_P (Hosts, HostHearsEveryChange,
                           testing::Values (HostSetting { "NoRunLoopHeadless", Model::plain, RunLoop::none, Editor::never },
                                            HostSetting { "RunLoopInContextHeadless", Model::plain, RunLoop::applicationContext, Editor::never },
