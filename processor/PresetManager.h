@@ -2,6 +2,7 @@
 
 #include "presets/PresetLibrary.h"
 #include "presets/PresetMeta.h"
+#include "processor/MessageThreadCall.h"
 #include "processor/ParameterWriter.h"
 
 #include <JuceHeader.h>
@@ -90,6 +91,16 @@ private:
     juce::Array<juce::File> userPresets;
     int currentPresetIndex = -1;
     juce::String currentPresetName { "Default" };
+
+    struct RecentPreset
+    {
+        bool isUserPreset = false;
+        juce::String name; // empty: none waits
+    };
+    RecentPreset recentToNote; // guarded by presetLock
+    void noteRecentPreset (bool isUserPreset, const juce::String& name);
+    void noteWaitingRecentPreset();
+    MessageThreadCall noteRecentOnMessageThread { [this] { noteWaitingRecentPreset(); } };
 
     void storeUserPresets (const juce::Array<juce::File>& files);
     void storeCurrentPreset (int index, const juce::String& name);
