@@ -91,8 +91,8 @@ public:
     void postValue (Steinberg::Vst::ParamID id, double normalised) { if (edits.value (id, normalised)) somethingWaits(); }
     void postEndEdit (Steinberg::Vst::ParamID id) { if (edits.endEdit (id)) somethingWaits(); }
 
-    // Every value was replaced as a whole (a restore, a preset, a program): the plug-in's own values
-    // still waiting are old now. A gesture the host has open is still ended.
+    // Every value was replaced as a whole (a restore, a preset, a program): the plug-in's own edits
+    // still waiting are old now.
     void dropWaitingValues() { edits.dropValues(); }
     // Host's thread: the host wrote this value itself, which is newer than the plug-in's waiting one.
     void hostWrote (Steinberg::Vst::ParamID id) { edits.hostWrote (id); }
