@@ -543,6 +543,8 @@ public:
             controller->setComponentHandler (nullptr);
         controller->terminate();
         component->terminate();
+        if (model == Model::juce7)
+            flushAfterTheInstanceWent();
     }
 
 private:
@@ -553,6 +555,19 @@ private:
     }
 
     bool isHostThread() const { return std::this_thread::get_id() == hostThread; }
+
+    // JUCE's host lets its instance go (the component, and the processor with it) while its
+    // parameter dispatcher may still flush the automation it holds into the controller, which it
+    // keeps a little longer.
+    void flushAfterTheInstanceWent()
+    {
+        processor->release();
+        processor = nullptr;
+        component->release();
+        component = nullptr;
+        for (const auto& [id, value] : std::exchange (controllerWritesForTheNextTurn, {}))
+            controller->setParamNormalized (id, value);
+    }
 
     FUnknown* context() { return model == Model::juce7 ? static_cast<Vst::IHostApplication*> (this) : &application; }
 

@@ -35,7 +35,8 @@ namespace tarvo::host
 //    thread is answered at once, one from another thread is queued for its message loop (recorded,
 //    as such a restart may reach an instance that has gone); edits are taken on any thread; its
 //    automation reaches the processor with the next block and the controller on its next turn, as
-//    JUCE's parameter dispatcher does; a state load reads every value back.
+//    JUCE's parameter dispatcher does, also once the instance has gone at terminate; a state load
+//    reads every value back.
 class RecordingVst3Host
 {
 public:

@@ -81,12 +81,14 @@ protected:
     }
 
     // Once terminate has returned, nothing of the plug-in's may reach the host any more: what it
-    // had under way has come before.
+    // had under way has come before. Automation the host still holds (a JUCE host writes it into the
+    // controller once the instance has gone) reaches nothing.
     void TearDown() override
     {
         if (plugin == nullptr)
             return;
         plugin->closeEditor();
+        plugin->automate ("input", 0.4);
         plugin->terminate();
         collect();
         for (const auto& c : calls)
@@ -145,6 +147,13 @@ protected:
     }
 
     bool latencyHeard() { return plugin->heldLatency() == plugin->pluginLatency(); }
+
+    // Ardour offers no run loop before the instance's window: the plug-in's own edits reach it as a
+    // restart that has it read the values again.
+    bool editsReachTheHostAsEdits() const
+    {
+        return GetParam().model != RecordingHost::Model::ardour7 || GetParam().editor != HostSetting::Editor::never;
+    }
 
     // The host's copy against the plug-in's own values (its state document); empty when equal.
     std::string heldAgainstPlugin()
@@ -232,7 +241,12 @@ protected:
         plugin->setValue ("stereoEdit", 1.0);
         ASSERT_TRUE (waitFor ([this] { return pluginHolds ("stereoSplit", 1.0f); }, [this] { plugin->turn(); }));
         hostsNextCall();
-        ASSERT_TRUE (turnUntil ([this] { return valuesHeard(); })) << heldAgainstPlugin() << "; edits: " << editsSoFar();
+        // The split's edits, as far as their last end (Ardour without a run loop reads them again instead).
+        const auto splitHeard = [this]
+        {
+            return valuesHeard() && (! editsReachTheHostAsEdits() || editsSoFar().contains ("endEdit stereoSplit"));
+        };
+        ASSERT_TRUE (turnUntil (splitHeard)) << heldAgainstPlugin() << "; edits: " << editsSoFar();
         calls.clear();
         plugin->chooseProgram (5);
         ASSERT_TRUE (turnUntil ([this] { return valuesHeard(); })) << heldAgainstPlugin();
