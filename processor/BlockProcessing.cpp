@@ -218,10 +218,11 @@ bool TarvoProcessor::reportLatencyTheValuesImply (LatencyLock how)
     const auto rate = setUpSampleRate.load();
     if (rate <= 0.0)
         return true; // nothing set up yet: prepareToPlay reports the first
-    const juce::ScopedTryLock tried (latencyReportLock);
-    if (! tried.isLocked() && how == LatencyLock::onlyTry)
+    if (how == LatencyLock::wait)
+        latencyReportLock.enter();
+    else if (! latencyReportLock.tryEnter())
         return false;
-    const juce::ScopedLock waited (latencyReportLock);
+    const juce::ScopeGuard unlock { [this] { latencyReportLock.exit(); } };
     const auto latency = tarvo::Engine::latencyFor (makeEngineSettings(), isNonRealtime(), rate);
     if (reportLatency (latency))
         tarvo::writeLog ("latency: " + juce::String (latency) + " samples");

@@ -159,6 +159,20 @@ private:
     int32 used = 0;
 };
 
+// What a host object that is the application context answers (IHostApplication).
+tresult nameTheHost (Vst::String128 name)
+{
+    const juce::String text ("TARVO-20 recording test host");
+    text.copyToUTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (name), 128 * sizeof (Vst::TChar));
+    return kResultOk;
+}
+
+tresult makeNothing (void** obj)
+{
+    *obj = nullptr;
+    return kNotImplemented;
+}
+
 class Host;
 
 // The host's application context (factory and initialize), offering the run loop when asked to.
@@ -177,17 +191,8 @@ public:
     }
     TARVO_HOST_OWNED
 
-    tresult PLUGIN_API getName (Vst::String128 name) override
-    {
-        const juce::String text ("TARVO-20 recording test host");
-        text.copyToUTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (name), 128 * sizeof (Vst::TChar));
-        return kResultOk;
-    }
-    tresult PLUGIN_API createInstance (TUID, TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return kNotImplemented;
-    }
+    tresult PLUGIN_API getName (Vst::String128 name) override { return nameTheHost (name); }
+    tresult PLUGIN_API createInstance (TUID, TUID, void** obj) override { return makeNothing (obj); }
 
 private:
     const bool withRunLoop;
@@ -341,17 +346,8 @@ public:
     tresult PLUGIN_API finishGroupEdit() override { return kNotImplemented; }
 
     // IHostApplication (juce7)
-    tresult PLUGIN_API getName (Vst::String128 name) override
-    {
-        const juce::String text ("TARVO-20 recording test host");
-        text.copyToUTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (name), 128 * sizeof (Vst::TChar));
-        return kResultOk;
-    }
-    tresult PLUGIN_API createInstance (TUID, TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return kNotImplemented;
-    }
+    tresult PLUGIN_API getName (Vst::String128 name) override { return nameTheHost (name); }
+    tresult PLUGIN_API createInstance (TUID, TUID, void** obj) override { return makeNothing (obj); }
 
     // RecordingVst3Host
     std::vector<juce::String> parameterIds (bool automatableOnly) override
