@@ -234,8 +234,9 @@ private:
     // step, so the restore waits for one step at most.
     std::atomic<int> restoresPending { 0 };
     bool restorePending() const { return restoresPending.load() > 0; }
-    // The thread writing values as a whole: a restore, or a program the host chose (one at a time:
-    // both hold parameterWritersLock). Their writes are no values of the plug-in's own.
+    // The thread writing values as a whole: a restore, a preset or slot, a program the host chose
+    // (one at a time: each holds parameterWritersLock). Their writes are no values of the plug-in's
+    // own.
     tarvo::ThreadMark wholeSetWriter;
     std::atomic<bool> restoredInHostStateCall { false };
     std::atomic<int> wholeSetCount { 0 }; // the wrappers ask through updateHostDisplay
