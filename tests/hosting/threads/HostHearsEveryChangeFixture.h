@@ -298,11 +298,14 @@ protected:
     {
         plugin->setValue ("input", 0.9);
         calls.clear();
+        // The host's window takes its own events as its loop turns.
+        const auto turnWithTheWindow = [this] { plugin->turn(); window->readEvents(); };
         window->click (873, 18);
-        ASSERT_TRUE (waitFor ([this] { return ! window->otherShownWindows().empty(); }, [this] { plugin->turn(); }));
+        ASSERT_TRUE (waitFor ([this] { return ! window->otherShownWindows().empty(); }, turnWithTheWindow));
         const auto menu = window->otherShownWindows().back();
-        for (int turns = 0; turns < 60; ++turns)
-            plugin->turn(); // a menu takes no click in its first 250 ms, as no hand is that fast
+        const auto shown = juce::Time::getMillisecondCounterHiRes();
+        while (juce::Time::getMillisecondCounterHiRes() < shown + 300)
+            turnWithTheWindow(); // a menu takes no click in its first 250 ms, as no hand is that fast
         window->click (menu.x + menu.width / 2, menu.y + 10 + 21 / 2);
         ASSERT_TRUE (turnUntil ([this] { return plugin->heldValue ("input") != 0.9 && valuesHeard(); })) << heldAgainstPlugin();
         EXPECT_EQ (editsSoFar(), "") << "a preset picked in the window came as the plug-in's edits";
