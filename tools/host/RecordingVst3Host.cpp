@@ -354,7 +354,8 @@ public:
     {
         const Load load (*this);
         MemoryStream stream;
-        stream.bytes = state;
+        if (! state.isEmpty()) // JUCE copies an empty block with a null pointer into memcpy
+            stream.bytes = state;
         const auto loaded = component->setState (&stream) == kResultTrue;
         stream.position = 0;
         if (alsoController)
