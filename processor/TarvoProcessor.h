@@ -295,6 +295,8 @@ private:
     // Message thread: the history starts from the restored values. A restore on another thread
     // hands this over, so the undo history is never used from two threads.
     void startUndoHistoryAfterRestore();
+    // Message thread: the parameters' values into the parameter state's tree (beginUndoStep).
+    void flushValuesIntoStateTree();
     tarvo::MessageThreadCall finishRestoreOnMessageThread { [this] { startUndoHistoryAfterRestore(); } };
     std::atomic<bool> parametersChanged { true }; // a new instance checks its links once
     static constexpr int timerIntervalMs = 33;
