@@ -409,7 +409,7 @@ public:
     {
         const Load load (*this);
         MemoryStream stream;
-        if (! state.isEmpty())
+        if (! state.isEmpty()) // JUCE copies an empty block with a null pointer into memcpy
             stream.bytes = state;
         const auto loaded = component->setState (&stream) == kResultTrue;
         stream.position = 0;
