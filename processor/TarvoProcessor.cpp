@@ -2,7 +2,6 @@
 
 #include "processor/ApproxEqual.h"
 #include "processor/PreparationLog.h"
-#include "processor/StateIds.h"
 
 #include <cmath>
 
@@ -66,29 +65,8 @@ void TarvoProcessor::beginUndoStep()
 {
     if (! juce::MessageManager::existsAndIsCurrentThread())
         return;
-    flushValuesIntoStateTree();
+    parameters.copyState();
     undoManager.beginNewTransaction();
-}
-
-// What the parameter state's own flush (copyState) writes, without its lock: a gesture's end runs
-// under JUCE's lock of that parameter's listeners, and JUCE takes the two locks the other way round
-// (it sets a parameter under the state's lock while it connects the tree's children). The tree is
-// the message thread's alone. Each value is the parameter state's own, so writing it back sets no
-// parameter.
-void TarvoProcessor::flushValuesIntoStateTree()
-{
-    namespace ids = tarvo::stateIds;
-    for (auto child : parameters.state)
-    {
-        const auto* held = parameters.getRawParameterValue (child[ids::id].toString());
-        if (held == nullptr)
-            continue;
-        const auto value = held->load();
-        if (! child.hasProperty (ids::value))
-            child.setProperty (ids::value, value, nullptr);
-        else if (static_cast<float> (child[ids::value]) != value)
-            child.setProperty (ids::value, value, &undoManager);
-    }
 }
 
 void TarvoProcessor::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int)

@@ -310,8 +310,6 @@ private:
     // Message thread: the history starts from the restored values. A restore on another thread
     // hands this over, so the undo history is never used from two threads.
     void startUndoHistoryAfterRestore();
-    // Message thread: the parameters' values into the parameter state's tree (beginUndoStep).
-    void flushValuesIntoStateTree();
     tarvo::MessageThreadCall finishRestoreOnMessageThread { [this] { startUndoHistoryAfterRestore(); } };
     // A whole set written on a host's thread (its program) becomes one undo step there.
     tarvo::MessageThreadCall closeUndoStepOnMessageThread { [this] { beginUndoStep(); } };

@@ -40,6 +40,6 @@ expect() { # CASE hidden|shown
         failed=1
     fi
 }
-# The file holds no entry now, so nothing must stay hidden; a lock cycle of ours must show.
+expect lock-cycle-through-the-parameter-state hidden
 expect lock-cycle-of-ours shown
 exit "$failed"
