@@ -92,8 +92,12 @@ public:
     void postEndEdit (Steinberg::Vst::ParamID id) { if (edits.endEdit (id)) somethingWaits(); }
 
     // Every value was replaced as a whole (a restore, a preset, a program): the plug-in's own edits
-    // still waiting are old now.
-    void dropWaitingValues() { edits.dropValues(); }
+    // still waiting are old now, also those our thread has taken and not yet begun to send.
+    void dropWaitingValues()
+    {
+        ++wholeSets;
+        edits.dropValues();
+    }
     // Host's thread: the host wrote this value itself, which is newer than the plug-in's waiting one.
     void hostWrote (Steinberg::Vst::ParamID id) { edits.hostWrote (id); }
 
@@ -194,10 +198,12 @@ private:
     void deliverEdits (bool onHostThread)
     {
         auto& due = onHostThread ? dueOnHostThread : dueElsewhere;
+        const auto takenAfter = wholeSets.load();
         edits.takeDue (due);
         for (const auto& e : due)
         {
-            if (ended.load())
+            // A parameter's edits leave together: a gesture the host hears begin also ends.
+            if (ended.load() || wholeSets.load() != takenAfter)
                 return;
             if (e.begin)
                 outlet.beginEditAtHost (e.id);
@@ -270,6 +276,7 @@ private:
     std::atomic<Host> host { Host::onItsThreadOnly };
     std::atomic<bool> ended { false }, runLoopServes { false };
     std::atomic<Steinberg::int32> restartFlags { 0 };
+    std::atomic<int> wholeSets { 0 }; // whole sets written so far: edits taken before one are old
     PendingEdits edits;
 
     // Host's thread.

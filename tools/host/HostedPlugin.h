@@ -35,6 +35,9 @@ struct ParameterEdit
     juce::String id;
     Kind kind = Kind::value;
     float plainValue = 0.0f; // for values
+    // Whether it reached the host inside one of its own calls, on its thread (VST3: a host built on
+    // JUCE also takes the plug-in's edits at once from a thread of the plug-in's).
+    bool onHostThread = true;
 };
 
 struct BusLayout

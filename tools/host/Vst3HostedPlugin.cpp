@@ -304,14 +304,16 @@ private:
     {
         const auto it = idByIndex.find (index);
         if (it != idByIndex.end() && ! isHostWriting())
-            edits.add ({ it->second, ParameterEdit::Kind::value, plainFromNormalised (it->second, newValue) });
+            edits.add ({ it->second, ParameterEdit::Kind::value, plainFromNormalised (it->second, newValue),
+                         juce::MessageManager::existsAndIsCurrentThread() });
     }
 
     void parameterGestureChanged (int index, bool starting) override
     {
         const auto it = idByIndex.find (index);
         if (it != idByIndex.end() && ! isHostWriting())
-            edits.add ({ it->second, starting ? ParameterEdit::Kind::beginGesture : ParameterEdit::Kind::endGesture, 0.0f });
+            edits.add ({ it->second, starting ? ParameterEdit::Kind::beginGesture : ParameterEdit::Kind::endGesture, 0.0f,
+                         juce::MessageManager::existsAndIsCurrentThread() });
     }
 
     juce::AudioProcessorParameter* find (const juce::String& id)
