@@ -296,10 +296,14 @@ protected:
     // right end), as the user picks it. A whole set: no gesture, the host reads every value again.
     void presetPickedInTheWindow()
     {
-        plugin->setValue ("input", 0.9);
-        calls.clear();
         // The host's window takes its own events as its loop turns.
         const auto turnWithTheWindow = [this] { plugin->turn(); window->readEvents(); };
+        // One unit, so the menu opens as a window of its own: in an editor as tall as two units it
+        // opens inside, and the second unit comes (and goes) only once Dual Unit has stayed 200 ms.
+        plugin->setValue ("dualUnit", 0.0);
+        ASSERT_TRUE (waitFor ([this] { return window->pluginWindowSize().height == 405; }, turnWithTheWindow));
+        plugin->setValue ("input", 0.9);
+        calls.clear();
         window->click (873, 18);
         ASSERT_TRUE (waitFor ([this] { return ! window->otherShownWindows().empty(); }, turnWithTheWindow));
         const auto menu = window->otherShownWindows().back();
