@@ -46,6 +46,19 @@ void sizeBuffer (juce::AudioBuffer<float>& buffer, int numChannels, int numSampl
 Engine::Engine() = default;
 Engine::~Engine() = default;
 
+int32_t Engine::latencyFor (const EngineSettings& snapshot, bool nonRealtime, double rate)
+{
+    // An oversampler's delay depends on its stages alone, not on the rate or the block size.
+    static const OversamplingLatencies latencies = []
+    {
+        OversamplingLatencies l {};
+        for (int index = 1; index < kNumOversamplingIndexes; ++index)
+            l[(size_t) index] = oversamplerLatency (makeOversampler (index, 1).get());
+        return l;
+    }();
+    return chooseOversampling (snapshot, nonRealtime, usableSampleRate (rate), latencies).latency;
+}
+
 void Engine::prepare (double newSampleRate, int newMaxBlockSize, const EngineSettings& snapshot)
 {
     settings = snapshot;

@@ -60,6 +60,12 @@ public:
     // Latency to report to the host, host-rate samples; valid after every update.
     int32_t getLatencySamples() const noexcept { return latencySamples; }
 
+    // The latency update would report for this snapshot, render mode and rate (clamped as
+    // prepare clamps it), without an engine: a host that changes a setting learns the new latency
+    // before the audio thread has run a block with it. Any thread but the audio thread (the first
+    // call builds the oversamplers once to learn their delays).
+    static int32_t latencyFor (const EngineSettings& snapshot, bool nonRealtime, double sampleRate);
+
     //==============================================================================================
     // Sleep support for a silent processor, audio thread only. In a block that may start the sleep
     // the processor calls captureRestState before update, so isAtRest after update also sees what

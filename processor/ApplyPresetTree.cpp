@@ -1,5 +1,7 @@
 // The one way a whole set of values reaches the parameters: comparison slots, presets, the default
-// preset and host programs all go through applyPresetTree.
+// preset and host programs all go through applyPresetTree. The set reaches the host as a whole:
+// it reads every value again, and hears of no value and no gesture one by one, which it would
+// record as the user's touch.
 #include "processor/TarvoProcessor.h"
 
 #include "parameters/ParameterIds.h"
@@ -9,34 +11,38 @@
 
 void TarvoProcessor::applyPresetTree (const juce::ValueTree& tree)
 {
-    beginUndoStep(); // the user's edits so far keep their own undo step
+    const juce::ScopedLock writers (parameterWritersLock); // one whole writer at a time
+    const auto onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+    if (onMessageThread)
+        beginUndoStep(); // the user's edits so far keep their own undo step
 
-    // The gestures below open no undo step each; the flag is put back also when an exception passes.
-    const juce::ScopedValueSetter<bool> quietGestures (applyingState, true);
-
-    for (auto* p : getParameters())
+    writeAsAWholeForHost ([this, &tree]
     {
-        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (p);
-        if (parameter == nullptr || ! tree.hasProperty (parameter->getParameterID()))
-            continue;
+        for (auto* p : getParameters())
+        {
+            auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (p);
+            if (parameter == nullptr || ! tree.hasProperty (parameter->getParameterID()))
+                continue;
 
-        // A value that is not a number (from a damaged document) leaves the parameter alone.
-        const auto plain = static_cast<float> (tree.getProperty (parameter->getParameterID()));
-        if (! std::isfinite (plain))
-            continue;
+            // A value that is not a number (from a damaged document) leaves the parameter alone.
+            const auto plain = static_cast<float> (tree.getProperty (parameter->getParameterID()));
+            if (! std::isfinite (plain))
+                continue;
 
-        const auto normalised = parameter->convertTo0to1 (plain); // snaps to a legal value first
-        if (tarvo::approxEqual (normalised, parameter->getValue()))
-            continue;
+            const auto normalised = parameter->convertTo0to1 (plain); // snaps to a legal value first
+            if (! tarvo::approxEqual (normalised, parameter->getValue()))
+                parameter->setValueNotifyingHost (normalised);
+        }
 
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (normalised);
-        parameter->endChangeGesture();
-    }
+        parameterLinks.valuesReplaced (rawParameters.of<tarvo::paramIds::unitLink>()->load(),
+                                       rawParameters.of<tarvo::paramIds::dualUnit>()->load());
+        // A set that leaves the split off while one side is edited gets it made as part of the set.
+        parameterLinks.syncStereoEdit();
+    });
 
-    parameterLinks.valuesReplaced (rawParameters.of<tarvo::paramIds::unitLink>()->load(),
-                                   rawParameters.of<tarvo::paramIds::dualUnit>()->load());
-
-    applyingState = false;
-    beginUndoStep(); // everything written above is one undo step
+    // Everything written above is one undo step; the history is the message thread's.
+    if (onMessageThread)
+        beginUndoStep();
+    else
+        closeUndoStepOnMessageThread.trigger();
 }

@@ -19,9 +19,9 @@ void TarvoProcessor::prepareToPlay (double sampleRate, int maximumExpectedSample
     engine.nonRealtime = isNonRealtime();
     engine.prepare (sampleRate, maximumExpectedSamplesPerBlock, makeEngineSettings());
     engine.update (makeEngineSettings(), isNonRealtime());
+    setUpSampleRate.store (sampleRate);
     {
         const juce::ScopedLock reporting (latencyReportLock);
-        pendingLatency.store (engine.latencySamples);
         reportLatency (engine.latencySamples); // tells the host at once
     }
 
@@ -121,11 +121,14 @@ void TarvoProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     const bool wishesToSleep = silenceSleep.updateWish (engine, inputSilent, n, getSampleRate());
 
     engine.update (makeEngineSettings(), isNonRealtime());
-    // Overwritten every block rather than handed over once per change: a latency that changed and
-    // changed back before a timer tick can then never leave a stale value for the tick to report.
-    pendingLatency.store (engine.latencySamples, std::memory_order_relaxed); // the timer reports a change to the host
+    // The timer reports what the values imply, not this block's latency: a host's thread may have
+    // reported a newer one already, and a latency that changed and changed back before a tick
+    // leaves nothing stale to report.
     if (engine.latencySamples != reportedLatency.load (std::memory_order_relaxed))
+    {
+        latencyCheckDue.store (true, std::memory_order_relaxed);
         wakeTimer();
+    }
 
     if (silenceSleep.isSleeping() && silenceSleep.skipBlockWhileAsleep (engine, n))
     {
@@ -193,16 +196,37 @@ void TarvoProcessor::raisePeakHold (float peak)
     }
 }
 
-// Message thread, every timer tick: reports the latency the audio thread found last, once per change.
-// A tick that finds prepareToPlay reporting leaves it (prepare stores the pending latency too).
+// Message thread, every timer tick that the audio thread asked for: reports the latency the values
+// imply, once per change. A tick that finds a host's thread reporting leaves it to that thread.
 void TarvoProcessor::applyPendingLatency()
 {
-    const juce::ScopedTryLock reporting (latencyReportLock);
-    if (! reporting.isLocked())
-        return;
-    const auto latency = pendingLatency.load (std::memory_order_relaxed);
-    if (latency >= 0 && reportLatency (latency))
+    if (latencyCheckDue.exchange (false) && ! reportLatencyTheValuesImply (LatencyLock::onlyTry))
+        latencyCheckDue.store (true); // the next tick looks again
+}
+
+// Host's thread, at the end of its call: the latency the host reads next is the one its values or
+// set-up imply, before the audio thread has run a block with them.
+void TarvoProcessor::hostCallChangedValues (double sampleRate)
+{
+    if (sampleRate > 0.0)
+        setUpSampleRate.store (sampleRate);
+    reportLatencyTheValuesImply (LatencyLock::wait);
+}
+
+bool TarvoProcessor::reportLatencyTheValuesImply (LatencyLock how)
+{
+    const auto rate = setUpSampleRate.load();
+    if (rate <= 0.0)
+        return true; // nothing set up yet: prepareToPlay reports the first
+    if (how == LatencyLock::wait)
+        latencyReportLock.enter();
+    else if (! latencyReportLock.tryEnter())
+        return false;
+    const juce::ScopeGuard unlock { [this] { latencyReportLock.exit(); } };
+    const auto latency = tarvo::Engine::latencyFor (makeEngineSettings(), isNonRealtime(), rate);
+    if (reportLatency (latency))
         tarvo::writeLog ("latency: " + juce::String (latency) + " samples");
+    return true;
 }
 
 bool TarvoProcessor::reportLatency (int latency)

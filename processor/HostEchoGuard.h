@@ -6,14 +6,14 @@
 
 namespace tarvo
 {
-// The VST3 wrapper hands every value the plug-in sets itself to the host (performEdit, on the
-// host's thread), and a host may hold it in a queue before it passes it back to the plug-in: Ardour
-// sends it back with its next process cycle, and a restore in between clears nothing. A value the
-// plug-in set just before a host's state restore can so come back after the restore and overwrite
-// the restored one. This remembers the plug-in's own
-// recent values; a restore that replaces one arms a guard for that parameter, which tells the plug-in
-// to put the restored value back should the old one arrive, for two timer ticks after the restore or
-// the last value put back (such a queue is passed on long before).
+// The VST3 wrapper hands every value the plug-in sets itself to the host (performEdit), and a host
+// may hold it in a queue before it passes it back to the plug-in: Ardour sends it back with its next
+// process cycle, and a restore in between clears nothing. A value the plug-in set just before a
+// host's state restore can so come back after the restore and overwrite the restored one. This
+// remembers the plug-in's own recent values; a restore that replaces one arms a guard for that
+// parameter, which tells the plug-in to put the restored value back should the old one arrive, for
+// two timer ticks after the restore or the last value put back (such a queue is passed on long
+// before).
 //
 // Parameters by their index in the processor's list; values normalised.
 class HostEchoGuard

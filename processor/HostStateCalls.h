@@ -34,9 +34,20 @@ public:
     // lock-free): the wrapper reports none of its values or gestures.
     virtual bool writesValuesAsAWhole() const noexcept = 0;
 
-    // Whether values were written as a whole outside a host's state call since the last call (the
-    // wrapper asks whenever the processor calls updateHostDisplay): the host then takes every value.
-    virtual bool takeValuesWrittenAsAWhole() noexcept = 0;
+    // How many times values were written as a whole outside a host's state call (any thread,
+    // lock-free). A wrapper asks whenever the processor calls updateHostDisplay: when the count has
+    // moved since it last asked, the host takes every value. A count, not a flag one listener would
+    // take: every controller the processor has (a host may connect more than one) tells its host.
+    virtual int wholeSetsWritten() const noexcept = 0;
+
+    // The host's thread: the host chose a program (its program-change parameter). It is loaded
+    // before the call returns, so the values the host reads back are the program's.
+    virtual void hostChoosesProgram (int program) = 0;
+
+    // The host's thread, at the end of a call that wrote values (a value, a state, a program) or set
+    // up the processing (sampleRate > 0 then gives the rate): the latency they imply is reported at
+    // once, so the host reads it when its call returns, before any block has run with them.
+    virtual void hostCallChangedValues (double sampleRate = 0.0) = 0;
 
 protected:
     ~HostStateCalls() = default;

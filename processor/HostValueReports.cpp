@@ -39,6 +39,15 @@ void TarvoProcessor::hostWritesFoundBy (HostWriteQuery query)
     isHostWrite.store (query);
 }
 
+void TarvoProcessor::syncStereoEdit()
+{
+    const auto query = isHostWrite.load();
+    if (query != nullptr && query())
+        wakeTimer();
+    else
+        parameterLinks.syncStereoEdit();
+}
+
 // Any thread that writes parameters; the caller holds parameterWritersLock, so one at a time.
 void TarvoProcessor::writeAsAWholeForHost (const std::function<void()>& writes)
 {
@@ -49,13 +58,11 @@ void TarvoProcessor::writeAsAWholeForHost (const std::function<void()>& writes)
     tellHostEveryValue();
 }
 
-// The wrapper hears of it in updateHostDisplay, on this thread, and tells the host later on the
-// host's own thread.
+// The format's wrapper hears of it in updateHostDisplay, on this thread, and tells the host (VST3:
+// a restart on the host's thread; CLAP: a rescan on its main thread).
 void TarvoProcessor::tellHostEveryValue()
 {
-    if (wrapperType != wrapperType_VST3)
-        return;
-    valuesWrittenAsAWhole.store (true);
+    ++wholeSetCount;
     updateHostDisplay (juce::AudioProcessorListener::ChangeDetails());
 }
 

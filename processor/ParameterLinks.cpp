@@ -74,25 +74,26 @@ constexpr StereoPair stereoPairs[] = {
     { ids::unit2Ratio4, ids::side2Ratio4 },
 };
 
-bool onMessageThread()
-{
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        return true;
-    jassertfalse; // parameters are written on the message thread only
-    return false;
-}
 } // namespace
 
 namespace tarvo
 {
 ParameterLinks::ParameterLinks (ParameterWriter& writerToUse) : writer (writerToUse) {}
 
+bool ParameterLinks::writesHere() const
+{
+    if (writer.writesOnThisThread())
+        return true;
+    jassertfalse; // parameters are written on the message thread, or as part of a whole set
+    return false;
+}
+
 // One tracking step per timer tick. Dual Unit leaving Off releases Unit Link; a released link gives
 // unit 2 a copy of unit 1 once, and the same tick seeds it, so the audio thread never runs unit 2
 // unlinked on values it was not given (the snapshot treats the units as linked until unit2Seeded).
 void ParameterLinks::updateUnitLinkTracking()
 {
-    if (! onMessageThread())
+    if (! writesHere())
         return;
 
     const auto dualUnit = juce::roundToInt (writer.plainValueOf (ids::dualUnit));
@@ -131,7 +132,7 @@ void ParameterLinks::seedUnit2FromUnit1()
 // host or a preset while one side is shown is made again.
 void ParameterLinks::syncStereoEdit()
 {
-    if (! onMessageThread())
+    if (! writesHere())
         return;
 
     if (juce::roundToInt (writer.plainValueOf (ids::stereoEdit)) == stereoEditBoth || writer.plainValueOf (ids::stereoSplit) > 0.5f)
@@ -150,7 +151,7 @@ void ParameterLinks::syncStereoEdit()
 // The whole merge is one undo step: its gesture ends open none of their own.
 void ParameterLinks::mergeStereoSplit (int keptSide)
 {
-    if (keptSide == stereoEditBoth || ! onMessageThread())
+    if (keptSide == stereoEditBoth || ! writesHere())
         return;
 
     writer.writeAsOneUndoStep ([this, keptSide]

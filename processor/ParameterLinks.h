@@ -12,8 +12,9 @@ class ParameterWriter;
 
 // Parameter links, a part of the processor: the rules that keep unit 2 and the R/S twins consistent
 // when the user changes the structure of the processing. They write only through the processor's
-// ParameterWriter, as ordinary gestures, so hosts record them like user edits. Message thread (the
-// timer and the editor), apart from valuesReplaced and isUnit2Seeded.
+// ParameterWriter, as ordinary gestures, so hosts record them like user edits; inside a whole set
+// (a preset, a host's program) as part of it. Message thread (the timer and the editor) or the
+// thread writing a whole set, apart from valuesReplaced and isUnit2Seeded.
 class ParameterLinks
 {
 public:
@@ -39,6 +40,7 @@ private:
     std::atomic<bool> unit2Seeded { false };
     std::atomic<int> lastDualUnit { 0 }; // dualUnit index seen by the previous tick; a restore sets it too
 
+    bool writesHere() const;
     void seedUnit2FromUnit1();
     bool copyPlainValue (const juce::String& targetId, const juce::String& sourceId);
 

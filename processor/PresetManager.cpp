@@ -164,8 +164,33 @@ bool PresetManager::loadPreset (int index)
 
     writer.applyPresetTree (tree);
     setCurrentPreset (index, name);
-    addRecentPreset (index >= numFactoryPresets(), name);
+    noteRecentPreset (index >= numFactoryPresets(), name);
     return true;
+}
+
+// The recent list lives in the settings file, which every change writes through: a program loaded
+// inside a host's call (which may hold a lock of the host's meanwhile) leaves that write to the
+// message thread.
+void PresetManager::noteRecentPreset (bool isUserPreset, const juce::String& name)
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        return addRecentPreset (isUserPreset, name);
+    {
+        const juce::ScopedLock sl (presetLock);
+        recentToNote = { isUserPreset, name };
+    }
+    noteRecentOnMessageThread.trigger();
+}
+
+void PresetManager::noteWaitingRecentPreset()
+{
+    RecentPreset recent;
+    {
+        const juce::ScopedLock sl (presetLock);
+        recent = std::exchange (recentToNote, {});
+    }
+    if (recent.name.isNotEmpty())
+        addRecentPreset (recent.isUserPreset, recent.name);
 }
 
 void PresetManager::loadDefaultPreset()
@@ -347,6 +372,14 @@ void PresetManager::applyPendingProgram()
         else
             loadPreset (program - 1);
     });
+}
+
+void PresetManager::loadProgramNow (int program)
+{
+    if (program < 0 || program > numFactoryPresets())
+        return;
+    pendingProgram.exchange (program);
+    applyPendingProgram();
 }
 
 void PresetManager::dropPendingProgram()

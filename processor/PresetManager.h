@@ -2,6 +2,7 @@
 
 #include "presets/PresetLibrary.h"
 #include "presets/PresetMeta.h"
+#include "processor/MessageThreadCall.h"
 #include "processor/ParameterWriter.h"
 
 #include <JuceHeader.h>
@@ -69,6 +70,9 @@ public:
     void selectProgram (int program);
     // Message thread, or a host's thread that saves the state while holding parameterWritersLock.
     void applyPendingProgram();
+    // A host's thread that reads the values back before its call returns: the program is loaded
+    // at once, as a whole set (any thread but the audio thread).
+    void loadProgramNow (int program);
     // A host's restore (any thread) drops a program change that is still waiting.
     void dropPendingProgram();
 
@@ -87,6 +91,16 @@ private:
     juce::Array<juce::File> userPresets;
     int currentPresetIndex = -1;
     juce::String currentPresetName { "Default" };
+
+    struct RecentPreset
+    {
+        bool isUserPreset = false;
+        juce::String name; // empty: none waits
+    };
+    RecentPreset recentToNote; // guarded by presetLock
+    void noteRecentPreset (bool isUserPreset, const juce::String& name);
+    void noteWaitingRecentPreset();
+    MessageThreadCall noteRecentOnMessageThread { [this] { noteWaitingRecentPreset(); } };
 
     void storeUserPresets (const juce::Array<juce::File>& files);
     void storeCurrentPreset (int index, const juce::String& name);

@@ -77,9 +77,9 @@ void TarvoProcessor::audioProcessorParameterChangeGestureEnd (juce::AudioProcess
 
 bool TarvoProcessor::setPlainValue (const juce::String& id, float plainValue)
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    if (! writesOnThisThread())
     {
-        jassertfalse; // parameters are written on the message thread only
+        jassertfalse; // parameters are written on the message thread, or as part of a whole set
         return false;
     }
 
@@ -93,10 +93,22 @@ bool TarvoProcessor::setPlainValue (const juce::String& id, float plainValue)
     if (tarvo::approxEqual (normalised, parameter->getValue()))
         return false;
 
+    // Part of a whole set: no gesture, which would be the user's touch (and its own undo step).
+    if (wholeSetWriter.isThisThread())
+    {
+        parameter->setValueNotifyingHost (normalised);
+        return true;
+    }
+
     parameter->beginChangeGesture();
     parameter->setValueNotifyingHost (normalised);
     parameter->endChangeGesture();
     return true;
+}
+
+bool TarvoProcessor::writesOnThisThread() const
+{
+    return wholeSetWriter.isThisThread() || juce::MessageManager::existsAndIsCurrentThread();
 }
 
 // The plain value as the parameter itself reports it: the range's legal value at its normalised value.
@@ -142,8 +154,7 @@ void TarvoProcessor::audioProcessorParameterChanged (juce::AudioProcessor*, int 
 
 bool TarvoProcessor::timerHasWork() const
 {
-    const auto latency = pendingLatency.load (std::memory_order_relaxed);
-    return parametersChanged.load() || (latency >= 0 && latency != reportedLatency.load()) || midiLearn.hasPendingWork()
+    return parametersChanged.load() || latencyCheckDue.load() || midiLearn.hasPendingWork()
         || isAutoSetMeasuring() || comparisonSlots.levelMatchPending() || hostEchoes.hasWork();
 }
 

@@ -78,7 +78,9 @@ public:
     void hostStateCallEnds() override;
     void hostWritesFoundBy (HostWriteQuery) override;
     bool writesValuesAsAWhole() const noexcept override { return wholeSetWriter.isThisThread(); }
-    bool takeValuesWrittenAsAWhole() noexcept override { return valuesWrittenAsAWhole.exchange (false); }
+    int wholeSetsWritten() const noexcept override { return wholeSetCount.load(); }
+    void hostChoosesProgram (int program) override { presetManager.loadProgramNow (program); }
+    void hostCallChangedValues (double sampleRate) override;
 
     bool isBusesLayoutSupported (const BusesLayout&) const override;
 
@@ -92,10 +94,14 @@ public:
     // to the current one, an unknown id, a non-finite value or a call from another thread writes
     // nothing. Returns whether the parameter was written.
     bool setPlainValue (const juce::String& id, float plainValue) override;
+    bool writesOnThisThread() const override;
 
     // Parameter links (processor/ParameterLinks.h), message thread only.
     void updateUnitLinkTracking() { parameterLinks.updateUnitLinkTracking(); }
-    void syncStereoEdit() { parameterLinks.syncStereoEdit(); }
+    // At once, unless the call comes from inside a host's own write (the editor follows the value
+    // the host sets): there the wrapper would drop the split's values and send only their gestures,
+    // so the timer's next tick makes it.
+    void syncStereoEdit();
     void mergeStereoSplit (int keptSide) { parameterLinks.mergeStereoSplit (keptSide); }
 
     // Everything the engine needs of the parameters and settings, as one value record. Audio
@@ -182,11 +188,15 @@ public:
     std::function<void()> onLiveViewChange;
 
 private:
-    std::atomic<int> pendingLatency { -1 }; // samples, the audio thread's latest latency (every block) for the timer; -1 = none yet
-    std::atomic<int> reportedLatency { 0 }; // samples, the last latency given to the host (timer and prepare only)
-    // Keeps the latency's two writers apart: prepareToPlay on the host's thread, which reports at
-    // once, and the timer's applyPendingLatency on the message thread, which only tries it and
-    // leaves a busy tick's report to the next. Held across JUCE's setLatencySamples and nothing else.
+    // The audio thread found the engine's latency other than the host's: the timer looks at the
+    // latency the values imply (a host's thread may have reported it already, before the block).
+    std::atomic<bool> latencyCheckDue { false };
+    std::atomic<int> reportedLatency { 0 }; // samples, the last latency given to the host
+    std::atomic<double> setUpSampleRate { 0.0 }; // Hz, the rate the host set up or prepared; 0 = none yet
+    // Keeps the latency's writers apart: prepareToPlay and the end of a host's call on the host's
+    // thread, which report at once, and the timer's applyPendingLatency on the message thread,
+    // which only tries it and leaves a busy tick's report to the next. Held across JUCE's
+    // setLatencySamples and nothing else.
     juce::CriticalSection latencyReportLock;
 
     tarvo::BypassCrossfade bypassFade;
@@ -224,11 +234,12 @@ private:
     // step, so the restore waits for one step at most.
     std::atomic<int> restoresPending { 0 };
     bool restorePending() const { return restoresPending.load() > 0; }
-    // The thread writing values as a whole: a restore, or a program the host chose (one at a time:
-    // both hold parameterWritersLock). Their writes are no values of the plug-in's own.
+    // The thread writing values as a whole: a restore, a preset or slot, a program the host chose
+    // (one at a time: each holds parameterWritersLock). Their writes are no values of the plug-in's
+    // own.
     tarvo::ThreadMark wholeSetWriter;
     std::atomic<bool> restoredInHostStateCall { false };
-    std::atomic<bool> valuesWrittenAsAWhole { false }; // the wrapper asks through updateHostDisplay
+    std::atomic<int> wholeSetCount { 0 }; // the wrappers ask through updateHostDisplay
     void tellHostEveryValue();
 
     // The plug-in's own values a host may still send back after a restore (VST3 only: the CLAP
@@ -283,6 +294,10 @@ private:
     void applyPendingLatency();
     // Gives the host a latency that differs from the one it has; the caller holds latencyReportLock.
     bool reportLatency (int latency);
+    // Gives the host the latency the values imply at the rate it set up, and logs it once; the
+    // timer only tries (returns false when the lock was busy).
+    enum class LatencyLock { wait, onlyTry };
+    bool reportLatencyTheValuesImply (LatencyLock);
 
     float plainValueOf (const juce::String& id) const override;
 
@@ -296,6 +311,8 @@ private:
     // hands this over, so the undo history is never used from two threads.
     void startUndoHistoryAfterRestore();
     tarvo::MessageThreadCall finishRestoreOnMessageThread { [this] { startUndoHistoryAfterRestore(); } };
+    // A whole set written on a host's thread (its program) becomes one undo step there.
+    tarvo::MessageThreadCall closeUndoStepOnMessageThread { [this] { beginUndoStep(); } };
     std::atomic<bool> parametersChanged { true }; // a new instance checks its links once
     static constexpr int timerIntervalMs = 33;
     tarvo::MessageThreadWake timerWake { [this] { if (! isTimerRunning()) startTimer (timerIntervalMs); } };

@@ -49,7 +49,8 @@ clap_plugin_t makeClapPlugin (ClapPluginInstance* instance)
 } // namespace
 
 ClapPluginInstance::ClapPluginInstance (const clap_host_t* h, std::unique_ptr<juce::AudioProcessor> p)
-    : host (h), processor (std::move (p)), parameters (*processor), portConfigs (*processor),
+    : host (h), processor (std::move (p)), wholeSets (dynamic_cast<tarvo::HostStateCalls*> (processor.get())),
+      parameters (*processor), portConfigs (*processor),
       renderer (*processor, parameters), editorWindow (*processor, host), plugin (makeClapPlugin (this))
 {
 }
@@ -126,6 +127,8 @@ void ClapPluginInstance::onMainThread()
     }
     if (parameterInfoChanged.exchange (false))
         host.rescanParameters (CLAP_PARAM_RESCAN_TEXT | CLAP_PARAM_RESCAN_INFO);
+    if (valuesReplaced.exchange (false))
+        host.rescanParameters (CLAP_PARAM_RESCAN_VALUES);
     if (stateChanged.exchange (false))
         host.markStateDirty();
 }
@@ -200,9 +203,14 @@ void ClapPluginInstance::askForFlush()
         host.requestFlush();
 }
 
+bool ClapPluginInstance::leftOutForTheHost() const
+{
+    return parameters.isHostWriting() || (wholeSets != nullptr && wholeSets->writesValuesAsAWhole());
+}
+
 void ClapPluginInstance::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue)
 {
-    if (parameters.isHostWriting())
+    if (leftOutForTheHost())
         return;
     outgoing.pushValue (parameters.idForIndex (index), parameters.plainForIndex (index, newValue));
     askForFlush();
@@ -210,7 +218,7 @@ void ClapPluginInstance::audioProcessorParameterChanged (juce::AudioProcessor*, 
 
 void ClapPluginInstance::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index)
 {
-    if (parameters.isHostWriting())
+    if (leftOutForTheHost())
         return;
     outgoing.pushGesture (parameters.idForIndex (index), true);
     askForFlush();
@@ -218,7 +226,7 @@ void ClapPluginInstance::audioProcessorParameterChangeGestureBegin (juce::AudioP
 
 void ClapPluginInstance::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index)
 {
-    if (parameters.isHostWriting())
+    if (leftOutForTheHost())
         return;
     outgoing.pushGesture (parameters.idForIndex (index), false);
     askForFlush();
@@ -232,7 +240,16 @@ void ClapPluginInstance::audioProcessorChanged (juce::AudioProcessor*, const Cha
         parameterInfoChanged = true;
     if (details.nonParameterStateChanged)
         stateChanged = true;
-    if (details.latencyChanged || details.parameterInfoChanged || details.nonParameterStateChanged)
+    // A whole set of values the processor wrote (a preset): the host reads them all again, and the
+    // plug-in's own values still queued are older.
+    const auto written = wholeSets != nullptr ? wholeSets->wholeSetsWritten() : 0;
+    const auto replaced = written != wholeSetsSeen.exchange (written);
+    if (replaced)
+    {
+        outgoing.dropQueuedValues();
+        valuesReplaced = true;
+    }
+    if (details.latencyChanged || details.parameterInfoChanged || details.nonParameterStateChanged || replaced)
         host.requestCallback();
 }
 } // namespace tarvo::clap

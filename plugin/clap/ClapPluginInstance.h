@@ -7,6 +7,7 @@
 #include "plugin/clap/ClapOutgoingEvents.h"
 #include "plugin/clap/ClapParameters.h"
 #include "plugin/clap/ClapPortConfigs.h"
+#include "processor/HostStateCalls.h"
 
 #include <JuceHeader.h>
 
@@ -59,11 +60,15 @@ private:
 
     void askForFlush();
     bool isEventThread() const noexcept;
+    // Whether this parameter change is none the host should hear of one by one: the host's own write,
+    // or part of a whole set the processor writes (a preset), which the host reads through a rescan.
+    bool leftOutForTheHost() const;
 
     class EventThreadScope;
 
     ClapHostProxy host;
     std::unique_ptr<juce::AudioProcessor> processor;
+    tarvo::HostStateCalls* wholeSets = nullptr; // the processor, when it tells its whole-set writes apart
     ClapParameters parameters;
     ClapOutgoingEvents outgoing;
     PortConfigs portConfigs;
@@ -73,6 +78,8 @@ private:
 
     bool active = false; // main thread only
     std::atomic<juce::Thread::ThreadID> eventThread { nullptr }; // the thread inside process() or flush()
-    std::atomic<bool> latencyChanged { false }, parameterInfoChanged { false }, stateChanged { false };
+    std::atomic<bool> latencyChanged { false }, parameterInfoChanged { false }, stateChanged { false },
+                      valuesReplaced { false };
+    std::atomic<int> wholeSetsSeen { 0 }; // the processor's count of whole sets when last asked
 };
 } // namespace tarvo::clap

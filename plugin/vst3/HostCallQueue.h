@@ -2,81 +2,82 @@
 
 // Included by JUCE's VST3 wrapper (cmake/juce-patches/vst3-host-thread-calls.patch), after JUCE's
 // VST3 headers.
+#include "plugin/vst3/HostCallGate.h"
+#include "plugin/vst3/HostCallSender.h"
+#include "plugin/vst3/PendingEdits.h"
+#include "plugin/vst3/RunLoopWaker.h"
+
 #include <pluginterfaces/gui/iplugview.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/vsttypes.h>
 
-#include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <utility>
 #include <vector>
-
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 namespace tarvo::vst3
 {
 // What the plug-in tells a VST3 host through its component handler: restarts (values to read
-// again, latency, dirty state) and the plug-in's own edits (begin, perform, end). A host takes
-// those calls on its own thread only, the one that calls the edit controller and serves the host's
-// run loop; JUCE's hosts, for one, queue a restart from another thread for their message loop,
-// where it may outlive the instance. So nothing goes straight from another thread: it waits here
-// until it can leave on the host's thread, and leaves from there
-//  - through the host's run loop while the editor's frame offers one: a descriptor of ours wakes
-//    it, and it calls us back on its thread once its own call under way has returned;
-//  - else at the end of the next light call the host makes on its thread (a value written, read or
-//    shown, the component activated).
-// A host may hold a lock across its calls that its restart waits for: Ardour 7 holds its process
-// lock across all the calls of a preset load (the program's value written, the state set, every
-// value read back), and its restartComponent takes it again. There restarts leave through a run
-// loop only: the frame's, or the one its component handler offers once a plug-in window has been
-// made in the process, which lives as long as the process; its edits take no such lock and leave
-// in its calls too. A run loop a host offers with its application context serves us only there:
-// JUCE 8's hosts offer one that goes with the instance, and their loop still calls a handler it
-// found ready in its turn after an earlier callback of that turn has unregistered it and freed the
-// loop (a crash as the instance went, with a handler of ours registered until then).
-//
-// The edits wait per parameter (begin, latest value, end), so the queue never grows however long
-// the host stays away; a gesture reaches the host whole, once it has ended. Once the controller
-// ends, nothing leaves any more.
+// again, latency, dirty state) and the plug-in's own edits (begin, perform, end). Every one reaches
+// the host promptly, also a host that never calls the plug-in while it waits, and always in a way
+// that host takes:
+//  - at the end of the host's own call on its thread, for what that call caused (a value, a state
+//    or a program it set), so that what it reads next is already answered; not inside the calls
+//    that activate the processing (a host answering a latency restart there would re-enter them);
+//  - through any run loop the host offers (its editor frame's, its application context's, its
+//    component handler's): a descriptor of ours wakes it, and it calls us back on its thread. Not
+//    the one a JUCE host offers with its context: JUCE 8's goes with the instance, and in the turn
+//    one of whose callbacks ends the instance and frees the loop, the loop still goes on to the
+//    handlers it found ready (a crash as a validator ends);
+//  - where the host offers none, the way that host is built for, from a thread of ours that holds
+//    no lock of the plug-in's: Ardour (up to 8.9, which offers a run loop only once the instance's
+//    own window is made) takes restarts from any thread, each waiting for a lock of its own; it
+//    holds that lock across all the calls of a preset load, so nothing leaves inside its calls. Its
+//    edits go through a queue with one writer, which its own controls write too: there the
+//    plug-in's own edits become a restart that has it read the values again. JUCE's hosts take
+//    edits at once on any thread, but queue a restart from another thread for their message loop,
+//    where it may outlive the instance: their restarts wait for the host's thread. Any other host
+//    hears on its thread only.
+// Edits wait per parameter (see PendingEdits). The controller copies of the values are touched on
+// the host's thread only. No lock of ours is held across a call into the host; once the controller
+// ends, nothing leaves any more, and a call under way on another thread is waited for.
 class HostCallQueue
 {
 public:
-    // The calls into the host, made on the host's thread only.
+    // The calls into the host. onHostThread false: from a thread of the plug-in's own, where the
+    // controller's own copies of the values are left alone.
     class Outlet
     {
     public:
-        virtual void restartOnHostThread (Steinberg::int32 flags) = 0;
-        virtual void beginEditOnHostThread (Steinberg::Vst::ParamID) = 0;
-        virtual void performEditOnHostThread (Steinberg::Vst::ParamID, double normalised) = 0;
-        virtual void endEditOnHostThread (Steinberg::Vst::ParamID) = 0;
+        virtual void restartHost (Steinberg::int32 flags, bool onHostThread) = 0;
+        virtual void beginEditAtHost (Steinberg::Vst::ParamID) = 0;
+        virtual void performEditAtHost (Steinberg::Vst::ParamID, double normalised, bool onHostThread) = 0;
+        virtual void endEditAtHost (Steinberg::Vst::ParamID) = 0;
 
     protected:
         ~Outlet() = default;
     };
 
-    explicit HostCallQueue (Outlet& o) : outlet (o), waker (new Waker (*this)) {}
+    // How the host takes calls made on other threads than its own.
+    enum class Host { onItsThreadOnly, editsFromAnyThread, restartsFromAnyThread };
 
-    ~HostCallQueue()
-    {
-        end();
-        waker->release();
-    }
+    explicit HostCallQueue (Outlet& o)
+        : outlet (o),
+          waker (RunLoopWaker::make ([this] { deliverOnHostThread (Restarts::leave); })),
+          sender ([this] { deliverFromOurThread(); }) {}
+
+    ~HostCallQueue() { end(); }
 
     // Host's thread: the host calls the controller from here (initialize, setComponentHandler).
     void noteHostThread() noexcept { hostThread.store (juce::Thread::getCurrentThreadId()); }
     bool isHostThread() const noexcept { return hostThread.load() == juce::Thread::getCurrentThreadId(); }
 
+    // Host's thread, once its component handler is known, before any post and any run loop.
+    void setHost (Host kind) noexcept { host.store (kind); }
+
     // Host's thread, before any edit is posted: the parameters edits may name.
     template <typename ParamIds>
-    void setParameterIds (const ParamIds& ids)
-    {
-        const std::lock_guard<std::mutex> lock (editsLock);
-        edits.clear();
-        for (const auto id : ids)
-            edits.push_back ({ id });
-        due.reserve (edits.size());
-    }
+    void setParameterIds (const ParamIds& ids) { edits.setParameterIds (ids); }
 
     // Any thread but the audio thread.
     void postRestart (Steinberg::int32 flags)
@@ -84,168 +85,139 @@ public:
         if (flags == 0 || ended.load())
             return;
         restartFlags.fetch_or (flags);
-        wake();
+        somethingWaits();
     }
+    void postBeginEdit (Steinberg::Vst::ParamID id) { if (edits.beginEdit (id)) somethingWaits(); }
+    void postValue (Steinberg::Vst::ParamID id, double normalised) { if (edits.value (id, normalised)) somethingWaits(); }
+    void postEndEdit (Steinberg::Vst::ParamID id) { if (edits.endEdit (id)) somethingWaits(); }
 
-    void postBeginEdit (Steinberg::Vst::ParamID id) { changeEdit (id, [] (PendingEdit& e) { e.beginEdit(); }); }
-    void postValue (Steinberg::Vst::ParamID id, double normalised) { changeEdit (id, [normalised] (PendingEdit& e) { e.value (normalised); }); }
-    void postEndEdit (Steinberg::Vst::ParamID id) { changeEdit (id, [] (PendingEdit& e) { e.endEdit(); }); }
-
-    // Every value was replaced as a whole (a restore, a program the host chose): the plug-in's own
-    // values still waiting are old now. A gesture the host has open is still ended.
+    // Every value was replaced as a whole (a restore, a preset, a program): the plug-in's own edits
+    // still waiting are old now, also those our thread has taken and not yet begun to send.
     void dropWaitingValues()
     {
-        const std::lock_guard<std::mutex> lock (editsLock);
-        for (auto& e : edits)
-            e.dropValue();
+        ++wholeSets;
+        edits.dropValues();
     }
+    // Host's thread: the host wrote this value itself, which is newer than the plug-in's waiting one.
+    void hostWrote (Steinberg::Vst::ParamID id) { edits.hostWrote (id); }
 
-    // Host's thread: the run loop of a host object that offers one (its application context, its
-    // component handler). The first that offers one serves where restarts may not leave in calls.
+    // Host's thread: a run loop a host object offers (its application context, its component
+    // handler), or the editor frame's while its view is attached.
     void serveThroughContext (Steinberg::FUnknown* context)
     {
-        if (contextLoop == nullptr)
+        if (contextLoop == nullptr && host.load() != Host::editsFromAnyThread)
             serveThrough (contextLoop, runLoopOf (context));
     }
-    // Host's thread, while the editor's view is attached to the frame.
     void serveThroughFrame (Steinberg::IPlugFrame* frame) { serveThrough (frameLoop, runLoopOf (frame)); }
     void stopServingThroughFrame() { serveThrough (frameLoop, nullptr); }
 
-    // Whether restarts may leave inside the host's calls where no run loop serves us (not in a host
-    // whose restart waits for a lock it holds across its calls). Before any call.
-    void setRestartsInHostCalls (bool allowed) noexcept { restartsInHostCalls = allowed; }
-
-    // Host's thread, at the end of a light call (a value written, read or shown, the component
-    // activated): what waits leaves now, unless a run loop serves us. The host's component handler
-    // is asked again for a run loop, as a host may offer one only later.
-    void deliverInHostCall (Steinberg::FUnknown* componentHandler)
+    // Host's thread, at the end of a call of the host's: what waits leaves now, where the host takes
+    // it inside its calls. The component handler is asked again for a run loop, as a host may
+    // offer one only later. A call that activates the processing lets no restart leave.
+    enum class Restarts { leave, stay };
+    void deliverAtEndOfHostCall (Steinberg::FUnknown* componentHandler, Restarts restarts)
     {
-        if (! somethingWaits.load() || ! isHostThread())
+        if (! isHostThread() || host.load() == Host::restartsFromAnyThread || ! waits())
             return;
         if (attachedLoop == nullptr)
             serveThroughContext (componentHandler);
-        if (attachedLoop == nullptr)
-            deliver (restartsInHostCalls);
+        deliverOnHostThread (restarts);
     }
 
-    // The controller ends (host's thread): what waits is dropped, a delivery under way is waited
-    // for, and nothing leaves afterwards.
+    // Host's thread, around a change of the component handler: no call of another thread may be
+    // under way on the old one, and none is made while there is none.
+    void pauseCallsFromOtherThreads() { callsFromOtherThreads.closeAndWait(); }
+    void resumeCallsFromOtherThreads()
+    {
+        if (ended.load())
+            return;
+        callsFromOtherThreads.open();
+        if (waits())
+            somethingWaits();
+    }
+
+    // The controller ends (host's thread): a call under way on another thread is waited for, what
+    // waits is dropped, and nothing leaves afterwards.
     void end()
     {
-        {
-            const std::lock_guard<std::recursive_mutex> lock (deliveryLock);
-            if (ended.exchange (true))
-                return;
-            restartFlags.store (0);
-            const std::lock_guard<std::mutex> editLock (editsLock);
-            edits.clear();
-        }
-        // Outside the delivery's lock: the run loop's callback takes the waker's lock first.
+        if (ended.exchange (true))
+            return;
+        callsFromOtherThreads.closeAndWait();
+        sender.stop();
+        restartFlags.store (0);
+        edits.clear();
         serveThrough (contextLoop, nullptr);
         serveThrough (frameLoop, nullptr);
+        waker->detach(); // whether or not a loop held it: a loop may still call it
     }
 
 private:
-    struct PendingEdit
+    using Edit = PendingEdits::Edit;
+
+    bool waits() const noexcept { return restartFlags.load() != 0 || edits.mayWait(); }
+
+    // Any thread: routes what waits to the way the host takes it now; else it waits for the host's
+    // next call on its thread.
+    void somethingWaits()
     {
-        Steinberg::Vst::ParamID id = Steinberg::Vst::kNoParamId;
-        bool begin = false, hasValue = false, endAfter = false;
-        double normalised = 0.0;
-        bool openAtHost = false; // a gesture began at the host and has not ended there yet
-
-        void beginEdit()
-        {
-            if (endAfter)
-                endAfter = false; // the gesture before has not left yet: the host sees one gesture
-            else if (! openAtHost)
-                begin = true;
-        }
-        void value (double v) { normalised = v, hasValue = true; }
-        void endEdit() { endAfter = begin || openAtHost; }
-        void dropValue() { begin = hasValue = false, endAfter = openAtHost; }
-        bool waits() const { return begin || hasValue || endAfter; }
-    };
-
-    // The run loop's event handler: a descriptor that a post makes readable. Reference counted,
-    // as the host may keep it as long as it likes; it calls the queue only while attached.
-    class Waker final : public Steinberg::Linux::IEventHandler
-    {
-    public:
-        explicit Waker (HostCallQueue& q) : queue (&q), fd (::eventfd (0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
-        ~Waker() { ::close (fd); }
-
-        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override
-        {
-            if (Steinberg::FUnknownPrivate::iidEqual (iid, Steinberg::Linux::IEventHandler::iid)
-                || Steinberg::FUnknownPrivate::iidEqual (iid, Steinberg::FUnknown::iid))
-            {
-                addRef();
-                *obj = this;
-                return Steinberg::kResultOk;
-            }
-            *obj = nullptr;
-            return Steinberg::kNoInterface;
-        }
-        Steinberg::uint32 PLUGIN_API addRef() override { return (Steinberg::uint32) ++refCount; }
-        Steinberg::uint32 PLUGIN_API release() override
-        {
-            const auto left = --refCount;
-            if (left == 0)
-                delete this;
-            return (Steinberg::uint32) left;
-        }
-
-        // The host's run loop, on its thread.
-        void PLUGIN_API onFDIsSet (Steinberg::Linux::FileDescriptor) override
-        {
-            std::uint64_t count = 0;
-            [[maybe_unused]] const auto bytes = ::read (fd, &count, sizeof (count));
-            const std::lock_guard<std::recursive_mutex> lock (queueLock);
-            if (queue != nullptr)
-                queue->deliver (true);
-        }
-
-        void wake() noexcept
-        {
-            const std::uint64_t one = 1;
-            [[maybe_unused]] const auto bytes = ::write (fd, &one, sizeof (one));
-        }
-
-        void detach()
-        {
-            const std::lock_guard<std::recursive_mutex> lock (queueLock);
-            queue = nullptr;
-        }
-
-        int descriptor() const noexcept { return fd; }
-
-    private:
-        std::recursive_mutex queueLock; // a delivery under way finishes before the queue lets go
-        HostCallQueue* queue;
-        const int fd;
-        std::atomic<int> refCount { 1 };
-    };
-
-    // A few dozen parameters, on the message thread: a look along the list costs nothing.
-    template <typename Change>
-    void changeEdit (Steinberg::Vst::ParamID id, Change&& change)
-    {
-        {
-            const std::lock_guard<std::mutex> lock (editsLock);
-            if (ended.load())
-                return;
-            const auto found = std::find_if (edits.begin(), edits.end(), [id] (const PendingEdit& e) { return e.id == id; });
-            if (found == edits.end())
-                return;
-            change (*found);
-        }
-        wake();
+        if (runLoopServes.load())
+            waker->wake();
+        else if (host.load() != Host::onItsThreadOnly)
+            sender.post();
     }
 
-    void wake()
+    // Our thread, while no run loop serves: edits for a host that takes them from any thread;
+    // restarts for one that takes those so, with the plug-in's own edits read again as values.
+    void deliverFromOurThread()
     {
-        somethingWaits.store (true);
-        waker->wake();
+        const HostCallGate::Call call (callsFromOtherThreads);
+        if (! call.mayGoOn() || runLoopServes.load())
+            return;
+        if (host.load() == Host::editsFromAnyThread)
+            return deliverEdits (false);
+        if (edits.dropDue())
+            restartFlags.fetch_or (Steinberg::Vst::kParamValuesChanged);
+        deliverRestarts (false);
+    }
+
+    // Host's thread (its run loop, the end of its call). Not re-entered: a host that answers a
+    // restart by reading values calls deliverAtEndOfHostCall inside this. Edits our thread makes
+    // stay its own, so that no two threads send the host values of one parameter.
+    void deliverOnHostThread (Restarts restarts)
+    {
+        if (ended.load() || deliveringOnHostThread)
+            return;
+        deliveringOnHostThread = true;
+        if (runLoopServes.load() || host.load() == Host::onItsThreadOnly)
+            deliverEdits (true);
+        if (restarts == Restarts::leave)
+            deliverRestarts (true);
+        deliveringOnHostThread = false;
+    }
+
+    void deliverEdits (bool onHostThread)
+    {
+        auto& due = onHostThread ? dueOnHostThread : dueElsewhere;
+        const auto takenAfter = wholeSets.load();
+        edits.takeDue (due);
+        for (const auto& e : due)
+        {
+            // A parameter's edits leave together: a gesture the host hears begin also ends.
+            if (ended.load() || wholeSets.load() != takenAfter)
+                return;
+            if (e.begin)
+                outlet.beginEditAtHost (e.id);
+            if (e.hasValue)
+                outlet.performEditAtHost (e.id, e.normalised, onHostThread);
+            if (e.endAfter)
+                outlet.endEditAtHost (e.id);
+        }
+    }
+
+    void deliverRestarts (bool onHostThread)
+    {
+        if (const auto flags = restartFlags.exchange (0); flags != 0 && ! ended.load())
+            outlet.restartHost (flags, onHostThread);
     }
 
     // With a reference of its own (queryInterface adds one).
@@ -272,14 +244,13 @@ private:
             before->release();
     }
 
-    // Host's thread. The frame's loop serves while its view is attached; a context's loop only where
-    // restarts may not leave in the host's calls. The descriptor stays readable while something
-    // waits, so a loop attached later delivers at once.
+    // Host's thread. The frame's loop while its view is attached, else a context's. The descriptor
+    // stays readable while something waits, so a loop attached later delivers at once. A call our
+    // thread has under way returns before the loop takes over, so that the host never gets calls
+    // from two threads at once.
     void attachToRunLoop()
     {
-        auto* wanted = ended.load() ? nullptr
-                                    : frameLoop != nullptr ? frameLoop
-                                    : restartsInHostCalls ? nullptr : contextLoop;
+        auto* wanted = ended.load() ? nullptr : frameLoop != nullptr ? frameLoop : contextLoop;
         if (wanted == attachedLoop)
             return;
         if (attachedLoop != nullptr)
@@ -287,72 +258,34 @@ private:
         if (wanted != nullptr && wanted->registerEventHandler (waker, waker->descriptor()) != Steinberg::kResultOk)
             wanted = nullptr;
         attachedLoop = wanted;
-        if (ended.load())
-            waker->detach();
-    }
-
-    // Host's thread. Not re-entered: a host that answers a restart by reading values calls
-    // deliverInHostCall inside this. Restarts stay waiting unless withRestarts.
-    void deliver (bool withRestarts)
-    {
-        const std::lock_guard<std::recursive_mutex> lock (deliveryLock);
-        if (ended.load() || delivering)
-            return;
-        delivering = true;
-        somethingWaits.store (withRestarts ? false : restartFlags.load() != 0);
-
-        takeDueEdits();
-        for (const auto& e : due)
+        runLoopServes.store (wanted != nullptr);
+        if (wanted != nullptr && ! ended.load())
         {
-            if (ended.load())
-                break;
-            if (e.begin)
-                outlet.beginEditOnHostThread (e.id);
-            if (e.hasValue)
-                outlet.performEditOnHostThread (e.id, e.normalised);
-            if (e.endAfter)
-                outlet.endEditOnHostThread (e.id);
+            callsFromOtherThreads.closeAndWait();
+            callsFromOtherThreads.open();
         }
-        if (withRestarts)
-            if (const auto flags = restartFlags.exchange (0); flags != 0 && ! ended.load())
-                outlet.restartOnHostThread (flags);
-
-        delivering = false;
-    }
-
-    // A gesture begun on our thread leaves once it has ended there: one under way may end only after
-    // a restore has dropped its values, and its end alone would reach the host after the restore.
-    void takeDueEdits()
-    {
-        due.clear();
-        const std::lock_guard<std::mutex> lock (editsLock);
-        for (auto& e : edits)
-        {
-            if (! e.waits() || (e.begin && ! e.endAfter))
-                continue;
-            due.push_back (e);
-            e.openAtHost = (e.openAtHost || e.begin) && ! e.endAfter;
-            e.begin = e.hasValue = e.endAfter = false;
-        }
+        if (! ended.load() && waits())
+            somethingWaits();
     }
 
     Outlet& outlet;
-    Waker* const waker;
+    RunLoopWaker* const waker; // kept until the library unloads (see RunLoopWaker)
+    HostCallSender sender;
+    HostCallGate callsFromOtherThreads; // our thread's
     std::atomic<juce::Thread::ThreadID> hostThread { nullptr };
-    std::atomic<bool> ended { false }, somethingWaits { false };
+    std::atomic<Host> host { Host::onItsThreadOnly };
+    std::atomic<bool> ended { false }, runLoopServes { false };
     std::atomic<Steinberg::int32> restartFlags { 0 };
-
-    std::mutex editsLock; // edits; held only to change or copy them, never across a host call
-    std::vector<PendingEdit> edits;
-
-    std::recursive_mutex deliveryLock; // a delivery, and the end that waits for it
-    bool delivering = false;
-    bool restartsInHostCalls = true;
-    std::vector<PendingEdit> due; // host's thread: what one delivery hands on
+    std::atomic<int> wholeSets { 0 }; // whole sets written so far: edits taken before one are old
+    PendingEdits edits;
 
     // Host's thread.
+    bool deliveringOnHostThread = false;
+    std::vector<Edit> dueOnHostThread;
     Steinberg::Linux::IRunLoop* contextLoop = nullptr;
     Steinberg::Linux::IRunLoop* frameLoop = nullptr;
     Steinberg::Linux::IRunLoop* attachedLoop = nullptr;
+
+    std::vector<Edit> dueElsewhere; // our thread's
 };
 } // namespace tarvo::vst3

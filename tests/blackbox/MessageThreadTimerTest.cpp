@@ -1,5 +1,6 @@
 // The processor's 33 ms timer runs on JUCE's message thread in both formats, with or without
-// audio running: switching Dual Unit on releases Unit Link by itself, and the host hears it.
+// audio running: switching Dual Unit on releases Unit Link by itself, and the host hears it, also
+// while it runs no message loop and makes no call of its own.
 #include "tests/support/HostStateDocument.h"
 #include "tests/support/PluginFixture.h"
 
@@ -90,21 +91,10 @@ TEST_P (MessageThreadTimer, ReleasesUnitLinkWhileAudioRunsWithoutTheHostsMessage
     processBlock();
     ASSERT_TRUE (plugin->setParameter ("dualUnit", 2.0f));
 
+    // The host hears of it without a call of its own: JUCE's VST3 host takes the edit on the thread
+    // that makes it, a CLAP host with the next block.
     ASSERT_TRUE (repeatUntil ([&] { return linkReleasedInThePlugin(); }, processBlock));
-    if (GetParam() == Format::vst3)
-    {
-        // A VST3 plug-in calls into its host on the host's thread only. JUCE's host offers no run
-        // loop while no editor is open and makes no call while only the audio runs: it hears of
-        // the release with its next call on its thread (its display showing the values).
-        for (int i = 0; i < 10; ++i)
-            processBlock();
-        EXPECT_FALSE (releaseGestureEnded()) << "the edit reached the host on a thread of the plug-in's";
-        ASSERT_TRUE (repeatUntil ([&] { return releaseGestureEnded(); }, [&] { plugin->pumpMessages (5); }));
-    }
-    else
-    {
-        ASSERT_TRUE (repeatUntil ([&] { return releaseGestureEnded(); }, processBlock)); // later blocks carry the rest
-    }
+    ASSERT_TRUE (repeatUntil ([&] { return releaseGestureEnded(); }, processBlock));
     for (int i = 0; i < 20; ++i)
         processBlock(); // time for a stray second gesture to show
     releaseGestureEnded();

@@ -3,6 +3,7 @@
 // IPlugView::attached with the window id; CLAP: gui.set_parent), clicks and keys sent through the
 // X server (XTest), and the results read back from the plug-in.
 #include "tests/hosting/EmbeddedEditorFixture.h"
+#include "tests/support/HostStateDocument.h"
 
 TEST_P (EmbeddedEditor, ShowsAtTheSizeItReports)
 {
@@ -93,6 +94,43 @@ TEST_P (EmbeddedEditor, TypedKeysReachThePresetBrowserSearch)
     auto closed = typed;
     pumpUntil ([&] { closed = window->capturePluginWindow (box); return changedPixels (typed, closed) > 20000; });
     EXPECT_GT (changedPixels (typed, closed), 20000) << "Escape closes the browser";
+    plugin->closeEditor();
+}
+
+// A preset the user picks in the plug-in's own window (Init preset, from the main menu) is a whole
+// set of values: the host reads them all again, and hears of no gesture (which it would record as
+// the user's touch), nor, in CLAP, of a value one by one. JUCE's VST3 host tells a value it reads
+// again from one the plug-in reports to no listener, so only the gestures count there; and as the
+// editor here has a controller of its own, that host hears of the set with its next call (its
+// display asking for a text).
+TEST_P (EmbeddedEditor, APresetPickedInTheWindowReachesTheHostAsAWholeSet)
+{
+    ASSERT_TRUE (embed());
+    const auto format = juce::String (GetParam()) == "CLAP" ? tarvo::test::Format::clap : tarvo::test::Format::vst3;
+    for (const auto& [id, plain] : { std::pair { "input", 12.0f }, { "attack", 400.0f }, { "ratio3", 1.0f } })
+        ASSERT_TRUE (plugin->setParameter (id, plain));
+    const auto heldDiffers = [&]
+    {
+        juce::StringArray wrong;
+        if (const auto document = tarvo::test::processorDocumentOf (format, plugin->getState()))
+            for (auto* param : document->getChildWithTagNameIterator ("PARAM"))
+                if (std::abs (plugin->heldValue (param->getStringAttribute ("id")) - (float) param->getDoubleAttribute ("value")) > 1.0e-3f)
+                    wrong.add (param->getStringAttribute ("id"));
+        return wrong.joinIntoString (", ");
+    };
+    ASSERT_TRUE (pumpUntil ([&] { return heldDiffers().isEmpty(); })) << heldDiffers();
+    plugin->takeParameterEdits();
+
+    const auto menu = openMainMenu (1);
+    ASSERT_FALSE (menu.isEmpty());
+    pump (menuDelayMs);
+    window->click (menu.x + menu.width / 2, menu.y + 10 + 21 / 2); // the first row: Init preset
+    EXPECT_TRUE (pumpUntil ([&] { plugin->textAtKnobPosition ("input", 0.5f); return plugin->heldValue ("input") != 12.0f && heldDiffers().isEmpty(); }))
+        << "the host holds other values than the plug-in: " << heldDiffers();
+    pump (100); // time for a stray edit to show
+    for (const auto& edit : plugin->takeParameterEdits())
+        EXPECT_TRUE (format == tarvo::test::Format::vst3 && edit.kind == tarvo::host::ParameterEdit::Kind::value)
+            << edit.id << (edit.kind == tarvo::host::ParameterEdit::Kind::value ? " value" : " gesture") << " reached the host one by one";
     plugin->closeEditor();
 }
 

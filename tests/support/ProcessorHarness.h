@@ -11,7 +11,7 @@ struct TarvoProcessorTestAccess
     static bool sleeping (const TarvoProcessor& p) { return p.silenceSleep.isSleeping(); }
     static juce::int64 silentRunSamples (const TarvoProcessor& p) { return p.silenceSleep.silentRunSamples; }
     static float bypassMix (const TarvoProcessor& p) { return p.bypassFade.mix; }
-    static int pendingLatency (const TarvoProcessor& p) { return p.pendingLatency.load(); }
+    static bool latencyCheckDue (const TarvoProcessor& p) { return p.latencyCheckDue.load(); }
     static void timerTick (TarvoProcessor& p) { p.timerCallback(); }
     static bool timerRunning (const TarvoProcessor& p) { return p.isTimerRunning(); }
     static bool liveViewWakeRequested (const TarvoProcessor& p) { return p.liveViewWake.isRequested(); }

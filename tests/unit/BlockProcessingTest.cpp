@@ -452,7 +452,7 @@ TEST (LatencyReporting, AChangeDuringPlaybackIsReportedAndLoggedOnce)
     processSilence (p, 1, 256);
     const auto latency = Access::engine (p).latencySamples;
     ASSERT_NE (latency, before);
-    EXPECT_EQ (Access::pendingLatency (p), latency);
+    EXPECT_TRUE (Access::latencyCheckDue (p));
     EXPECT_EQ (p.getLatencySamples(), before); // not from the audio thread
 
     Access::timerTick (p);

@@ -84,6 +84,7 @@ TEST_F (ComparisonSlots, EachSlotKeepsItsOwnSettingsIncludingThoseNoPresetCarrie
     set ("attack", 100.0f);
     set ("era", 0.0f);
     moveExcludedParameters();
+    processor.syncStereoEdit(); // the split the moved Stereo Edit asks for, as the timer makes it
     const auto settingsA = allValues();
 
     processor.selectSlot (1);
@@ -130,7 +131,9 @@ TEST_F (ComparisonSlots, ASwitchIsOneUndoStepThatKeepsTheActiveSlot)
     EXPECT_EQ (plain ("era"), 3.0f);
 }
 
-TEST_F (ComparisonSlots, TheHostIsToldOfEveryRecalledValueAndOfNothingElse)
+// A recalled slot is a whole set: the wrapper hears each recalled value and no other, with no
+// gesture (a touch the host would record), and is told that the set was written as a whole.
+TEST_F (ComparisonSlots, TheHostIsToldOfEveryRecalledValueAsOneWholeSet)
 {
     set ("input", 36.0f);
     set ("era", 0.0f);
@@ -141,15 +144,14 @@ TEST_F (ComparisonSlots, TheHostIsToldOfEveryRecalledValueAndOfNothingElse)
     set ("ratio2", 0.0f);
 
     HostView host (processor);
+    const auto wholeSetsBefore = processor.wholeSetsWritten();
     processor.selectSlot (0);
 
     EXPECT_EQ (host.changedIds(), (std::set<juce::String> { "input", "era", "ratio2" }));
     for (const auto& [index, value] : host.values)
-    {
         EXPECT_EQ (value, processor.getParameters()[index]->getValue()) << host.idOf (index);
-        EXPECT_EQ (host.begins[index], 1) << host.idOf (index);
-        EXPECT_EQ (host.ends[index], 1) << host.idOf (index);
-    }
+    EXPECT_TRUE (host.begins.empty() && host.ends.empty()) << "a recalled value came as the user's touch";
+    EXPECT_EQ (processor.wholeSetsWritten(), wholeSetsBefore + 1);
 }
 
 // The loudness before the switch against the loudness half a second after it.

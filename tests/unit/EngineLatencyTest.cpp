@@ -52,6 +52,25 @@ TEST (EngineLatency, MixZeroIsTheInputDelayedByTheReportedLatency)
     }
 }
 
+// What a host is told before any block has run with a new setting is what the engine then reports,
+// at every rate (clamped ones included) and in tracking mode.
+TEST (EngineLatency, TheLatencyASettingImpliesIsTheOneThePreparedEngineReports)
+{
+    for (const double rate : { 44100.0, 96000.0, 2000.0 })
+        for (const auto& c : kLatencyCases)
+            for (const bool tracking : { false, true })
+            {
+                auto s = gentleSettings();
+                s.oversampling = c.os;
+                s.renderOversampling = c.render;
+                s.catchMs = c.catchMs;
+                s.tracking = tracking;
+                EngineRunner runner (s, 256, rate, c.offline);
+                EXPECT_EQ (Engine::latencyFor (s, c.offline, rate), runner.engine->getLatencySamples())
+                    << describe (c) << " at " << rate << (tracking ? " tracking" : "");
+            }
+}
+
 // The wet path's delay, found by cross-correlating input and output, is what the host is told.
 // The material is noise below about 2 kHz: the half-band IIR filters delay the top octave a
 // little more than the rest, and the reported latency is the one of the music's body.

@@ -35,6 +35,9 @@ struct ParameterEdit
     juce::String id;
     Kind kind = Kind::value;
     float plainValue = 0.0f; // for values
+    // Whether it reached the host inside one of its own calls, on its thread (VST3: a host built on
+    // JUCE also takes the plug-in's edits at once from a thread of the plug-in's).
+    bool onHostThread = true;
 };
 
 struct BusLayout
@@ -115,9 +118,8 @@ public:
     // then read with editorSize().
     virtual void resizeEditor (int width, int height) = 0;
 
-    // Gives the plug-in's message thread (and ours) time to run deferred work; then the host shows
-    // the parameters' texts, as a host's display does (VST3: a call on the host's thread, where a
-    // plug-in's calls into a host that offers no run loop arrive).
+    // Gives the plug-in's message thread (and ours) time to run deferred work, as an idle host's
+    // message loop does: no call of the host's own.
     virtual void pumpMessages (int milliseconds) = 0;
 
     // VST3: the hosted component, for a host of the test's own that talks to it directly; else null.

@@ -159,6 +159,20 @@ private:
     int32 used = 0;
 };
 
+// What a host object that is the application context answers (IHostApplication).
+tresult nameTheHost (Vst::String128 name)
+{
+    const juce::String text ("TARVO-20 recording test host");
+    text.copyToUTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (name), 128 * sizeof (Vst::TChar));
+    return kResultOk;
+}
+
+tresult makeNothing (void** obj)
+{
+    *obj = nullptr;
+    return kNotImplemented;
+}
+
 class Host;
 
 // The host's application context (factory and initialize), offering the run loop when asked to.
@@ -177,17 +191,8 @@ public:
     }
     TARVO_HOST_OWNED
 
-    tresult PLUGIN_API getName (Vst::String128 name) override
-    {
-        const juce::String text ("TARVO-20 recording test host");
-        text.copyToUTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (name), 128 * sizeof (Vst::TChar));
-        return kResultOk;
-    }
-    tresult PLUGIN_API createInstance (TUID, TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return kNotImplemented;
-    }
+    tresult PLUGIN_API getName (Vst::String128 name) override { return nameTheHost (name); }
+    tresult PLUGIN_API createInstance (TUID, TUID, void** obj) override { return makeNothing (obj); }
 
 private:
     const bool withRunLoop;
@@ -221,11 +226,15 @@ public:
     }
 };
 
-class Host final : public RecordingVst3Host, public Vst::IComponentHandler, public Vst::IComponentHandler2
+class Host final : public RecordingVst3Host,
+                   public Vst::IComponentHandler,
+                   public Vst::IComponentHandler2,
+                   public Vst::IHostApplication
 {
 public:
-    explicit Host (RunLoop runLoop)
-        : runLoopWithHandler (runLoop == RunLoop::componentHandler),
+    Host (Model m, RunLoop runLoop)
+        : model (m),
+          runLoopWithHandler (runLoop == RunLoop::componentHandler),
           application (applicationContext (runLoop == RunLoop::applicationContext))
     {
     }
@@ -268,7 +277,7 @@ public:
         if (enterModule == nullptr || getFactory == nullptr || ! enterModule (module) || (factory = getFactory()) == nullptr)
             return fail (error, "no VST3 factory");
         if (FUnknownPtr<IPluginFactory3> factory3 (factory); factory3 != nullptr)
-            factory3->setHostContext (&application);
+            factory3->setHostContext (context());
 
         if (! makeComponent() || ! makeController())
             return fail (error, "cannot make the component and controller");
@@ -279,40 +288,66 @@ public:
         return prepareAudio() || fail (error, "the processor refused the set-up");
     }
 
-    // FUnknown, IComponentHandler, IComponentHandler2
+    // FUnknown, IComponentHandler, IComponentHandler2, and for a juce7 host IHostApplication
     tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
     {
         if (FUnknownPrivate::iidEqual (iid, Vst::IComponentHandler2::iid))
             return *obj = static_cast<Vst::IComponentHandler2*> (this), kResultOk;
-        if (runLoopWithHandler && FUnknownPrivate::iidEqual (iid, Linux::IRunLoop::iid))
+        if (model == Model::juce7 && FUnknownPrivate::iidEqual (iid, Vst::IHostApplication::iid))
+            return *obj = static_cast<Vst::IHostApplication*> (this), kResultOk;
+        if (offersRunLoopFromItsHandler() && FUnknownPrivate::iidEqual (iid, Linux::IRunLoop::iid))
             return *obj = &processRunLoop(), kResultOk;
         return answer (static_cast<Vst::IComponentHandler*> (this), iid, Vst::IComponentHandler::iid, obj);
     }
     TARVO_HOST_OWNED
 
-    tresult PLUGIN_API beginEdit (Vst::ParamID id) override { return record ({ Call::Kind::beginEdit, id }); }
+    tresult PLUGIN_API beginEdit (Vst::ParamID id) override
+    {
+        const EditUnderWay edit (*this);
+        return record ({ Call::Kind::beginEdit, id }, edit);
+    }
     tresult PLUGIN_API performEdit (Vst::ParamID id, Vst::ParamValue value) override
     {
-        if (isHostThread())
-            held[id] = value;
-        return record ({ Call::Kind::performEdit, id, value });
+        const EditUnderWay edit (*this);
+        hold (id, value);
+        if (model == Model::ardour7)
+            queueForAudio (id, value); // Ardour passes the value on to its processor
+        return record ({ Call::Kind::performEdit, id, value }, edit);
     }
-    tresult PLUGIN_API endEdit (Vst::ParamID id) override { return record ({ Call::Kind::endEdit, id }); }
+    tresult PLUGIN_API endEdit (Vst::ParamID id) override
+    {
+        const EditUnderWay edit (*this);
+        return record ({ Call::Kind::endEdit, id }, edit);
+    }
     tresult PLUGIN_API restartComponent (int32 flags) override
     {
         record ({ Call::Kind::restart, 0, 0.0, flags });
-        if (! isHostThread())
-            return kResultOk; // recorded as a fault; a host would not answer it here
-        if ((flags & Vst::kParamValuesChanged) != 0)
-            readEveryValue();
-        if ((flags & Vst::kLatencyChanged) != 0)
-            latency = (int) processor->getLatencySamples();
+        switch (model)
+        {
+            case Model::plain:
+                if (isHostThread()) // a host would not answer one elsewhere: recorded as a fault
+                    answerRestart (flags);
+                break;
+            case Model::juce7:
+                if (isHostThread())
+                    answerRestart (flags);
+                else
+                    queuedRestartFlags.fetch_or (flags); // for its message loop
+                break;
+            case Model::ardour7:
+                restartUnderTheProcessLock (flags);
+                break;
+        }
         return kResultOk;
     }
     tresult PLUGIN_API setDirty (TBool) override { return record ({ Call::Kind::setDirty }); }
     tresult PLUGIN_API requestOpenEditor (FIDString) override { return kNotImplemented; }
     tresult PLUGIN_API startGroupEdit() override { return kNotImplemented; }
     tresult PLUGIN_API finishGroupEdit() override { return kNotImplemented; }
+
+    // IHostApplication (juce7)
+    tresult PLUGIN_API getName (Vst::String128 name) override { return nameTheHost (name); }
+    tresult PLUGIN_API createInstance (TUID, TUID, void** obj) override { return makeNothing (obj); }
 
     // RecordingVst3Host
     std::vector<juce::String> parameterIds (bool automatableOnly) override
@@ -327,13 +362,33 @@ public:
     void setValue (const juce::String& name, double normalised) override
     {
         const auto id = tarvo::numericParameterId (name);
-        held[id] = normalised;
+        hold (id, normalised);
         controller->setParamNormalized (id, normalised);
         queueForAudio (id, normalised);
     }
 
-    double heldValue (const juce::String& name) override { return held[tarvo::numericParameterId (name)]; }
+    void automate (const juce::String& name, double normalised) override
+    {
+        const auto id = tarvo::numericParameterId (name);
+        hold (id, normalised);
+        queueForAudio (id, normalised);
+        if (model == Model::juce7)
+            controllerWritesForTheNextTurn[id] = normalised;
+    }
+
+    double heldValue (const juce::String& name) override
+    {
+        const std::lock_guard<std::mutex> lock (heldLock);
+        return held[tarvo::numericParameterId (name)];
+    }
     double controllerValue (const juce::String& name) override { return controller->getParamNormalized (tarvo::numericParameterId (name)); }
+
+    juce::String valueText (const juce::String& name) override
+    {
+        Vst::String128 text {};
+        controller->getParamStringByValue (tarvo::numericParameterId (name), heldValue (name), text);
+        return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (text)));
+    }
 
     void chooseProgram (int program) override
     {
@@ -354,20 +409,25 @@ public:
     {
         const Load load (*this);
         MemoryStream stream;
-        stream.bytes = state;
+        if (! state.isEmpty()) // JUCE copies an empty block with a null pointer into memcpy
+            stream.bytes = state;
         const auto loaded = component->setState (&stream) == kResultTrue;
         stream.position = 0;
         if (alsoController)
             controller->setComponentState (&stream);
-        readEveryValue();
+        if (model != Model::plain)
+            readEveryValue();
         return loaded;
     }
 
     void turn() override
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        for (const auto id : parameters)
-            controller->getParamNormalized (id);
+        // JUCE's parameter dispatcher, then the restarts queued for the message loop.
+        for (const auto& [id, value] : std::exchange (controllerWritesForTheNextTurn, {}))
+            controller->setParamNormalized (id, value);
+        if (const auto flags = queuedRestartFlags.exchange (0); flags != 0)
+            answerRestart (flags);
     }
 
     void startAudio() override
@@ -376,7 +436,15 @@ public:
             return;
         processor->setProcessing (true);
         audioRuns = true;
-        audio = std::thread ([this] { while (audioRuns) { processBlock(); std::this_thread::sleep_for (std::chrono::milliseconds (2)); } });
+        audio = std::thread ([this]
+        {
+            audioThread = std::this_thread::get_id();
+            while (audioRuns)
+            {
+                processBlock();
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            }
+        });
     }
 
     void stopAudio() override
@@ -388,6 +456,18 @@ public:
         processor->setProcessing (false);
     }
 
+    // Host's thread: the processing stops around it; the latency is read again.
+    void reactivate()
+    {
+        const auto running = audio.joinable();
+        stopAudio();
+        activation ([this] { return component->setActive (false); });
+        activation ([this] { return component->setActive (true); });
+        readLatency();
+        if (running)
+            startAudio();
+    }
+
     void sendController (int number, int value) override
     {
         FUnknownPtr<Vst::IMidiMapping> mapping (controller);
@@ -397,13 +477,25 @@ public:
         queueForAudio (id, value / 127.0);
     }
 
-    int heldLatency() override { return latency; }
+    bool valuesWaitForTheProcessor() override
+    {
+        const std::lock_guard<std::mutex> lock (toAudioLock);
+        return ! toAudio.empty();
+    }
+
+    int heldLatency() override
+    {
+        if (latencyToReadAgain.exchange (false))
+            readLatency(); // Ardour reads it again when it next needs it
+        return latency.load();
+    }
     int pluginLatency() override { return (int) processor->getLatencySamples(); }
 
     bool openEditor (std::uint64_t xWindow) override
     {
         if (view != nullptr)
             return false;
+        editorMade = true; // Ardour hands this instance its run loop from now on
         view = controller->createView (Vst::ViewType::kEditor);
         if (view == nullptr || view->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID) != kResultTrue)
             return false;
@@ -428,20 +520,27 @@ public:
         return std::exchange (calls, {});
     }
 
+    // The processing stops first; a call that comes once the host has begun to let the plug-in
+    // go (Ardour: from its clearing of the component handler) is recorded as after terminate.
     void terminate() override
     {
-        if (terminated.exchange (true) || controller == nullptr)
+        if (terminated.load() || controller == nullptr)
             return;
+        stopAudio();
+        activation ([this] { return component->setActive (false); });
+        terminated = true;
         FUnknownPtr<Vst::IConnectionPoint> componentPoint (component), controllerPoint (controller);
         if (componentPoint != nullptr && controllerPoint != nullptr)
         {
             componentPoint->disconnect (controllerPoint);
             controllerPoint->disconnect (componentPoint);
         }
-        component->setActive (false);
-        controller->setComponentHandler (nullptr);
+        if (model == Model::ardour7)
+            controller->setComponentHandler (nullptr);
         controller->terminate();
         component->terminate();
+        if (model == Model::juce7)
+            flushAfterTheInstanceWent();
     }
 
 private:
@@ -453,22 +552,115 @@ private:
 
     bool isHostThread() const { return std::this_thread::get_id() == hostThread; }
 
-    // A preset load, from its first call into the plug-in to its last.
-    struct Load
+    // JUCE's host lets its instance go (the component, and the processor with it) while its
+    // parameter dispatcher may still flush the automation it holds into the controller, which it
+    // keeps a little longer.
+    void flushAfterTheInstanceWent()
     {
-        explicit Load (Host& h) : host (h) { host.loading = true; }
-        ~Load() { host.loading = false; }
+        processor->release();
+        processor = nullptr;
+        component->release();
+        component = nullptr;
+        for (const auto& [id, value] : std::exchange (controllerWritesForTheNextTurn, {}))
+            controller->setParamNormalized (id, value);
+    }
+
+    FUnknown* context() { return model == Model::juce7 ? static_cast<Vst::IHostApplication*> (this) : &application; }
+
+    bool offersRunLoopFromItsHandler() const { return runLoopWithHandler || (model == Model::ardour7 && editorMade.load()); }
+
+    // A preset load, from its first call into the plug-in to its last; Ardour holds its process
+    // lock throughout.
+    class Load
+    {
+    public:
+        explicit Load (Host& h) : host (h)
+        {
+            if (host.model == Model::ardour7)
+                host.lockProcess();
+            host.loading = true;
+        }
+        ~Load()
+        {
+            host.loading = false;
+            if (host.model == Model::ardour7)
+                host.unlockProcess();
+        }
+
+    private:
         Host& host;
     };
+
+    void lockProcess()
+    {
+        processLock.lock();
+        processLockHolder = std::this_thread::get_id();
+    }
+    void unlockProcess()
+    {
+        processLockHolder = std::thread::id();
+        processLock.unlock();
+    }
+
+    // Ardour takes its process lock for a restart, unless on its process thread. Asked on a thread
+    // that holds it (the host's, inside a preset load), it would wait for good: recorded, and not
+    // answered.
+    void restartUnderTheProcessLock (int32 flags)
+    {
+        if (std::this_thread::get_id() == audioThread.load())
+            return answerRestart (flags);
+        if (processLockHolder.load() == std::this_thread::get_id())
+            return;
+        lockProcess();
+        answerRestart (flags);
+        unlockProcess();
+    }
+
+    void answerRestart (int32 flags)
+    {
+        if ((flags & Vst::kParamValuesChanged) != 0)
+            readEveryValue();
+        if ((flags & Vst::kLatencyChanged) == 0)
+            return;
+        switch (model)
+        {
+            case Model::plain: reactivate(); break; // as Steinberg advises hosts
+            case Model::ardour7: latencyToReadAgain = true; break;
+            case Model::juce7: readLatency(); break;
+        }
+    }
+
+    // Counts the edits under way at once: Ardour passes every value on through a queue of one writer.
+    class EditUnderWay
+    {
+    public:
+        explicit EditUnderWay (Host& h) : host (h), alongsideAnother (host.editsUnderWay.fetch_add (1) > 0) {}
+        ~EditUnderWay() { host.editsUnderWay.fetch_sub (1); }
+        Host& host;
+        const bool alongsideAnother;
+    };
+
+    tresult record (Call call, const EditUnderWay& edit)
+    {
+        call.alongsideAnotherEdit = edit.alongsideAnother;
+        return record (call);
+    }
 
     tresult record (Call call)
     {
         call.onHostThread = isHostThread();
         call.duringALoad = loading.load();
+        call.duringActivation = activating.load();
         call.afterTerminate = terminated.load();
         const std::lock_guard<std::mutex> lock (callsLock);
         calls.push_back (call);
         return kResultOk;
+    }
+
+    void hold (Vst::ParamID id, double value)
+    {
+        const std::lock_guard<std::mutex> lock (heldLock);
+        held[id] = value;
     }
 
     bool makeComponent()
@@ -480,7 +672,7 @@ private:
                 && factory->createInstance (info.cid, Vst::IComponent::iid, (void**) &component) == kResultOk)
                 break;
         }
-        if (component == nullptr || component->initialize (&application) != kResultOk)
+        if (component == nullptr || component->initialize (context()) != kResultOk)
             return false;
         return component->queryInterface (Vst::IAudioProcessor::iid, (void**) &processor) == kResultOk;
     }
@@ -490,7 +682,7 @@ private:
         TUID controllerId {};
         if (component->getControllerClassId (controllerId) != kResultTrue
             || factory->createInstance (controllerId, Vst::IEditController::iid, (void**) &controller) != kResultOk
-            || controller->initialize (&application) != kResultOk)
+            || controller->initialize (context()) != kResultOk)
             return false;
         FUnknownPtr<Vst::IConnectionPoint> componentPoint (component), controllerPoint (controller);
         return componentPoint != nullptr && controllerPoint != nullptr
@@ -524,17 +716,23 @@ private:
         controller->setComponentState (&stream);
     }
 
+    // Any thread the host reads on (Ardour: that of its restart).
     void readEveryValue()
     {
         for (const auto id : parameters)
-            held[id] = controller->getParamNormalized (id);
+            hold (id, controller->getParamNormalized (id));
     }
 
+    void readLatency() { latency = (int) processor->getLatencySamples(); }
+
+    // JUCE's host reads the latency once the processing is set up, the others once it is active.
     bool prepareAudio()
     {
         Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, blockSize, 48000.0 };
-        if (processor->setupProcessing (setup) != kResultOk)
+        if (activation ([&] { return processor->setupProcessing (setup); }) != kResultOk)
             return false;
+        if (model == Model::juce7)
+            readLatency();
         for (auto& channel : channels)
             channel.assign ((size_t) blockSize, 0.0f);
         for (int bus = 0; bus < 3; ++bus)
@@ -544,9 +742,21 @@ private:
             for (int ch = 0; ch < 2; ++ch)
                 pointers[bus][ch] = channels[(size_t) (bus * 2 + ch)].data();
         }
-        component->setActive (true);
-        latency = (int) processor->getLatencySamples();
+        activation ([this] { return component->setActive (true); });
+        if (model != Model::juce7)
+            readLatency();
         return true;
+    }
+
+    // A call that sets up or activates the processing: a host that answers a latency restart by
+    // deactivating and activating would re-enter it from a restart made inside.
+    template <typename Call>
+    tresult activation (Call&& call)
+    {
+        activating = true;
+        const auto result = call();
+        activating = false;
+        return result;
     }
 
     void queueForAudio (Vst::ParamID id, double value)
@@ -555,8 +765,23 @@ private:
         toAudio.push_back ({ id, value });
     }
 
-    // Audio thread.
+    // Audio thread. Ardour skips a block while its process lock is held (a preset load).
     void processBlock()
+    {
+        if (model == Model::ardour7)
+        {
+            if (! processLock.try_lock())
+                return;
+            processBlockUnlocked();
+            processLock.unlock();
+        }
+        else
+        {
+            processBlockUnlocked();
+        }
+    }
+
+    void processBlockUnlocked()
     {
         input.clear();
         output.clear();
@@ -584,9 +809,11 @@ private:
 
     static constexpr int32 blockSize = 256;
 
+    const Model model;
     const std::thread::id hostThread = std::this_thread::get_id();
     const bool runLoopWithHandler;
-    std::atomic<bool> loading { false };
+    std::atomic<bool> editorMade { false };
+    std::atomic<bool> loading { false }, activating { false };
     Application& application;
     Frame frame;
     void* module = nullptr;
@@ -598,14 +825,27 @@ private:
     std::vector<Vst::ParamID> parameters;
     std::set<Vst::ParamID> automatable;
     Vst::ParameterInfo programParameter {};
-    std::map<Vst::ParamID, double> held; // host's thread
-    int latency = 0;                     // host's thread
+
+    std::mutex heldLock; // the plug-in may call from any thread
+    std::map<Vst::ParamID, double> held;
+    std::atomic<int> latency { 0 };
+    std::atomic<bool> latencyToReadAgain { false };
+
+    // Ardour's lock of the instance's processing.
+    std::mutex processLock;
+    std::atomic<std::thread::id> processLockHolder {};
+    std::atomic<int> editsUnderWay { 0 };
+
+    // JUCE's: restarts from another thread for the message loop, automation for the controller.
+    std::atomic<int32> queuedRestartFlags { 0 };
+    std::map<Vst::ParamID, double> controllerWritesForTheNextTurn; // host's thread
 
     std::mutex callsLock;
     std::vector<Call> calls;
     std::atomic<bool> terminated { false };
 
     std::thread audio;
+    std::atomic<std::thread::id> audioThread {};
     std::atomic<bool> audioRuns { false };
     std::mutex toAudioLock;
     std::vector<std::pair<Vst::ParamID, double>> toAudio;
@@ -618,7 +858,15 @@ private:
 
 std::unique_ptr<RecordingVst3Host> RecordingVst3Host::load (const juce::File& bundle, RunLoop runLoop, juce::String& error)
 {
-    auto host = std::make_unique<Host> (runLoop);
+    auto host = std::make_unique<Host> (Model::plain, runLoop);
+    if (! host->setUp (bundle, error))
+        return {};
+    return host;
+}
+
+std::unique_ptr<RecordingVst3Host> RecordingVst3Host::load (const juce::File& bundle, Model model, juce::String& error)
+{
+    auto host = std::make_unique<Host> (model, RunLoop::none);
     if (! host->setUp (bundle, error))
         return {};
     return host;

@@ -14,12 +14,34 @@ namespace tarvo::host
 // drives them on the thread that made it (its "UI thread", whose message loop the tests run), with
 // the audio on a thread of its own. Like a DAW it keeps its own copy of every value, renewed from
 // its own writes, the plug-in's performEdit and the re-reads a restart asks for, and its own copy
-// of the latency. It records every call the plug-in makes into it (the component handler) with the
-// thread it came on.
+// of the latency. While idle it calls nothing: turning its loop runs its message loop and nothing
+// else. It records every call the plug-in makes into it (the component handler) with the thread it
+// came on.
+//
+// It behaves as one of these hosts, as far as the plug-in can tell:
+//  - plain: a host that takes the plug-in's calls on its own thread only, re-reads the values only
+//    when a restart asks it to, and answers a latency restart by deactivating and activating the
+//    processor;
+//  - ardour7: Ardour 7 (the executable's name must say "ardour", as the plug-in tells Ardour by it):
+//    its component handler offers its run loop only once this instance's editor has been made; a
+//    restart from any thread takes a lock of the host's (none on its audio thread), which the host
+//    holds across all the calls of a preset load (a program's value written; or a state set and
+//    every value read back), so a restart inside a load on the host's thread would hang it for good
+//    (it is recorded instead); the latency is read again only after a restart with kLatencyChanged
+//    or an activation; performEdit passes the value on to the processor through a queue whose one
+//    writer is the host's thread, where its own controls write too;
+//  - juce7: a host built on JUCE 7's VST3 hosting: one object is its application context and its
+//    component handler; it offers a run loop through the editor's frame only; a restart on its
+//    thread is answered at once, one from another thread is queued for its message loop (recorded,
+//    as such a restart may reach an instance that has gone); edits are taken on any thread; its
+//    automation reaches the processor with the next block and the controller on its next turn, as
+//    JUCE's parameter dispatcher does, also once the instance has gone at terminate; a state load
+//    reads every value back.
 class RecordingVst3Host
 {
 public:
-    // Where the host offers the plug-in its run loop (Linux::IRunLoop) besides an editor's frame.
+    enum class Model { plain, ardour7, juce7 };
+    // Where a plain host offers the plug-in its run loop (Linux::IRunLoop) besides an editor's frame.
     enum class RunLoop { none, applicationContext, componentHandler };
 
     struct Call
@@ -30,37 +52,47 @@ public:
         double value = 0.0;    // normalised, for performEdit
         int flags = 0;         // for restarts
         bool onHostThread = false;
-        bool duringALoad = false; // inside setState or chooseProgram, as a preset load
-        bool afterTerminate = false;
+        bool duringALoad = false;      // inside setState or chooseProgram, as a preset load
+        bool duringActivation = false; // inside setupProcessing or setActive
+        bool afterTerminate = false;   // once terminate has begun
+        bool alongsideAnotherEdit = false; // an edit while another thread's edit was under way
     };
 
     // Null, with the reason in error, when the module cannot be loaded or set up.
     static std::unique_ptr<RecordingVst3Host> load (const juce::File& bundle, RunLoop, juce::String& error);
+    static std::unique_ptr<RecordingVst3Host> load (const juce::File& bundle, Model, juce::String& error);
     virtual ~RecordingVst3Host() = default; // the controller and component terminate; the module goes
 
     // The host's thread. The parameters by the processor's ids (plug-in's order), those offered for
     // automation or all; the program list's parameter apart.
     virtual std::vector<juce::String> parameterIds (bool automatableOnly = false) = 0;
-    virtual void setValue (const juce::String& id, double normalised) = 0; // a host's write
+    virtual void setValue (const juce::String& id, double normalised) = 0; // a host's write, from its controls
+    // Automation: a value for the processor with the next block; a juce7 host also writes the
+    // controller on its next turn.
+    virtual void automate (const juce::String& id, double normalised) = 0;
     virtual double heldValue (const juce::String& id) = 0;                  // the host's copy
     virtual double controllerValue (const juce::String& id) = 0;            // getParamNormalized
+    virtual juce::String valueText (const juce::String& id) = 0;            // getParamStringByValue of the held value
     virtual void chooseProgram (int program) = 0; // through the program-change parameter
     virtual juce::MemoryBlock getState() = 0;
-    // The component first, then (as most hosts do) the controller from the same bytes, then every
-    // value read back, all as one preset load (as Ardour does it, holding a lock throughout).
-    // Returns the component's answer (true for kResultTrue).
+    // The component first, then (as most hosts do) the controller from the same bytes, as one preset
+    // load (an ardour7 host holds its lock throughout and reads every value back; a juce7 host reads
+    // them back too). Returns the component's answer (true for kResultTrue).
     virtual bool setState (const juce::MemoryBlock&, bool alsoController = true) = 0;
-    // One turn of the host's loop: its message loop runs for a few milliseconds, then it reads the
-    // values it shows (getParamNormalized), as a host's display does.
+    // One turn of the host's loop: its message loop runs for a few milliseconds (a juce7 host's
+    // queued restarts and automation for the controller included). No other call.
     virtual void turn() = 0;
 
-    // The audio thread: blocks of silence while running, with the controller values queued below.
+    // The audio thread: blocks of silence while running, with the values queued for the processor.
+    // A plain host stops it around a reactivation.
     virtual void startAudio() = 0;
     virtual void stopAudio() = 0;
     // A MIDI controller on channel 1 with the next block, through the parameter the plug-in maps it to
     // (IMidiMapping). Any thread.
     virtual void sendController (int controller, int value) = 0;
-    virtual int heldLatency() = 0;    // the host's copy, renewed on a restart with kLatencyChanged
+    // Whether values the host queued for the processor still wait for a block.
+    virtual bool valuesWaitForTheProcessor() = 0;
+    virtual int heldLatency() = 0;    // the latency the host compensates for
     virtual int pluginLatency() = 0;  // IAudioProcessor::getLatencySamples now
 
     // The editor embedded in a plain X window through a frame that offers the host's run loop.
@@ -70,7 +102,7 @@ public:
     // The calls the plug-in made since the last call, oldest first.
     virtual std::vector<Call> takeCalls() = 0;
     // Ends the controller and component (terminate), as a host does before it lets them go; calls
-    // after this are recorded with afterTerminate.
+    // from then on are recorded with afterTerminate.
     virtual void terminate() = 0;
 };
 } // namespace tarvo::host

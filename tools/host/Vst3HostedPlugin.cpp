@@ -206,15 +206,11 @@ public:
         instance->setCurrentProgram (index);
     }
 
-    // The host's message loop, then its display: it shows each parameter's text, which asks the
-    // plug-in (getParamStringByValue) on this thread. JUCE's VST3 host offers the plug-in no run
-    // loop while no editor is open, so a plug-in's calls into it (its own edits, restarts) wait for
-    // such a call on the host's thread.
+    // The host's message loop, and nothing else: an idle JUCE host calls the plug-in only for its
+    // parameter dispatcher's writes (offering no run loop while no editor is open).
     void pumpMessages (int milliseconds) override
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-        for (auto* p : instance->getParameters())
-            p->getText (p->getValue(), 64);
     }
 
     bool openEditor() override
@@ -308,14 +304,16 @@ private:
     {
         const auto it = idByIndex.find (index);
         if (it != idByIndex.end() && ! isHostWriting())
-            edits.add ({ it->second, ParameterEdit::Kind::value, plainFromNormalised (it->second, newValue) });
+            edits.add ({ it->second, ParameterEdit::Kind::value, plainFromNormalised (it->second, newValue),
+                         juce::MessageManager::existsAndIsCurrentThread() });
     }
 
     void parameterGestureChanged (int index, bool starting) override
     {
         const auto it = idByIndex.find (index);
         if (it != idByIndex.end() && ! isHostWriting())
-            edits.add ({ it->second, starting ? ParameterEdit::Kind::beginGesture : ParameterEdit::Kind::endGesture, 0.0f });
+            edits.add ({ it->second, starting ? ParameterEdit::Kind::beginGesture : ParameterEdit::Kind::endGesture, 0.0f,
+                         juce::MessageManager::existsAndIsCurrentThread() });
     }
 
     juce::AudioProcessorParameter* find (const juce::String& id)

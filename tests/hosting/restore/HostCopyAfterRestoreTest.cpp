@@ -56,6 +56,9 @@ public:
 // host's writes (its parameter links) may come at any moment, also while a restore is under way.
 // They report the plug-in's gestures, and (CLAP) its values; JUCE's VST3 host tells a value the
 // plug-in reports from one it reads again on a restart to no listener, so its values are left out.
+// JUCE's VST3 host takes the plug-in's own edits at once on the plug-in's thread: a link step that
+// the host's writes before a restore asked for may reach it while the restore is under way. What a
+// restore itself would report comes inside the host's calls, on its thread: only those count.
 class ToolHost final : public HostUnderTest
 {
 public:
@@ -86,7 +89,7 @@ public:
         for (const auto& edit : plugin->takeParameterEdits())
         {
             using Kind = tarvo::host::ParameterEdit::Kind;
-            if (edit.kind == Kind::value && format == tarvo::test::Format::vst3)
+            if (format == tarvo::test::Format::vst3 && (edit.kind == Kind::value || ! edit.onHostThread))
                 continue;
             reports.add (juce::String (edit.kind == Kind::beginGesture ? "begin " : edit.kind == Kind::endGesture ? "end " : "value ")
                          + edit.id);
@@ -129,15 +132,6 @@ public:
         if (plugin == nullptr)
             return;
         ids = plugin->parameterIds (true);
-        // The restart that tells of the latency its activation set reaches the host first (through a
-        // run loop, at its next turn).
-        bool latencyHeard = plugin->pluginLatency() == 0;
-        tarvo::test::waitFor ([&]
-        {
-            for (const auto& call : plugin->takeCalls())
-                latencyHeard = latencyHeard || (call.kind == tarvo::host::RecordingVst3Host::Call::Kind::restart && (call.flags & 8) != 0);
-            return latencyHeard;
-        }, [this] { plugin->turn(); });
     }
 
     ~OwnVst3Host() override
