@@ -185,20 +185,36 @@ protected:
         return param != nullptr && std::abs (param->getDoubleAttribute ("value") - plain) < 1.0e-3;
     }
 
-    // The current state with controller `cc` mapped to the parameter `id`.
-    juce::MemoryBlock stateMapping (int cc, const juce::String& id)
+    // The current state as the host would save it, changed by edit.
+    juce::MemoryBlock stateChangedBy (const std::function<void (juce::XmlElement&)>& edit)
     {
         const auto state = plugin->getState();
         auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
-        auto* midi = xml->getChildByName ("MIDI");
-        if (midi == nullptr)
-            midi = xml->createNewChildElement ("MIDI");
-        auto* mapping = midi->createNewChildElement ("CC");
-        mapping->setAttribute ("number", cc);
-        mapping->setAttribute ("param", id);
+        edit (*xml);
         juce::MemoryBlock block;
         juce::AudioProcessor::copyXmlToBinary (*xml, block);
         return block;
+    }
+
+    // The current state with controller `cc` mapped to the parameter `id`.
+    juce::MemoryBlock stateMapping (int cc, const juce::String& id)
+    {
+        return stateChangedBy ([&] (juce::XmlElement& xml)
+        {
+            auto* midi = xml.getChildByName ("MIDI");
+            if (midi == nullptr)
+                midi = xml.createNewChildElement ("MIDI");
+            auto* mapping = midi->createNewChildElement ("CC");
+            mapping->setAttribute ("number", cc);
+            mapping->setAttribute ("param", id);
+        });
+    }
+
+    // The host's writes reach the processor with a block too (its own copy of each value): whether
+    // they have played.
+    bool hostWritesPlayed()
+    {
+        return waitFor ([this] { return ! plugin->valuesWaitForTheProcessor(); }, [this] { plugin->turn(); });
     }
 
     // The edits the plug-in made since calls were last cleared.
@@ -259,20 +275,30 @@ protected:
         plugin->setValue ("output", 0.3); // a value the preset puts back
         const auto preset = stateMapping (cc, id);
         plugin->setValue ("output", 0.7);
-        // The host's own write reaches the processor with a block too: a preset loaded before that
-        // block would lose to it. A host that loads it later, as here, has played the write.
-        ASSERT_TRUE (waitFor ([this] { return ! plugin->valuesWaitForTheProcessor(); }, [this] { plugin->turn(); }));
+        // A preset loaded before the block that plays the host's write would lose to it. A host
+        // that loads it later, as here, has played the write.
+        ASSERT_TRUE (hostWritesPlayed());
         calls.clear();
         ASSERT_TRUE (plugin->setState (preset));
         ASSERT_TRUE (turnUntil ([this] { return valuesHeard(); })) << heldAgainstPlugin();
         EXPECT_EQ (editsSoFar(), "") << "a preset the host loaded came back as the plug-in's edits";
     }
 
+    // Dual Unit on releases Unit Link: an edit of the plug-in's, made as its message thread next
+    // ticks. The step starts from a loaded state with one unit and the link in: a host's own write of
+    // the link would reach the processor again with its block, and could put the link back after
+    // the plug-in released it.
     void linkStep()
     {
-        plugin->setValue ("dualUnit", 0.0);
-        plugin->setValue ("unitLink", 1.0);
-        plugin->setValue ("dualUnit", 1.0); // Dual Unit on releases Unit Link: an edit of the plug-in's
+        const auto oneUnitLinked = stateChangedBy ([] (juce::XmlElement& xml)
+        {
+            xml.getChildByAttribute ("id", "dualUnit")->setAttribute ("value", 0);
+            xml.getChildByAttribute ("id", "unitLink")->setAttribute ("value", 1);
+        });
+        ASSERT_TRUE (hostWritesPlayed());
+        ASSERT_TRUE (plugin->setState (oneUnitLinked));
+        ASSERT_TRUE (turnUntil ([this] { return valuesHeard(); })) << heldAgainstPlugin();
+        plugin->setValue ("dualUnit", 1.0);
         ASSERT_TRUE (waitFor ([this] { return pluginHolds ("unitLink", 0.0f); }, [this] { plugin->turn(); }));
         hostsNextCall();
         ASSERT_TRUE (turnUntil ([this] { return plugin->heldValue ("unitLink") == 0.0 && valuesHeard(); })) << heldAgainstPlugin();
