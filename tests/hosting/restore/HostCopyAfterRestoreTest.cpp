@@ -270,12 +270,36 @@ protected:
     juce::StringArray editsReported()
     {
         host->pump (1);
-        auto reports = host->takeReports();
+        auto reports = takeReports();
         reports.removeString ("restart values");
         return reports;
     }
 
+    // The host's reports since the last call, but for the end of a gesture that an earlier call
+    // saw begin: the plug-in ends every gesture the host saw begin, also after a restore (a CLAP
+    // host can take a link step's begin with one process call and its end with the next).
+    juce::StringArray takeReports()
+    {
+        const auto openBefore = openAtTheHost;
+        juce::StringArray reports;
+        for (const auto& report : host->takeReports())
+        {
+            const auto id = report.fromFirstOccurrenceOf (" ", false, false);
+            if (report.startsWith ("begin "))
+                openAtTheHost.addIfNotAlreadyThere (id);
+            if (report.startsWith ("end "))
+            {
+                openAtTheHost.removeString (id);
+                if (openBefore.contains (id))
+                    continue;
+            }
+            reports.add (report);
+        }
+        return reports;
+    }
+
     std::unique_ptr<HostUnderTest> host;
+    juce::StringArray openAtTheHost; // gestures begun and not yet ended, as reported so far
 };
 
 TEST_P (HostCopyAfterRestore, AValidatorFindsEveryValueBackAfterEachRestoreAndNoEdit)
@@ -291,7 +315,7 @@ TEST_P (HostCopyAfterRestore, AValidatorFindsEveryValueBackAfterEachRestoreAndNo
         for (const auto& id : ids)
             host->set (id, random.nextFloat());
         betweenSteps (random);
-        host->takeReports();
+        takeReports();
         ASSERT_EQ (restoreAndCompare (saved), "") << "seed " << seed << ", first restore";
         ASSERT_EQ (editsReported().joinIntoString (", "), "") << "seed " << seed << ", first restore";
 
@@ -299,7 +323,7 @@ TEST_P (HostCopyAfterRestore, AValidatorFindsEveryValueBackAfterEachRestoreAndNo
         {
             const auto before = host->held (id);
             host->set (id, random.nextFloat());
-            host->takeReports();
+            takeReports();
             ASSERT_EQ (restoreAndCompare (saved), "") << "seed " << seed << ", after " << id;
             ASSERT_NEAR (host->held (id), before, validatorTolerance) << id << " not restored, seed " << seed;
             ASSERT_EQ (editsReported().joinIntoString (", "), "") << "seed " << seed << ", after " << id;
@@ -312,7 +336,7 @@ TEST_P (HostCopyAfterRestore, AValidatorFindsEveryValueBackAfterEachRestoreAndNo
 TEST_P (HostCopyAfterRestore, AStateThatCannotBeReadTellsTheHostNothing)
 {
     const auto before = host->getState();
-    host->takeReports();
+    takeReports();
 
     juce::MemoryBlock garbage;
     garbage.append ("not a state at all", 18);
@@ -326,7 +350,7 @@ TEST_P (HostCopyAfterRestore, AStateThatCannotBeReadTellsTheHostNothing)
     EXPECT_TRUE (log[log.size() - 1].endsWith ("state: could not read a saved state (18 bytes): kept the current settings"))
         << "the bytes never reached the plug-in: " << log[log.size() - 1];
 
-    EXPECT_EQ (host->takeReports().joinIntoString (", "), "");
+    EXPECT_EQ (takeReports().joinIntoString (", "), "");
     EXPECT_EQ (heldAgainstPlugin(), "");
     const auto after = host->getState();
     EXPECT_EQ (host->documentOf (after)->toString(), host->documentOf (before)->toString());
@@ -339,7 +363,7 @@ class HostProgram : public HostCopyAfterRestore {};
 TEST_P (HostProgram, IsNoEditAndTheHostReadsItsValuesBack)
 {
     constexpr int program = 5; // a factory preset (0 is "Default")
-    host->takeReports();
+    takeReports();
     host->chooseProgram (program);
     const auto presetName = juce::String (tarvo::factoryPresets()[program - 1].name);
     const auto loaded = [&]
