@@ -38,9 +38,10 @@ namespace tarvo::vst3
 //    edits at once on any thread, but queue a restart from another thread for their message loop,
 //    where it may outlive the instance: their restarts wait for the host's thread. Any other host
 //    hears on its thread only.
-// Edits wait per parameter (see PendingEdits). The controller copies of the values are touched on
-// the host's thread only. No lock of ours is held across a call into the host; once the controller
-// ends, nothing leaves any more, and a call under way on another thread is waited for.
+// Edits wait per parameter (see PendingEdits). The plug-in writes the controller's copies of the
+// values on the host's thread only (a JUCE host writes an edit back on the thread it came from: the
+// copies are atomic for that). No lock of ours is held across a call into the host; once the
+// controller ends, nothing leaves any more, and a call under way on another thread is waited for.
 class HostCallQueue
 {
 public:

@@ -10,7 +10,7 @@
 namespace tarvo::vst3
 {
 // A thread of the plug-in's own that makes the calls into a host built to take them from any thread
-// (Ardour up to 8.9: its restarts take a lock of its own, its edits go through a queue), for as
+// (Ardour up to 8.9 its restarts, each taking a lock of its own; JUCE's hosts their edits), for as
 // long as no run loop of the host's serves: as soon as something is posted, and whether or not the
 // host ever calls the plug-in again. Started by the first post; stop() ends it. Holds no lock
 // while it sends.
