@@ -1,6 +1,6 @@
 #pragma once
 
-// Included by JUCE's VST3 wrapper (cmake/juce-patches/vst3-host-thread-calls.patch), after JUCE's
+// Included by JUCE's VST3 wrapper (cmake/juce-patches/vst3-host-calls.patch), after JUCE's
 // VST3 headers.
 #include "plugin/vst3/HostCallGate.h"
 #include "plugin/vst3/HostCallSender.h"
