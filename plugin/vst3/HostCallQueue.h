@@ -42,10 +42,10 @@ namespace tarvo::vst3
 //    where it may outlive the instance: their restarts wait for the host's thread. Any other host
 //    gets restarts and edits alike.
 // Edits wait per parameter (see PendingEdits). The plug-in writes the controller's copies of the
-// values on the host's thread only (a JUCE host writes an edit back on the thread it came from: the
-// copies are atomic for that); what a host writes back of the plug-in's own edits is no write of
-// its own (see OwnEditEchoes). No lock of ours is held across a call into the host; once the
-// controller ends, nothing leaves any more, and a call under way on another thread is waited for.
+// values on the host's thread only; what a host writes back of the plug-in's own edits (a JUCE
+// host, also on the thread they came from) is no write of its own and reaches nothing (see
+// OwnEditEchoes). No lock of ours is held across a call into the host; once the controller ends,
+// nothing leaves any more, and a call under way on another thread is waited for.
 class HostCallQueue
 {
 public:
@@ -88,8 +88,8 @@ public:
         echoes.setParameterIds (ids);
     }
 
-    // For the length of a host's call into the plug-in (any thread but the audio thread): our
-    // thread makes no call into the host meanwhile.
+    // For the length of a host's call into the plug-in (any thread): our thread makes no call into
+    // the host meanwhile.
     [[nodiscard]] HostCallsUnderWay::Scope hostCallUnderWay() { return HostCallsUnderWay::Scope (&hostCallsUnderWay); }
 
     // Any thread but the audio thread.
