@@ -36,6 +36,15 @@ TEST_P (HostHearsEveryChange, WhatTheHostsCallCausedIsAnsweredWhenItReturns)
     EXPECT_EQ (heldAgainstPlugin(), "");
 }
 
+// Five latency changes from automation that reaches only the processor, one after the other: each
+// reaches the host as it idles.
+TEST_P (HostHearsEveryChange, EveryLatencyChangeFromAutomationReachesTheHost)
+{
+    plugin->startAudio();
+    for (int change = 0; change < 5 && ! HasFatalFailure(); ++change)
+        latencyFromAutomation();
+}
+
 // The plug-in's own value still waits for the host's run loop when the host writes the parameter
 // itself: the host's newer write wins, and the old value never reaches it.
 class OwnValueWaitingForTheHost : public HostHearsEveryChange {};
