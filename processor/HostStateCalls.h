@@ -10,10 +10,11 @@ namespace tarvo
 // without any ordering: so nothing of the message thread may write parameters anywhere inside that
 // span, not only inside the restore itself.
 //
-// Values set as a whole (a restore, a program the host chose) are no user's edit: the wrapper
-// tells the host of none of them one by one (no value, no gesture, which a host would take for the
-// user's touch and record). Its controller takes every value at once instead, and the host is told
-// to read them all again (restartComponent with kParamValuesChanged).
+// Values set as a whole (a restore, a program the host chose, a preset or a slot the user picked)
+// are no user's edit: the wrapper tells the host of none of them one by one (no value, no gesture,
+// which a host would take for the user's touch and record). Its controller takes every value at
+// once instead, and the host is told to read them all again (restartComponent with
+// kParamValuesChanged).
 class HostStateCalls
 {
 public:

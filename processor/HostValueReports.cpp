@@ -1,10 +1,10 @@
 // What a VST3 host hears of the values the plug-in sets. The user's edits reach it one by one, with
-// their gestures, through JUCE's wrapper, always on the host's own thread. Values set as a whole (a
-// host's state restore, a program the host chose) are no edit: the host hears none of them one by
-// one, but is told to read them all again (the wrapper's side:
-// cmake/juce-patches/vst3-values-set-as-a-whole.patch and vst3-host-thread-calls.patch). The host's
-// state call keeps the message thread's writers out, and values the host sends back late are put
-// right (see HostEchoGuard).
+// their gestures, through JUCE's wrapper, on whatever thread that host takes them on (its own, or
+// the plug-in's own where it offers no run loop). Values set as a whole (a host's state restore, a
+// program the host chose, a preset or slot the user picked, a level set) are no edit: the host
+// hears none of them one by one, but is told to read them all again (the wrapper's side:
+// cmake/juce-patches/vst3-host-calls.patch). The host's state call keeps the message thread's
+// writers out, and values the host sends back late are put right (see HostEchoGuard).
 
 #include "processor/TarvoProcessor.h"
 

@@ -89,9 +89,10 @@ public:
     void writeAsOneUndoStep (const std::function<void()>& writes) override;
     void writeAsAWholeForHost (const std::function<void()>& writes) override;
 
-    // The one way the processor itself writes a parameter: on the message thread, as a complete
-    // gesture, with the plain value clamped and snapped to the range. A value approximately equal
-    // to the current one, an unknown id, a non-finite value or a call from another thread writes
+    // The one way the processor itself writes a parameter: on the message thread as a complete
+    // gesture, or inside a whole set (writeAsAWholeForHost, on the thread writing it) without one,
+    // with the plain value clamped and snapped to the range. A value approximately equal to the
+    // current one, an unknown id, a non-finite value or a call from any other thread writes
     // nothing. Returns whether the parameter was written.
     bool setPlainValue (const juce::String& id, float plainValue) override;
     bool writesOnThisThread() const override;
@@ -105,8 +106,9 @@ public:
     void mergeStereoSplit (int keptSide) { parameterLinks.mergeStereoSplit (keptSide); }
 
     // Everything the engine needs of the parameters and settings, as one value record. Audio
-    // thread (and prepareToPlay); no allocation, no lock. A non-finite parameter value reads as the
-    // parameter's default.
+    // thread, prepareToPlay, and the latency report (a host's thread at the end of its call, the
+    // timer); no allocation, no lock. A non-finite parameter value reads as the parameter's
+    // default.
     tarvo::EngineSettings makeEngineSettings() const;
 
     // The presets of this instance: user presets, preset files, the current preset (PresetManager.h).

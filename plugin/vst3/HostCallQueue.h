@@ -1,9 +1,11 @@
 #pragma once
 
-// Included by JUCE's VST3 wrapper (cmake/juce-patches/vst3-host-thread-calls.patch), after JUCE's
+// Included by JUCE's VST3 wrapper (cmake/juce-patches/vst3-host-calls.patch), after JUCE's
 // VST3 headers.
 #include "plugin/vst3/HostCallGate.h"
 #include "plugin/vst3/HostCallSender.h"
+#include "plugin/vst3/HostCallsUnderWay.h"
+#include "plugin/vst3/OwnEditEchoes.h"
 #include "plugin/vst3/PendingEdits.h"
 #include "plugin/vst3/RunLoopWaker.h"
 
@@ -29,19 +31,21 @@ namespace tarvo::vst3
 //    the one a JUCE host offers with its context: JUCE 8's goes with the instance, and in the turn
 //    one of whose callbacks ends the instance and frees the loop, the loop still goes on to the
 //    handlers it found ready (a crash as a validator ends);
-//  - where the host offers none, the way that host is built for, from a thread of ours that holds
-//    no lock of the plug-in's: Ardour (up to 8.9, which offers a run loop only once the instance's
-//    own window is made) takes restarts from any thread, each waiting for a lock of its own; it
-//    holds that lock across all the calls of a preset load, so nothing leaves inside its calls. Its
-//    edits go through a queue with one writer, which its own controls write too: there the
-//    plug-in's own edits become a restart that has it read the values again. JUCE's hosts take
+//  - where the host offers none, from a thread of ours, as plug-ins on Linux do, the way that host
+//    is built for: never while a call of the host's into the plug-in is under way on another thread
+//    (a host may hold a lock of its own across it), and with no lock of ours held. Ardour (before
+//    8.7, which offers a run loop only once the instance's own window is made) takes restarts from
+//    any thread, each waiting for a lock of its own that it holds across all the calls of a preset
+//    load; its edits go through a queue with one writer, which its own controls write too: there
+//    the plug-in's own edits become a restart that has it read the values again. JUCE's hosts take
 //    edits at once on any thread, but queue a restart from another thread for their message loop,
 //    where it may outlive the instance: their restarts wait for the host's thread. Any other host
-//    hears on its thread only.
+//    gets restarts and edits alike.
 // Edits wait per parameter (see PendingEdits). The plug-in writes the controller's copies of the
-// values on the host's thread only (a JUCE host writes an edit back on the thread it came from: the
-// copies are atomic for that). No lock of ours is held across a call into the host; once the
-// controller ends, nothing leaves any more, and a call under way on another thread is waited for.
+// values on the host's thread only; what a host writes back of the plug-in's own edits (a JUCE
+// host, also on the thread they came from) is no write of its own and reaches nothing (see
+// OwnEditEchoes). No lock of ours is held across a call into the host; once the controller ends,
+// nothing leaves any more, and a call under way on another thread is waited for.
 class HostCallQueue
 {
 public:
@@ -59,8 +63,8 @@ public:
         ~Outlet() = default;
     };
 
-    // How the host takes calls made on other threads than its own.
-    enum class Host { onItsThreadOnly, editsFromAnyThread, restartsFromAnyThread };
+    // How the host takes calls made on other threads than its own, while it offers no run loop.
+    enum class Host { everythingFromAnyThread, editsFromAnyThread, restartsFromAnyThread };
 
     explicit HostCallQueue (Outlet& o)
         : outlet (o),
@@ -78,7 +82,15 @@ public:
 
     // Host's thread, before any edit is posted: the parameters edits may name.
     template <typename ParamIds>
-    void setParameterIds (const ParamIds& ids) { edits.setParameterIds (ids); }
+    void setParameterIds (const ParamIds& ids)
+    {
+        edits.setParameterIds (ids);
+        echoes.setParameterIds (ids);
+    }
+
+    // For the length of a host's call into the plug-in (any thread): our thread makes no call into
+    // the host meanwhile.
+    [[nodiscard]] HostCallsUnderWay::Scope hostCallUnderWay() { return HostCallsUnderWay::Scope (&hostCallsUnderWay); }
 
     // Any thread but the audio thread.
     void postRestart (Steinberg::int32 flags)
@@ -99,8 +111,15 @@ public:
         ++wholeSets;
         edits.dropValues();
     }
-    // Host's thread: the host wrote this value itself, which is newer than the plug-in's waiting one.
-    void hostWrote (Steinberg::Vst::ParamID id) { edits.hostWrote (id); }
+    // A host's write of a value (any thread). Its own write is newer than the plug-in's value still
+    // waiting, which it drops; the echo of one the plug-in sent is none, and false says to leave it.
+    bool hostWrites (Steinberg::Vst::ParamID id, double normalised)
+    {
+        if (echoes.isEcho (id, normalised))
+            return false;
+        edits.hostWrote (id);
+        return true;
+    }
 
     // Host's thread: a run loop a host object offers (its application context, its component
     // handler), or the editor frame's while its view is attached.
@@ -143,6 +162,7 @@ public:
     {
         if (ended.exchange (true))
             return;
+        hostCallsUnderWay.stop(); // our thread waits for the host's calls no more
         callsFromOtherThreads.closeAndWait();
         sender.stop();
         restartFlags.store (0);
@@ -157,39 +177,55 @@ private:
 
     bool waits() const noexcept { return restartFlags.load() != 0 || edits.mayWait(); }
 
-    // Any thread: routes what waits to the way the host takes it now; else it waits for the host's
-    // next call on its thread.
+    // Any thread: routes what waits to the run loop that serves, else to our thread.
     void somethingWaits()
     {
         if (runLoopServes.load())
             waker->wake();
-        else if (host.load() != Host::onItsThreadOnly)
+        else
             sender.post();
     }
 
-    // Our thread, while no run loop serves: edits for a host that takes them from any thread;
-    // restarts for one that takes those so, with the plug-in's own edits read again as values.
+    // Our thread, while no run loop serves, once no call of the host's is under way: edits for a
+    // host that takes only those from any thread; restarts for one that takes only those, with the
+    // plug-in's own edits read again as values; both for any other.
     void deliverFromOurThread()
     {
-        const HostCallGate::Call call (callsFromOtherThreads);
-        if (! call.mayGoOn() || runLoopServes.load())
+        while (hostCallsUnderWay.waitUntilNone())
+        {
+            const HostCallGate::Call call (callsFromOtherThreads);
+            if (! call.mayGoOn() || runLoopServes.load())
+                return;
+            if (hostCallsUnderWay.any())
+                continue; // one began meanwhile
+            switch (host.load())
+            {
+                case Host::editsFromAnyThread:
+                    deliverEdits (false);
+                    break;
+                case Host::restartsFromAnyThread:
+                    if (edits.dropDue())
+                        restartFlags.fetch_or (Steinberg::Vst::kParamValuesChanged);
+                    deliverRestarts (false);
+                    break;
+                case Host::everythingFromAnyThread:
+                    deliverEdits (false);
+                    deliverRestarts (false);
+                    break;
+            }
             return;
-        if (host.load() == Host::editsFromAnyThread)
-            return deliverEdits (false);
-        if (edits.dropDue())
-            restartFlags.fetch_or (Steinberg::Vst::kParamValuesChanged);
-        deliverRestarts (false);
+        }
     }
 
     // Host's thread (its run loop, the end of its call). Not re-entered: a host that answers a
-    // restart by reading values calls deliverAtEndOfHostCall inside this. Edits our thread makes
-    // stay its own, so that no two threads send the host values of one parameter.
+    // restart by reading values calls deliverAtEndOfHostCall inside this. While no run loop serves,
+    // edits are our thread's, so that no two threads send the host values of one parameter.
     void deliverOnHostThread (Restarts restarts)
     {
         if (ended.load() || deliveringOnHostThread)
             return;
         deliveringOnHostThread = true;
-        if (runLoopServes.load() || host.load() == Host::onItsThreadOnly)
+        if (runLoopServes.load())
             deliverEdits (true);
         if (restarts == Restarts::leave)
             deliverRestarts (true);
@@ -200,19 +236,30 @@ private:
     {
         auto& due = onHostThread ? dueOnHostThread : dueElsewhere;
         const auto takenAfter = wholeSets.load();
+        // A JUCE host writes a value from another thread back once more, later.
+        const auto writtenBackLater = ! onHostThread && host.load() == Host::editsFromAnyThread;
         edits.takeDue (due);
+        bool sentAValue = false;
         for (const auto& e : due)
         {
             // A parameter's edits leave together: a gesture the host hears begin also ends.
             if (ended.load() || wholeSets.load() != takenAfter)
-                return;
+                break;
             if (e.begin)
                 outlet.beginEditAtHost (e.id);
             if (e.hasValue)
+            {
+                const OwnEditEchoes::Sending sending (echoes, e.id, e.normalised, writtenBackLater);
                 outlet.performEditAtHost (e.id, e.normalised, onHostThread);
+                sentAValue = true;
+            }
             if (e.endAfter)
                 outlet.endEditAtHost (e.id);
         }
+        // A whole set written while an edit was on its way may have reached the host before it:
+        // the host reads every value again after it.
+        if (sentAValue && wholeSets.load() != takenAfter)
+            postRestart (Steinberg::Vst::kParamValuesChanged);
     }
 
     void deliverRestarts (bool onHostThread)
@@ -273,8 +320,10 @@ private:
     RunLoopWaker* const waker; // kept until the library unloads (see RunLoopWaker)
     HostCallSender sender;
     HostCallGate callsFromOtherThreads; // our thread's
+    HostCallsUnderWay hostCallsUnderWay;
+    OwnEditEchoes echoes;
     std::atomic<juce::Thread::ThreadID> hostThread { nullptr };
-    std::atomic<Host> host { Host::onItsThreadOnly };
+    std::atomic<Host> host { Host::everythingFromAnyThread };
     std::atomic<bool> ended { false }, runLoopServes { false };
     std::atomic<Steinberg::int32> restartFlags { 0 };
     std::atomic<int> wholeSets { 0 }; // whole sets written so far: edits taken before one are old

@@ -9,11 +9,10 @@
 
 namespace tarvo::vst3
 {
-// A thread of the plug-in's own that makes the calls into a host built to take them from any thread
-// (Ardour up to 8.9 its restarts, each taking a lock of its own; JUCE's hosts their edits), for as
-// long as no run loop of the host's serves: as soon as something is posted, and whether or not the
-// host ever calls the plug-in again. Started by the first post; stop() ends it. Holds no lock
-// while it sends.
+// A thread of the plug-in's own that makes the calls into a host for as long as no run loop of the
+// host's serves, as plug-ins on Linux do (what of them each host takes from it: see HostCallQueue):
+// as soon as something is posted, and whether or not the host ever calls the plug-in again. Started
+// by the first post; stop() ends it. Holds no lock while it sends.
 class HostCallSender
 {
 public:

@@ -3,29 +3,67 @@
 #include <JuceHeader.h>
 
 #include "plugin/vst3/HostCallQueue.h"
+#include "plugin/vst3/HowHostTakesCalls.h"
+#include "tests/support/EventWait.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 namespace
 {
 using namespace Steinberg;
 using tarvo::vst3::HostCallQueue;
+using tarvo::vst3::OwnEditEchoes;
 using tarvo::vst3::PendingEdits;
 
 constexpr Vst::ParamID inputId = 11, outputId = 12;
 
+// Records what reaches the host; the queue's own thread may call it.
 struct RecordingOutlet final : HostCallQueue::Outlet
 {
-    void restartHost (int32 flags, bool) override { restarts.push_back (flags); }
-    void beginEditAtHost (Vst::ParamID id) override { edits.add ("begin " + juce::String (id)); }
-    void performEditAtHost (Vst::ParamID id, double value, bool) override { edits.add ("value " + juce::String (id) + " " + juce::String (value)); }
-    void endEditAtHost (Vst::ParamID id) override { edits.add ("end " + juce::String (id)); }
+    void restartHost (int32 flags, bool) override
+    {
+        const std::lock_guard<std::mutex> lock (recordLock);
+        restarts.push_back (flags);
+        restartsDuringAHostCall += hostCallUnderWay.load() ? 1 : 0;
+    }
+    void beginEditAtHost (Vst::ParamID id) override { add ("begin " + juce::String (id)); }
+    void performEditAtHost (Vst::ParamID id, double value, bool) override
+    {
+        add ("value " + juce::String (id) + " " + juce::String (value));
+        if (whileSendingAValue != nullptr)
+            whileSendingAValue();
+    }
+    void endEditAtHost (Vst::ParamID id) override { add ("end " + juce::String (id)); }
 
+    void add (const juce::String& edit)
+    {
+        const std::lock_guard<std::mutex> lock (recordLock);
+        edits.add (edit);
+    }
+    std::vector<int32> restartsSoFar()
+    {
+        const std::lock_guard<std::mutex> lock (recordLock);
+        return restarts;
+    }
+
+    std::mutex recordLock;
     std::vector<int32> restarts;
+    int restartsDuringAHostCall = 0;
     juce::StringArray edits;
+    std::atomic<bool> hostCallUnderWay { false };
+    std::function<void()> whileSendingAValue;
 };
+
+bool anyHas (const std::vector<int32>& restarts, int32 flag)
+{
+    return std::any_of (restarts.begin(), restarts.end(), [flag] (int32 r) { return (r & flag) != 0; });
+}
 
 // A host's run loop that, as JUCE 8's and Ardour's can, still calls a handler it found ready after
 // the handler was unregistered: here, whenever asked, every handler it was ever given.
@@ -78,6 +116,7 @@ TEST (HostCallQueue, ALoopCallingItsHandlerAfterTheControllerWentReachesNothing)
     {
         HostCallQueue queue (outlet);
         queue.noteHostThread();
+        queue.setHost (HostCallQueue::Host::editsFromAnyThread); // JUCE's: restarts wait for its thread
         queue.serveThroughFrame (&loop);
         queue.postRestart (Vst::kLatencyChanged);
         loop.callEveryHandlerEverRegistered();
@@ -129,4 +168,151 @@ TEST (HostCallQueue, PendingEditsLeaveWholeAndGiveWayToTheHostsOwnWrites)
     }
 }
 
+// What a host writes back of the plug-in's own values is no write of its own; a write of the same
+// value after the one echo expected is.
+TEST (HostCallQueue, EchoesOfOwnValuesAreToldFromTheHostsWrites)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<bool (OwnEditEchoes&)> isEcho; // the last write's answer
+        bool expected;
+    };
+    const auto sendAndWrite = [] (OwnEditEchoes& e, bool later, double written)
+    {
+        const OwnEditEchoes::Sending sending (e, inputId, 0.5, later);
+        return e.isEcho (inputId, written);
+    };
+    const Case cases[] {
+        { "inside the plug-in's own call", [&] (OwnEditEchoes& e) { return sendAndWrite (e, false, 0.5); }, true },
+        { "inside the call, as a float", [&] (OwnEditEchoes& e) { return sendAndWrite (e, false, (double) 0.5f); }, true },
+        { "inside the call, another value", [&] (OwnEditEchoes& e) { return sendAndWrite (e, false, 0.6); }, false },
+        { "inside the call, another parameter", [] (OwnEditEchoes& e)
+          { const OwnEditEchoes::Sending sending (e, inputId, 0.5, false); return e.isEcho (outputId, 0.5); }, false },
+        { "after the call, none expected", [&] (OwnEditEchoes& e) { sendAndWrite (e, false, 0.6); return e.isEcho (inputId, 0.5); }, false },
+        { "after the call, expected", [&] (OwnEditEchoes& e) { sendAndWrite (e, true, 0.6); return e.isEcho (inputId, 0.5); }, true },
+        { "the in-call echo leaves the later one expected", [&] (OwnEditEchoes& e)
+          { sendAndWrite (e, true, 0.5); return e.isEcho (inputId, 0.5); }, true },
+        { "the later echo comes once", [&] (OwnEditEchoes& e)
+          { sendAndWrite (e, true, 0.6); e.isEcho (inputId, 0.5); return e.isEcho (inputId, 0.5); }, false },
+        { "the latest value sent is the one expected", [] (OwnEditEchoes& e)
+          { { const OwnEditEchoes::Sending first (e, inputId, 0.2, true); }
+            { const OwnEditEchoes::Sending second (e, inputId, 0.5, true); }
+            return e.isEcho (inputId, 0.2); }, false },
+        { "another value of the host's leaves the echo expected", [&] (OwnEditEchoes& e)
+          { sendAndWrite (e, true, 0.6); e.isEcho (inputId, 0.7); return e.isEcho (inputId, 0.5); }, true },
+    };
+    for (const auto& c : cases)
+    {
+        OwnEditEchoes echoes;
+        echoes.setParameterIds (std::vector<Vst::ParamID> { inputId, outputId });
+        EXPECT_EQ (c.isEcho (echoes), c.expected) << c.what;
+    }
+}
+
+// A host with no run loop hears from the queue's own thread, but never while a call of its own into
+// the plug-in is under way (it may hold a lock of its own across it).
+TEST (HostCallQueue, OurThreadWaitsForTheHostsCallUnderWay)
+{
+    RecordingOutlet outlet;
+    HostCallQueue queue (outlet);
+    queue.noteHostThread();
+    {
+        const auto hostCall = queue.hostCallUnderWay();
+        outlet.hostCallUnderWay = true;
+        queue.postRestart (Vst::kLatencyChanged);
+        // A queue that did not wait would call within this time, on an idle machine at once.
+        const auto until = juce::Time::getMillisecondCounterHiRes() + 100;
+        while (juce::Time::getMillisecondCounterHiRes() < until && outlet.restartsSoFar().empty())
+            juce::Thread::sleep (1);
+        outlet.hostCallUnderWay = false;
+    }
+    ASSERT_TRUE (tarvo::test::waitFor ([&] { return ! outlet.restartsSoFar().empty(); }, [] { juce::Thread::sleep (1); }));
+    queue.end();
+    EXPECT_EQ (outlet.restartsSoFar(), std::vector<int32> { Vst::kLatencyChanged });
+    EXPECT_EQ (outlet.restartsDuringAHostCall, 0);
+}
+
+// A whole set written while one of the plug-in's values was on its way to the host may reach the
+// host before that value: the host is told to read every value again after it.
+TEST (HostCallQueue, AValueThatCrossedAWholeSetHasTheHostReadEveryValueAgain)
+{
+    RecordingOutlet outlet;
+    HostCallQueue queue (outlet);
+    queue.noteHostThread();
+    queue.setHost (HostCallQueue::Host::editsFromAnyThread);
+    queue.setParameterIds (std::vector<Vst::ParamID> { inputId, outputId });
+    outlet.whileSendingAValue = [&queue] { queue.dropWaitingValues(); };
+    queue.postValue (inputId, 0.5);
+    // A JUCE host's restarts wait for its thread: its next call.
+    ASSERT_TRUE (tarvo::test::waitFor ([&]
+    {
+        queue.deliverAtEndOfHostCall (nullptr, HostCallQueue::Restarts::leave);
+        return anyHas (outlet.restartsSoFar(), Vst::kParamValuesChanged);
+    }, [] { juce::Thread::sleep (1); }));
+    queue.end();
+}
+// A host's objects: an application context that answers a name, a component handler that may be
+// that same object (as in a JUCE host).
+class HostObject final : public Vst::IHostApplication, public Vst::IComponentHandler
+{
+public:
+    explicit HostObject (const char* hostName) : name (hostName) {}
+
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual (iid, Vst::IHostApplication::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
+            return *obj = static_cast<Vst::IHostApplication*> (this), kResultOk;
+        if (FUnknownPrivate::iidEqual (iid, Vst::IComponentHandler::iid))
+            return *obj = static_cast<Vst::IComponentHandler*> (this), kResultOk;
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    tresult PLUGIN_API getName (Vst::String128 text) override
+    {
+        juce::String (name).copyToUTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (text), 128 * sizeof (Vst::TChar));
+        return kResultOk;
+    }
+    tresult PLUGIN_API createInstance (TUID, TUID, void** obj) override { return *obj = nullptr, kNotImplemented; }
+    tresult PLUGIN_API beginEdit (Vst::ParamID) override { return kResultOk; }
+    tresult PLUGIN_API performEdit (Vst::ParamID, Vst::ParamValue) override { return kResultOk; }
+    tresult PLUGIN_API endEdit (Vst::ParamID) override { return kResultOk; }
+    tresult PLUGIN_API restartComponent (int32) override { return kResultOk; }
+
+private:
+    const char* const name;
+};
+
+// A host is known by what it says it is and what its objects are, not only by its executable.
+TEST (HostCallQueue, AHostIsKnownByTheNameItAnswersAndItsObjects)
+{
+    using Host = HostCallQueue::Host;
+    struct Case
+    {
+        const char* name;
+        bool handlerIsTheContext, executableSaysArdour;
+        Host expected;
+    };
+    const Case cases[] {
+        { "Ardour", false, false, Host::restartsFromAnyThread },
+        { "Mixbus32C", false, false, Host::restartsFromAnyThread },
+        { "LiveTrax", false, false, Host::restartsFromAnyThread },
+        { "REAPER", false, true, Host::restartsFromAnyThread },
+        { "REAPER", false, false, Host::everythingFromAnyThread },
+        { "VST3 Plug-in Host", true, false, Host::editsFromAnyThread },
+        { "", false, false, Host::everythingFromAnyThread },
+    };
+    for (const auto& c : cases)
+    {
+        HostObject context (c.name), otherHandler ("");
+        auto* handler = c.handlerIsTheContext ? static_cast<Vst::IComponentHandler*> (&context) : &otherHandler;
+        EXPECT_EQ (tarvo::vst3::howHostTakesCalls (static_cast<Vst::IHostApplication*> (&context), nullptr, handler,
+                                                   c.executableSaysArdour),
+                   c.expected)
+            << c.name;
+    }
+}
 } // namespace

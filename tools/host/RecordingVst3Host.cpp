@@ -19,6 +19,7 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -160,10 +161,9 @@ private:
 };
 
 // What a host object that is the application context answers (IHostApplication).
-tresult nameTheHost (Vst::String128 name)
+tresult nameTheHost (Vst::String128 name, const char* text = "TARVO-20 recording test host")
 {
-    const juce::String text ("TARVO-20 recording test host");
-    text.copyToUTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (name), 128 * sizeof (Vst::TChar));
+    juce::String (text).copyToUTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (name), 128 * sizeof (Vst::TChar));
     return kResultOk;
 }
 
@@ -175,13 +175,15 @@ tresult makeNothing (void** obj)
 
 class Host;
 
-// The host's application context (factory and initialize), offering the run loop when asked to.
-// One of each for the process, never destroyed: the plug-in's factory keeps the last one it was
-// given for every instance it makes later, also for another host in this process.
+// The host's application context (factory and initialize), offering the run loop when asked to,
+// and answering the host's name. One of each for the process, never destroyed: the plug-in's
+// factory keeps the last one it was given for every instance it makes later, also for another host
+// in this process.
 class Application final : public Vst::IHostApplication
 {
 public:
-    explicit Application (bool offerRunLoop) : withRunLoop (offerRunLoop) {}
+    explicit Application (bool offerRunLoop, const char* hostName = "TARVO-20 recording test host")
+        : withRunLoop (offerRunLoop), name (hostName) {}
 
     tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
     {
@@ -191,11 +193,12 @@ public:
     }
     TARVO_HOST_OWNED
 
-    tresult PLUGIN_API getName (Vst::String128 name) override { return nameTheHost (name); }
+    tresult PLUGIN_API getName (Vst::String128 text) override { return nameTheHost (text, name); }
     tresult PLUGIN_API createInstance (TUID, TUID, void** obj) override { return makeNothing (obj); }
 
 private:
     const bool withRunLoop;
+    const char* const name;
 };
 
 Application& applicationContext (bool withRunLoop)
@@ -203,6 +206,13 @@ Application& applicationContext (bool withRunLoop)
     static auto* plain = new Application (false);
     static auto* offeringItsRunLoop = new Application (true);
     return withRunLoop ? *offeringItsRunLoop : *plain;
+}
+
+// Ardour 7's context: no run loop; it answers the program's name.
+Application& ardourContext()
+{
+    static auto* ardour = new Application (false, "Ardour");
+    return *ardour;
 }
 
 // The frame of the editor's view, offering the process's run loop.
@@ -235,7 +245,7 @@ public:
     Host (Model m, RunLoop runLoop)
         : model (m),
           runLoopWithHandler (runLoop == RunLoop::componentHandler),
-          application (applicationContext (runLoop == RunLoop::applicationContext))
+          application (m == Model::ardour7 ? ardourContext() : applicationContext (runLoop == RunLoop::applicationContext))
     {
     }
 
@@ -310,9 +320,19 @@ public:
     {
         const EditUnderWay edit (*this);
         hold (id, value);
-        if (model == Model::ardour7)
-            queueForAudio (id, value); // Ardour passes the value on to its processor
-        return record ({ Call::Kind::performEdit, id, value }, edit);
+        record ({ Call::Kind::performEdit, id, value }, edit);
+        switch (model)
+        {
+            case Model::plain:
+                break;
+            case Model::ardour7:
+                queueForAudio (id, value); // Ardour passes the value on to its processor
+                break;
+            case Model::juce7:
+                takeAsJuceDoes (id, value);
+                break;
+        }
+        return kResultOk;
     }
     tresult PLUGIN_API endEdit (Vst::ParamID id) override
     {
@@ -325,9 +345,6 @@ public:
         switch (model)
         {
             case Model::plain:
-                if (isHostThread()) // a host would not answer one elsewhere: recorded as a fault
-                    answerRestart (flags);
-                break;
             case Model::juce7:
                 if (isHostThread())
                     answerRestart (flags);
@@ -373,7 +390,7 @@ public:
         hold (id, normalised);
         queueForAudio (id, normalised);
         if (model == Model::juce7)
-            controllerWritesForTheNextTurn[id] = normalised;
+            writeIntoTheControllerNextTurn (id, normalised);
     }
 
     double heldValue (const juce::String& name) override
@@ -407,6 +424,8 @@ public:
 
     bool setState (const juce::MemoryBlock& state, bool alsoController) override
     {
+        if (model == Model::juce7)
+            flushTheControllerWrites(); // JUCE's parameter dispatcher, first
         const Load load (*this);
         MemoryStream stream;
         if (! state.isEmpty()) // JUCE copies an empty block with a null pointer into memcpy
@@ -424,8 +443,7 @@ public:
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
         // JUCE's parameter dispatcher, then the restarts queued for the message loop.
-        for (const auto& [id, value] : std::exchange (controllerWritesForTheNextTurn, {}))
-            controller->setParamNormalized (id, value);
+        flushTheControllerWrites();
         if (const auto flags = queuedRestartFlags.exchange (0); flags != 0)
             answerRestart (flags);
     }
@@ -477,6 +495,12 @@ public:
         queueForAudio (id, value / 127.0);
     }
 
+    void whileTakingAValue (std::function<void (std::uint32_t, double)> step) override
+    {
+        const std::lock_guard<std::mutex> lock (takingAValueLock);
+        takingAValue = std::move (step);
+    }
+
     bool valuesWaitForTheProcessor() override
     {
         const std::lock_guard<std::mutex> lock (toAudioLock);
@@ -500,14 +524,17 @@ public:
         if (view == nullptr || view->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID) != kResultTrue)
             return false;
         view->setFrame (&frame);
-        return view->attached (reinterpret_cast<void*> (static_cast<juce::pointer_sized_uint> (xWindow)),
-                               kPlatformTypeX11EmbedWindowID) == kResultOk;
+        const auto attached = view->attached (reinterpret_cast<void*> (static_cast<juce::pointer_sized_uint> (xWindow)),
+                                              kPlatformTypeX11EmbedWindowID) == kResultOk;
+        frameOffered = attached; // the plug-in has taken the frame's loop once attached returns
+        return attached;
     }
 
     void closeEditor() override
     {
         if (view == nullptr)
             return;
+        frameOffered = false;
         view->removed();
         view->setFrame (nullptr);
         view->release();
@@ -520,24 +547,28 @@ public:
         return std::exchange (calls, {});
     }
 
-    // The processing stops first; a call that comes once the host has begun to let the plug-in
-    // go (Ardour: from its clearing of the component handler) is recorded as after terminate.
+    // The processing stops first; a call that comes once the host has let the plug-in go (Ardour
+    // and JUCE: cleared its component handler; else terminated the controller) is recorded as after
+    // terminate: the plug-in waits there for a call it has under way.
     void terminate() override
     {
         if (terminated.load() || controller == nullptr)
             return;
         stopAudio();
         activation ([this] { return component->setActive (false); });
-        terminated = true;
         FUnknownPtr<Vst::IConnectionPoint> componentPoint (component), controllerPoint (controller);
         if (componentPoint != nullptr && controllerPoint != nullptr)
         {
             componentPoint->disconnect (controllerPoint);
             controllerPoint->disconnect (componentPoint);
         }
-        if (model == Model::ardour7)
+        if (model != Model::plain) // in Ardour's and JUCE's cleanup
             controller->setComponentHandler (nullptr);
-        controller->terminate();
+        else
+            controller->terminate();
+        terminated = true; // what was under way has come
+        if (model != Model::plain)
+            controller->terminate();
         component->terminate();
         if (model == Model::juce7)
             flushAfterTheInstanceWent();
@@ -561,7 +592,48 @@ private:
         processor = nullptr;
         component->release();
         component = nullptr;
-        for (const auto& [id, value] : std::exchange (controllerWritesForTheNextTurn, {}))
+        flushTheControllerWrites();
+    }
+
+    // JUCE 7's VST3HostContext::performEdit: the value becomes the host's (for the processor with
+    // the next block, and for the controller: at once on its message thread, else at its parameter
+    // dispatcher's next flush there), and where the controller answers another value by then, it
+    // is written into the controller at once, on the calling thread.
+    void takeAsJuceDoes (Vst::ParamID id, double value)
+    {
+        queueForAudio (id, (float) value);
+        if (isHostThread())
+            controller->setParamNormalized (id, value);
+        else
+            writeIntoTheControllerNextTurn (id, (float) value);
+        {
+            std::function<void (std::uint32_t, double)> step;
+            {
+                const std::lock_guard<std::mutex> lock (takingAValueLock);
+                step = takingAValue;
+            }
+            if (step != nullptr)
+                step (id, value);
+        }
+        if (controller->getParamNormalized (id) != (double) (float) value)
+            controller->setParamNormalized (id, value);
+    }
+
+    void writeIntoTheControllerNextTurn (Vst::ParamID id, double value)
+    {
+        const std::lock_guard<std::mutex> lock (controllerWritesLock);
+        controllerWritesForTheNextTurn[id] = value;
+    }
+
+    // Host's thread.
+    void flushTheControllerWrites()
+    {
+        std::map<Vst::ParamID, double> writes;
+        {
+            const std::lock_guard<std::mutex> lock (controllerWritesLock);
+            writes.swap (controllerWritesForTheNextTurn);
+        }
+        for (const auto& [id, value] : writes)
             controller->setParamNormalized (id, value);
     }
 
@@ -652,6 +724,7 @@ private:
         call.duringALoad = loading.load();
         call.duringActivation = activating.load();
         call.afterTerminate = terminated.load();
+        call.runLoopOffered = frameOffered.load() || runLoopWithHandler || &application == &applicationContext (true);
         const std::lock_guard<std::mutex> lock (callsLock);
         calls.push_back (call);
         return kResultOk;
@@ -812,7 +885,7 @@ private:
     const Model model;
     const std::thread::id hostThread = std::this_thread::get_id();
     const bool runLoopWithHandler;
-    std::atomic<bool> editorMade { false };
+    std::atomic<bool> editorMade { false }, frameOffered { false };
     std::atomic<bool> loading { false }, activating { false };
     Application& application;
     Frame frame;
@@ -836,9 +909,13 @@ private:
     std::atomic<std::thread::id> processLockHolder {};
     std::atomic<int> editsUnderWay { 0 };
 
-    // JUCE's: restarts from another thread for the message loop, automation for the controller.
+    // Restarts from another thread for the message loop (JUCE's and a plain host's); JUCE's
+    // automation and the plug-in's own values for the controller.
     std::atomic<int32> queuedRestartFlags { 0 };
-    std::map<Vst::ParamID, double> controllerWritesForTheNextTurn; // host's thread
+    std::mutex controllerWritesLock;
+    std::map<Vst::ParamID, double> controllerWritesForTheNextTurn;
+    std::mutex takingAValueLock;
+    std::function<void (std::uint32_t, double)> takingAValue;
 
     std::mutex callsLock;
     std::vector<Call> calls;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,11 +20,12 @@ namespace tarvo::host
 // came on.
 //
 // It behaves as one of these hosts, as far as the plug-in can tell:
-//  - plain: a host that takes the plug-in's calls on its own thread only, re-reads the values only
-//    when a restart asks it to, and answers a latency restart by deactivating and activating the
-//    processor;
-//  - ardour7: Ardour 7 (the executable's name must say "ardour", as the plug-in tells Ardour by it):
-//    its component handler offers its run loop only once this instance's editor has been made; a
+//  - plain: a host that re-reads the values only when a restart asks it to, and answers a latency
+//    restart by deactivating and activating the processor: at once on its thread, and one from
+//    another thread on its loop's next turn; edits it takes on any thread;
+//  - ardour7: Ardour 7, which its application context names "Ardour" (and, in the test executable
+//    named for it, the executable's name too): its component handler offers its run loop only
+//    once this instance's editor has been made; a
 //    restart from any thread takes a lock of the host's (none on its audio thread), which the host
 //    holds across all the calls of a preset load (a program's value written; or a state set and
 //    every value read back), so a restart inside a load on the host's thread would hang it for good
@@ -33,10 +35,13 @@ namespace tarvo::host
 //  - juce7: a host built on JUCE 7's VST3 hosting: one object is its application context and its
 //    component handler; it offers a run loop through the editor's frame only; a restart on its
 //    thread is answered at once, one from another thread is queued for its message loop (recorded,
-//    as such a restart may reach an instance that has gone); edits are taken on any thread; its
-//    automation reaches the processor with the next block and the controller on its next turn, as
-//    JUCE's parameter dispatcher does, also once the instance has gone at terminate; a state load
-//    reads every value back.
+//    as such a restart may reach an instance that has gone); edits are taken on any thread, and
+//    each value written back into the controller as JUCE does: at once where the controller then
+//    answers another value, and through its parameter dispatcher (at once on its thread, else on its
+//    next turn); its automation and the plug-in's values reach the processor with the next block
+//    and the controller on its next turn, also once the instance has gone at terminate (its
+//    cleanup first takes its component handler back); a state load flushes the dispatcher first
+//    and reads every value back.
 class RecordingVst3Host
 {
 public:
@@ -54,8 +59,9 @@ public:
         bool onHostThread = false;
         bool duringALoad = false;      // inside setState or chooseProgram, as a preset load
         bool duringActivation = false; // inside setupProcessing or setActive
-        bool afterTerminate = false;   // once terminate has begun
+        bool afterTerminate = false;   // once the host has let the plug-in go (see terminate)
         bool alongsideAnotherEdit = false; // an edit while another thread's edit was under way
+        bool runLoopOffered = false;   // the host had offered a run loop by then (context, handler, the editor's frame)
     };
 
     // Null, with the reason in error, when the module cannot be loaded or set up.
@@ -92,6 +98,10 @@ public:
     virtual void sendController (int controller, int value) = 0;
     // Whether values the host queued for the processor still wait for a block.
     virtual bool valuesWaitForTheProcessor() = 0;
+    // What a juce7 host does while it takes a value the plug-in sends (performEdit), before it
+    // writes it back into the controller: on the thread the value came on. A slow machine can let
+    // the plug-in or the host go on meanwhile; a test can make it happen at that point.
+    virtual void whileTakingAValue (std::function<void (std::uint32_t id, double normalised)>) = 0;
     virtual int heldLatency() = 0;    // the latency the host compensates for
     virtual int pluginLatency() = 0;  // IAudioProcessor::getLatencySamples now
 
@@ -102,7 +112,9 @@ public:
     // The calls the plug-in made since the last call, oldest first.
     virtual std::vector<Call> takeCalls() = 0;
     // Ends the controller and component (terminate), as a host does before it lets them go; calls
-    // from then on are recorded with afterTerminate.
+    // once the plug-in has been let go (its controller terminated, or, by Ardour and JUCE, its
+    // component handler taken back: a call under way there is waited for) are recorded with
+    // afterTerminate.
     virtual void terminate() = 0;
 };
 } // namespace tarvo::host

@@ -6,9 +6,9 @@
 //
 // The hosts: JUCE's own VST3 hosting code, the CLAP test host, and a VST3 host of the test's own
 // that talks to the plug-in's component and controller directly: with no run loop and no editor
-// (the plug-in's calls wait for the host's next call on its thread), with its run loop offered in
-// its application context, and with the editor open (its frame offers the run loop), giving the
-// controller the state too or not.
+// (the plug-in's calls come from its own thread), with its run loop offered in its application
+// context, and with the editor open (its frame offers the run loop), giving the controller the
+// state too or not.
 #include "base/LogWriter.h"
 #include "base/SettingsStore.h"
 #include "tests/support/EventWait.h"
@@ -51,14 +51,29 @@ public:
     virtual juce::MemoryBlock withComponentBytes (const juce::MemoryBlock& state, const juce::MemoryBlock& bytes) = 0;
 };
 
+// The parameters the plug-in's own link steps write (Dual Unit releasing Unit Link and seeding
+// unit 2, Stereo Edit splitting the sides).
+bool writtenByALinkStep (const juce::String& id)
+{
+    static const juce::StringArray written {
+        "unitLink", "input2", "output2", "attack2", "release2", "scHpf2", "unit2Ratio1", "unit2Ratio2", "unit2Ratio3",
+        "unit2Ratio4", "stereoMode", "stereoSplit", "sideInput", "sideOutput", "sideAttack", "sideRelease", "sideRatio1",
+        "sideRatio2", "sideRatio3", "sideRatio4", "sideMix", "side2Input", "side2Output", "side2Attack", "side2Release",
+        "side2Ratio1", "side2Ratio2", "side2Ratio3", "side2Ratio4"
+    };
+    return written.contains (id);
+}
+
 // JUCE's VST3 hosting code or the CLAP test host, through the tools' own host interface, with no
 // editor open: the plug-in's timer runs on a thread of its own, and its edits in reply to the
 // host's writes (its parameter links) may come at any moment, also while a restore is under way.
 // They report the plug-in's gestures, and (CLAP) its values; JUCE's VST3 host tells a value the
 // plug-in reports from one it reads again on a restart to no listener, so its values are left out.
 // JUCE's VST3 host takes the plug-in's own edits at once on the plug-in's thread: a link step that
-// the host's writes before a restore asked for may reach it while the restore is under way. What a
-// restore itself would report comes inside the host's calls, on its thread: only those count.
+// the host's writes before a restore asked for may reach it while the restore is under way, so a
+// gesture of a parameter a link step writes that comes on the plug-in's thread is left out. Any
+// other gesture counts, wherever it comes from (a restore or a program sent as gestures would
+// bring those of unit 1 too).
 class ToolHost final : public HostUnderTest
 {
 public:
@@ -89,7 +104,8 @@ public:
         for (const auto& edit : plugin->takeParameterEdits())
         {
             using Kind = tarvo::host::ParameterEdit::Kind;
-            if (format == tarvo::test::Format::vst3 && (edit.kind == Kind::value || ! edit.onHostThread))
+            if (format == tarvo::test::Format::vst3
+                && (edit.kind == Kind::value || (! edit.onHostThread && writtenByALinkStep (edit.id))))
                 continue;
             reports.add (juce::String (edit.kind == Kind::beginGesture ? "begin " : edit.kind == Kind::endGesture ? "end " : "value ")
                          + edit.id);
@@ -112,7 +128,9 @@ private:
 
 // A VST3 host of the test's own (tools/host/RecordingVst3Host.h): its copy of the values is renewed
 // from its own writes, the plug-in's performEdit and a re-read on restartComponent
-// (kParamValuesChanged), as most DAWs do. Each turn of its loop it reads the values it shows.
+// (kParamValuesChanged), as most DAWs do. Without a run loop it takes the plug-in's own edits on the
+// plug-in's thread, as JUCE's host does, and a link step's may come while a restore is under way:
+// they are left out as there.
 class OwnVst3Host final : public HostUnderTest
 {
 public:
@@ -161,7 +179,9 @@ public:
         using Kind = tarvo::host::RecordingVst3Host::Call::Kind;
         juce::StringArray reports;
         for (const auto& call : plugin->takeCalls())
-            reports.add (call.kind == Kind::restart
+            if (call.kind == Kind::restart || call.kind == Kind::setDirty || call.onHostThread
+                || ! writtenByALinkStep (tarvo::host::parameterIdFor (call.id)))
+                reports.add (call.kind == Kind::restart
                              ? ((call.flags & 4) != 0 ? juce::String ("restart values") : "restart " + juce::String (call.flags))
                              : juce::String (names[(int) call.kind]) + " " + tarvo::host::parameterIdFor (call.id));
         return reports;

@@ -97,13 +97,6 @@ protected:
         window.reset();
     }
 
-    // A plain host with no run loop hears of what no call of its own caused only with its next call.
-    bool hearsOnlyInItsCalls() const
-    {
-        return GetParam().model == RecordingHost::Model::plain && GetParam().runLoop == RecordingHost::RunLoop::none
-            && GetParam().editor != HostSetting::Editor::open;
-    }
-
     // What every call must hold for the host it reaches.
     void check (const HostCall& c)
     {
@@ -112,7 +105,7 @@ protected:
         switch (GetParam().model)
         {
             case RecordingHost::Model::plain:
-                EXPECT_TRUE (c.onHostThread) << describe (c) << " came on another thread than the host's";
+                EXPECT_TRUE (c.onHostThread || ! c.runLoopOffered) << describe (c) << " came on another thread than the run loop's";
                 break;
             case RecordingHost::Model::juce7:
                 EXPECT_TRUE (c.onHostThread || isEdit (c)) << describe (c) << " came on another thread (queued for the host's loop)";
@@ -137,13 +130,6 @@ protected:
     bool turnUntil (const std::function<bool()>& done)
     {
         return waitFor ([&] { collect(); return done(); }, [this] { plugin->turn(); });
-    }
-
-    // A plain host without a run loop gets what waits for it with this call of its own.
-    void hostsNextCall()
-    {
-        if (hearsOnlyInItsCalls())
-            plugin->valueText ("input");
     }
 
     bool latencyHeard() { return plugin->heldLatency() == plugin->pluginLatency(); }
@@ -244,7 +230,6 @@ protected:
         const auto before = plugin->pluginLatency();
         plugin->automate ("catch", plugin->heldValue ("catch") > 0.5 ? 0.0 : 1.0);
         ASSERT_TRUE (waitFor ([&] { return plugin->pluginLatency() != before; }, [this] { plugin->turn(); }));
-        hostsNextCall();
         ASSERT_TRUE (turnUntil ([this] { return latencyHeard(); })) << "the host kept latency " << plugin->heldLatency()
                                                                       << " against the plug-in's " << plugin->pluginLatency();
     }
@@ -256,7 +241,6 @@ protected:
         calls.clear();
         plugin->setValue ("stereoEdit", 1.0);
         ASSERT_TRUE (waitFor ([this] { return pluginHolds ("stereoSplit", 1.0f); }, [this] { plugin->turn(); }));
-        hostsNextCall();
         // The split's edits, as far as their last end (Ardour without a run loop reads them again instead).
         const auto splitHeard = [this]
         {
@@ -300,21 +284,19 @@ protected:
         ASSERT_TRUE (turnUntil ([this] { return valuesHeard(); })) << heldAgainstPlugin();
         plugin->setValue ("dualUnit", 1.0);
         ASSERT_TRUE (waitFor ([this] { return pluginHolds ("unitLink", 0.0f); }, [this] { plugin->turn(); }));
-        hostsNextCall();
         ASSERT_TRUE (turnUntil ([this] { return plugin->heldValue ("unitLink") == 0.0 && valuesHeard(); })) << heldAgainstPlugin();
     }
 
-    // The host shows the text of the value it holds: right once the value is.
+    // What the host holds, as its loop turns and it calls nothing.
     void learnedController (int cc, const juce::String& id)
     {
         for (const auto value : { 100, 20 })
         {
             plugin->sendController (cc, value);
             const auto target = value / 127.0;
-            ASSERT_TRUE (waitFor ([&] { return std::abs (plugin->controllerValue (id) - target) < 1.0e-4; }, [this] { plugin->turn(); }));
-            hostsNextCall();
-            ASSERT_TRUE (turnUntil ([&] { return std::abs (plugin->heldValue (id) - target) < 1.0e-4; }))
-                << "the host holds " << plugin->heldValue (id) << " for " << id << " against the plug-in's " << target;
+            ASSERT_TRUE (turnUntil ([&] { return std::abs (plugin->heldValue (id) - target) < 1.0e-4 && valuesHeard(); }))
+                << "the host holds " << plugin->heldValue (id) << " for " << id << " against the controller's " << target
+                << "; " << heldAgainstPlugin();
         }
     }
 

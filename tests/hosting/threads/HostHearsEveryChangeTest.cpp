@@ -1,7 +1,12 @@
-// Every change reaches a host that takes the plug-in's calls on its own thread only (with no run
-// loop, one in its application context, the editor's frame) and a host built on JUCE 7's VST3
-// hosting, headless and with the editor open (tests/hosting/threads/HostHearsEveryChangeFixture.h).
+// Every change reaches a host that takes the plug-in's calls from any thread (with no run loop,
+// one in its application context, the editor's frame), a host built on JUCE 7's VST3 hosting,
+// headless and with the editor open, and Ardour known by the name it answers, not by this
+// executable's (tests/hosting/threads/HostHearsEveryChangeFixture.h).
 #include "tests/hosting/threads/HostHearsEveryChangeFixture.h"
+
+#include "plugin/NumericParameterId.h"
+
+#include <thread>
 
 namespace tarvo::test
 {
@@ -31,19 +36,32 @@ TEST_P (HostHearsEveryChange, WhatTheHostsCallCausedIsAnsweredWhenItReturns)
     EXPECT_EQ (heldAgainstPlugin(), "");
 }
 
-// A host that hears only in its calls: the plug-in's own value still waits for it when the host
-// writes the parameter itself. The host's newer write wins: the old value never reaches it.
+// Five latency changes from automation that reaches only the processor, one after the other: each
+// reaches the host as it idles.
+TEST_P (HostHearsEveryChange, EveryLatencyChangeFromAutomationReachesTheHost)
+{
+    plugin->startAudio();
+    for (int change = 0; change < 5 && ! HasFatalFailure(); ++change)
+        latencyFromAutomation();
+}
+
+// The plug-in's own value still waits for the host's run loop when the host writes the parameter
+// itself: the host's newer write wins, and the old value never reaches it.
 class OwnValueWaitingForTheHost : public HostHearsEveryChange {};
 
 TEST_P (OwnValueWaitingForTheHost, GivesWayToTheHostsNewerWrite)
 {
     ASSERT_TRUE (plugin->setState (stateMapping (20, "input")));
+    ASSERT_TRUE (turnUntil ([this] { return valuesHeard(); })) << heldAgainstPlugin();
     plugin->startAudio();
     plugin->sendController (20, 100);
+    // The loop does not turn: the controller's value waits for it.
     ASSERT_TRUE (waitFor ([this] { return ! pluginHolds ("input", host::plainFromNormalised ("input", (float) plugin->heldValue ("input"))); },
-                          [this] { plugin->turn(); })) << "the controller never moved the value";
+                          [] { juce::Thread::sleep (1); })) << "the controller never moved the value";
     calls.clear();
     plugin->setValue ("input", 0.25);
+    for (int turns = 0; turns < 10; ++turns)
+        plugin->turn();
     collect();
     for (const auto& c : calls)
         EXPECT_FALSE (c.kind == HostCall::Kind::performEdit && c.id == tarvo::numericParameterId ("input"))
@@ -52,14 +70,85 @@ TEST_P (OwnValueWaitingForTheHost, GivesWayToTheHostsNewerWrite)
     EXPECT_TRUE (pluginHolds ("input", host::plainFromNormalised ("input", 0.25f)));
 }
 
+// A JUCE host writes each value the plug-in sends back into the controller: at once where the
+// controller answers another value by then, and at its parameter dispatcher's next flush. Neither
+// is the host's own write: the plug-in's newer value and a restore that came in between stay.
+class JuceHostWritesValuesBack : public HostHearsEveryChange {};
+
+// The controller moves on while the host takes its first value: the newer one reaches the host
+// and stays in the plug-in.
+TEST_P (JuceHostWritesValuesBack, ANewerControllerValueOutlivesTheOlderOnesWriteBack)
+{
+    ASSERT_TRUE (plugin->setState (stateMapping (20, "input")));
+    ASSERT_TRUE (turnUntil ([this] { return valuesHeard(); })) << heldAgainstPlugin();
+    plugin->startAudio();
+    const auto newer = 20.0 / 127.0;
+    std::atomic<bool> took { false };
+    plugin->whileTakingAValue ([&] (std::uint32_t id, double)
+    {
+        if (id != tarvo::numericParameterId ("input") || took.exchange (true))
+            return;
+        plugin->sendController (20, 20);
+        waitFor ([&] { return std::abs (plugin->controllerValue ("input") - newer) < 1.0e-4; }, [] { juce::Thread::sleep (1); });
+    });
+    plugin->sendController (20, 100);
+    ASSERT_TRUE (turnUntil ([&] { return took.load() && std::abs (plugin->heldValue ("input") - newer) < 1.0e-4 && valuesHeard(); }))
+        << "the host holds " << plugin->heldValue ("input") << " against the controller's " << newer << "; " << heldAgainstPlugin();
+}
+
+// The host restores a state while it takes the value of a link step (one unit made two: Unit Link
+// released), on the plug-in's thread, and takes its time over it, as on a busy machine: the plug-in's timer
+// ticks a few times meanwhile. The restored values stay in the plug-in, and the host holds them.
+TEST_P (JuceHostWritesValuesBack, ARestoreWhileTheHostTakesAValueKeepsTheRestoredValues)
+{
+    const auto oneUnitLinked = stateChangedBy ([] (juce::XmlElement& xml)
+    {
+        xml.getChildByAttribute ("id", "dualUnit")->setAttribute ("value", 0);
+        xml.getChildByAttribute ("id", "unitLink")->setAttribute ("value", 1);
+    });
+    ASSERT_TRUE (plugin->setState (oneUnitLinked));
+    ASSERT_TRUE (turnUntil ([this] { return valuesHeard(); })) << heldAgainstPlugin();
+    const auto hostThread = std::this_thread::get_id();
+    std::atomic<bool> taking { false }, restored { false };
+    plugin->whileTakingAValue ([&] (std::uint32_t id, double)
+    {
+        if (id == tarvo::numericParameterId ("unitLink") && std::this_thread::get_id() != hostThread && ! taking.exchange (true))
+            waitFor ([&] { return restored.load(); }, [] { juce::Thread::sleep (1); });
+    });
+    plugin->setValue ("dualUnit", 1.0); // its link step follows from the plug-in's thread
+    ASSERT_TRUE (waitFor ([&] { return taking.load(); }, [this] { plugin->turn(); }));
+    ASSERT_TRUE (plugin->setState (oneUnitLinked));
+    juce::Thread::sleep (200); // a few of the plug-in's 33 ms ticks: how slow the host is, no wait for an event
+    restored = true;
+    ASSERT_TRUE (turnUntil ([this] { return valuesHeard() && pluginHolds ("unitLink", 1.0f) && pluginHolds ("dualUnit", 0.0f); }))
+        << heldAgainstPlugin();
+}
+
 INSTANTIATE_TEST_SUITE_P (Host, OwnValueWaitingForTheHost,
-                          testing::Values (HostSetting { "NoRunLoopHeadless", Model::plain, RunLoop::none, Editor::never }),
+                          testing::Values (HostSetting { "RunLoopInContextHeadless", Model::plain, RunLoop::applicationContext, Editor::never }),
+                          hostSettingName);
+
+INSTANTIATE_TEST_SUITE_P (Host, JuceHostWritesValuesBack,
+                          testing::Values (HostSetting { "Juce7Headless", Model::juce7, RunLoop::none, Editor::never }),
+                          hostSettingName);
+
+// Ardour known by the name it answers: restarts from the plug-in's thread, read when it next needs them.
+using ArdourKnownByItsName = HostHearsEveryChange;
+
+TEST_P (ArdourKnownByItsName, EveryStepReachesTheHostTheWayItTakesIt)
+{
+    everyStep();
+}
+
+INSTANTIATE_TEST_SUITE_P (Ardour, ArdourKnownByItsName,
+                          testing::Values (HostSetting { "EditorNeverOpened", Model::ardour7, RunLoop::none, Editor::never }),
                           hostSettingName);
 
 INSTANTIATE_TEST_SUITE_P (Hosts, HostHearsEveryChange,
                           testing::Values (HostSetting { "NoRunLoopHeadless", Model::plain, RunLoop::none, Editor::never },
                                            HostSetting { "RunLoopInContextHeadless", Model::plain, RunLoop::applicationContext, Editor::never },
                                            HostSetting { "EditorOpen", Model::plain, RunLoop::none, Editor::open },
+                                           HostSetting { "EditorOpenedAndClosed", Model::plain, RunLoop::none, Editor::openedAndClosed },
                                            HostSetting { "Juce7Headless", Model::juce7, RunLoop::none, Editor::never },
                                            HostSetting { "Juce7EditorOpen", Model::juce7, RunLoop::none, Editor::open }),
                           hostSettingName);
