@@ -25,11 +25,10 @@ namespace tarvo::host
 //    another thread on its loop's next turn; edits it takes on any thread;
 //  - ardour7: Ardour 7, which its application context names "Ardour" (and, in the test executable
 //    named for it, the executable's name too): its component handler offers its run loop only
-//    once this instance's editor has been made; a
-//    restart from any thread takes a lock of the host's (none on its audio thread), which the host
-//    holds across all the calls of a preset load (a program's value written; or a state set and
-//    every value read back), so a restart inside a load on the host's thread would hang it for good
-//    (it is recorded instead); the latency is read again only after a restart with kLatencyChanged
+//    once this instance's editor has been made; a restart from any thread takes a lock of the
+//    host's (none on its audio thread), which the host holds across all the calls of a preset load
+//    (a program's value written; or a state set and every value read back), so a restart inside a
+//    load on the host's thread would hang it for good (it is recorded instead); the latency is read again only after a restart with kLatencyChanged
 //    or an activation; performEdit passes the value on to the processor through a queue whose one
 //    writer is the host's thread, where its own controls write too;
 //  - juce7: a host built on JUCE 7's VST3 hosting: one object is its application context and its

@@ -97,8 +97,8 @@ TEST_P (JuceHostWritesValuesBack, ANewerControllerValueOutlivesTheOlderOnesWrite
 }
 
 // The host restores a state while it takes the value of a link step (one unit made two: Unit Link
-// released), on the plug-in's thread, and takes its time over it, as on a busy machine: the plug-in's timer
-// ticks a few times meanwhile. The restored values stay in the plug-in, and the host holds them.
+// released), on the plug-in's thread, and takes its time over it, as on a busy machine: the
+// plug-in's timer ticks a few times meanwhile. The restored values stay in the plug-in, and the host holds them.
 TEST_P (JuceHostWritesValuesBack, ARestoreWhileTheHostTakesAValueKeepsTheRestoredValues)
 {
     const auto oneUnitLinked = stateChangedBy ([] (juce::XmlElement& xml)
