@@ -89,8 +89,12 @@ public:
     }
 
     // For the length of a host's call into the plug-in (any thread): our thread makes no call into
-    // the host meanwhile.
-    [[nodiscard]] HostCallsUnderWay::Scope hostCallUnderWay() { return HostCallsUnderWay::Scope (&hostCallsUnderWay); }
+    // the host meanwhile, nor until the host has been quiet a while after (see HostCallsUnderWay).
+    // A call on our own thread is the host's answer inside one of ours, no work of its own.
+    [[nodiscard]] HostCallsUnderWay::Scope hostCallUnderWay()
+    {
+        return HostCallsUnderWay::Scope (sender.isThisThread() ? nullptr : &hostCallsUnderWay);
+    }
 
     // Any thread but the audio thread.
     void postRestart (Steinberg::int32 flags)
@@ -186,18 +190,19 @@ private:
             sender.post();
     }
 
-    // Our thread, while no run loop serves, once no call of the host's is under way: edits for a
-    // host that takes only those from any thread; restarts for one that takes only those, with the
+    // Our thread, while no run loop serves, once the host has been quiet a while: edits for a host
+    // that takes only those from any thread; restarts for one that takes only those, with the
     // plug-in's own edits read again as values; both for any other.
     void deliverFromOurThread()
     {
-        while (hostCallsUnderWay.waitUntilNone())
+        const auto waitBegan = HostCallsUnderWay::Clock::now();
+        while (hostCallsUnderWay.waitUntilQuiet (waitBegan))
         {
             const HostCallGate::Call call (callsFromOtherThreads);
             if (! call.mayGoOn() || runLoopServes.load())
                 return;
-            if (hostCallsUnderWay.any())
-                continue; // one began meanwhile
+            if (! hostCallsUnderWay.mayCallAt (HostCallsUnderWay::Clock::now(), waitBegan).mayCall)
+                continue; // the host called meanwhile
             switch (host.load())
             {
                 case Host::editsFromAnyThread:

@@ -12,6 +12,8 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace
@@ -28,6 +30,8 @@ struct RecordingOutlet final : HostCallQueue::Outlet
 {
     void restartHost (int32 flags, bool) override
     {
+        if (whenRestarted != nullptr)
+            whenRestarted();
         const std::lock_guard<std::mutex> lock (recordLock);
         restarts.push_back (flags);
         restartsDuringAHostCall += hostCallUnderWay.load() ? 1 : 0;
@@ -58,6 +62,7 @@ struct RecordingOutlet final : HostCallQueue::Outlet
     juce::StringArray edits;
     std::atomic<bool> hostCallUnderWay { false };
     std::function<void()> whileSendingAValue;
+    std::function<void()> whenRestarted;
 };
 
 bool anyHas (const std::vector<int32>& restarts, int32 flag)
@@ -168,21 +173,30 @@ TEST (HostCallQueue, PendingEditsLeaveWholeAndGiveWayToTheHostsOwnWrites)
     }
 }
 
-// What a host writes back of the plug-in's own values is no write of its own; a write of the same
-// value after the one echo expected is.
+// The echo clock's now: the cases set it.
+OwnEditEchoes::Clock::time_point echoNow;
+OwnEditEchoes::Clock::time_point echoClock() { return echoNow; }
+
+// What a host writes back of the plug-in's own values is no write of its own: inside the plug-in's
+// call, and later for as long as the host's write-back may still come (its flush writes what its
+// dispatcher holds then: the plug-in's value, or a write of the host's own that replaced it).
 TEST (HostCallQueue, EchoesOfOwnValuesAreToldFromTheHostsWrites)
 {
+    using namespace std::chrono_literals;
+    const auto window = OwnEditEchoes::echoWindow;
     struct Case
     {
         const char* what;
         std::function<bool (OwnEditEchoes&)> isEcho; // the last write's answer
         bool expected;
     };
+    // The plug-in sends 0.5, written back later or not; the host writes `written` inside the call.
     const auto sendAndWrite = [] (OwnEditEchoes& e, bool later, double written)
     {
         const OwnEditEchoes::Sending sending (e, inputId, 0.5, later);
         return e.isEcho (inputId, written);
     };
+    const auto send = [] (OwnEditEchoes& e, double value) { const OwnEditEchoes::Sending sending (e, inputId, value, true); };
     const Case cases[] {
         { "inside the plug-in's own call", [&] (OwnEditEchoes& e) { return sendAndWrite (e, false, 0.5); }, true },
         { "inside the call, as a float", [&] (OwnEditEchoes& e) { return sendAndWrite (e, false, (double) 0.5f); }, true },
@@ -193,30 +207,95 @@ TEST (HostCallQueue, EchoesOfOwnValuesAreToldFromTheHostsWrites)
         { "after the call, expected", [&] (OwnEditEchoes& e) { sendAndWrite (e, true, 0.6); return e.isEcho (inputId, 0.5); }, true },
         { "the in-call echo leaves the later one expected", [&] (OwnEditEchoes& e)
           { sendAndWrite (e, true, 0.5); return e.isEcho (inputId, 0.5); }, true },
-        { "the later echo comes once", [&] (OwnEditEchoes& e)
-          { sendAndWrite (e, true, 0.6); e.isEcho (inputId, 0.5); return e.isEcho (inputId, 0.5); }, false },
-        { "the latest value sent is the one expected", [] (OwnEditEchoes& e)
-          { { const OwnEditEchoes::Sending first (e, inputId, 0.2, true); }
-            { const OwnEditEchoes::Sending second (e, inputId, 0.5, true); }
-            return e.isEcho (inputId, 0.2); }, false },
-        { "another value of the host's leaves the echo expected", [&] (OwnEditEchoes& e)
-          { sendAndWrite (e, true, 0.6); e.isEcho (inputId, 0.7); return e.isEcho (inputId, 0.5); }, true },
+        { "the latest value sent is the one expected", [&] (OwnEditEchoes& e) { send (e, 0.2), send (e, 0.5); return e.isEcho (inputId, 0.2); }, false },
+        { "at the end of the window", [&] (OwnEditEchoes& e) { send (e, 0.5), echoNow += window; return e.isEcho (inputId, 0.5); }, true },
+        { "a write-back the host replaced never comes: past the window its own write of the value counts",
+          [&] (OwnEditEchoes& e) { send (e, 0.5), e.isEcho (inputId, 0.7), echoNow += window + 1ms; return e.isEcho (inputId, 0.5); }, false },
+        { "the host's own writes in between leave the stale write-back an echo", [&] (OwnEditEchoes& e)
+          { send (e, 0.5), e.isEcho (inputId, 0.5), e.isEcho (inputId, 0.7), echoNow += 10ms; return e.isEcho (inputId, 0.5); }, true },
+        { "the window runs from the end of a send the host took its time over", [&] (OwnEditEchoes& e)
+          {
+              {
+                  const OwnEditEchoes::Sending sending (e, inputId, 0.5, true);
+                  echoNow += 2 * window;
+              }
+              echoNow += window - 1ms;
+              return e.isEcho (inputId, 0.5);
+          }, true },
+        { "while the send is under way, on another thread", [&] (OwnEditEchoes& e)
+          {
+              const OwnEditEchoes::Sending sending (e, inputId, 0.5, true);
+              echoNow += 2 * window;
+              bool echo = false;
+              std::thread ([&] { echo = e.isEcho (inputId, 0.5); }).join();
+              return echo;
+          }, true },
+        { "another parameter's write-back is no echo of this one", [&] (OwnEditEchoes& e) { send (e, 0.5); return e.isEcho (outputId, 0.5); }, false },
     };
     for (const auto& c : cases)
     {
-        OwnEditEchoes echoes;
+        echoNow = OwnEditEchoes::Clock::time_point (1h);
+        OwnEditEchoes echoes (&echoClock);
         echoes.setParameterIds (std::vector<Vst::ParamID> { inputId, outputId });
         EXPECT_EQ (c.isEcho (echoes), c.expected) << c.what;
     }
 }
 
-// A host with no run loop hears from the queue's own thread, but never while a call of its own into
-// the plug-in is under way (it may hold a lock of its own across it).
+// A host with no run loop hears from the queue's own thread once it has been quiet a while: no call
+// of its own under way, none ended for longer than any gap inside one of its loads; a host that
+// keeps calling, at the first moment none is under way once the longest wait has passed.
+TEST (HostCallQueue, OurThreadCallsOnceTheHostHasBeenQuietAWhile)
+{
+    using tarvo::vst3::HostCallsUnderWay;
+    using namespace std::chrono_literals;
+    const auto quiet = HostCallsUnderWay::quietBeforeOurCall, longest = HostCallsUnderWay::longestWaitForQuiet;
+    struct Case
+    {
+        const char* what;
+        bool callUnderWay;
+        HostCallsUnderWay::Clock::duration sinceTheLastCallEnded, waitedFor;
+        bool mayCall;
+    };
+    const Case cases[] {
+        { "a call under way", true, 1h, 0ms, false },
+        { "a call under way, past the longest wait", true, 1h, 2 * longest, false },
+        { "a call just ended", false, 1ms, 0ms, false },
+        { "quiet just long enough", false, quiet, 0ms, true },
+        { "a host that keeps calling, before the longest wait", false, 1ms, longest - 1ms, false },
+        { "a host that keeps calling, once the longest wait has passed", false, 1ms, longest, true },
+    };
+    for (const auto& c : cases)
+    {
+        HostCallsUnderWay calls;
+        const auto lastEnded = HostCallsUnderWay::Clock::now();
+        { const HostCallsUnderWay::Scope ended (&calls); }
+        std::optional<HostCallsUnderWay::Scope> underWay;
+        if (c.callUnderWay)
+            underWay.emplace (&calls);
+        const auto now = lastEnded + c.sinceTheLastCallEnded + 1ms; // the call ended a moment after lastEnded was read
+        const auto answer = calls.mayCallAt (now, now - c.waitedFor);
+        EXPECT_EQ (answer.mayCall, c.mayCall) << c.what;
+    }
+
+    // A call that only answers one of the plug-in's own (a value written back) leaves the host quiet.
+    HostCallsUnderWay calls;
+    {
+        HostCallsUnderWay::Scope writeBack (&calls);
+        writeBack.answersThePlugInsOwnCall();
+    }
+    const auto now = HostCallsUnderWay::Clock::now();
+    EXPECT_TRUE (calls.mayCallAt (now, now).mayCall);
+}
+
+// The queue's own thread makes its call only once the host's last call is a quiet spell behind it,
+// and never while one is under way.
 TEST (HostCallQueue, OurThreadWaitsForTheHostsCallUnderWay)
 {
     RecordingOutlet outlet;
     HostCallQueue queue (outlet);
     queue.noteHostThread();
+    std::atomic<double> lastCallEnded { 0.0 }, restartCame { 0.0 };
+    outlet.whenRestarted = [&] { restartCame = juce::Time::getMillisecondCounterHiRes(); };
     {
         const auto hostCall = queue.hostCallUnderWay();
         outlet.hostCallUnderWay = true;
@@ -226,11 +305,14 @@ TEST (HostCallQueue, OurThreadWaitsForTheHostsCallUnderWay)
         while (juce::Time::getMillisecondCounterHiRes() < until && outlet.restartsSoFar().empty())
             juce::Thread::sleep (1);
         outlet.hostCallUnderWay = false;
+        lastCallEnded = juce::Time::getMillisecondCounterHiRes();
     }
     ASSERT_TRUE (tarvo::test::waitFor ([&] { return ! outlet.restartsSoFar().empty(); }, [] { juce::Thread::sleep (1); }));
     queue.end();
     EXPECT_EQ (outlet.restartsSoFar(), std::vector<int32> { Vst::kLatencyChanged });
     EXPECT_EQ (outlet.restartsDuringAHostCall, 0);
+    // However busy the machine, the call cannot come sooner.
+    EXPECT_GE (restartCame - lastCallEnded, (double) tarvo::vst3::HostCallsUnderWay::quietBeforeOurCall.count());
 }
 
 // A whole set written while one of the plug-in's values was on its way to the host may reach the

@@ -208,7 +208,7 @@ Application& applicationContext (bool withRunLoop)
     return withRunLoop ? *offeringItsRunLoop : *plain;
 }
 
-// Ardour 7's context: no run loop; it answers the program's name.
+// Ardour's context: no run loop; it answers the program's name.
 Application& ardourContext()
 {
     static auto* ardour = new Application (false, "Ardour");
@@ -245,7 +245,7 @@ public:
     Host (Model m, RunLoop runLoop)
         : model (m),
           runLoopWithHandler (runLoop == RunLoop::componentHandler),
-          application (m == Model::ardour7 ? ardourContext() : applicationContext (runLoop == RunLoop::applicationContext))
+          application (isArdour() ? ardourContext() : applicationContext (runLoop == RunLoop::applicationContext))
     {
     }
 
@@ -325,7 +325,8 @@ public:
         {
             case Model::plain:
                 break;
-            case Model::ardour7:
+            case Model::ardour73:
+            case Model::ardour74to86:
                 queueForAudio (id, value); // Ardour passes the value on to its processor
                 break;
             case Model::juce7:
@@ -351,7 +352,8 @@ public:
                 else
                     queuedRestartFlags.fetch_or (flags); // for its message loop
                 break;
-            case Model::ardour7:
+            case Model::ardour73:
+            case Model::ardour74to86:
                 restartUnderTheProcessLock (flags);
                 break;
         }
@@ -430,10 +432,13 @@ public:
         MemoryStream stream;
         if (! state.isEmpty()) // JUCE copies an empty block with a null pointer into memcpy
             stream.bytes = state;
+        const LoadingState loadingState (*this);
         const auto loaded = component->setState (&stream) == kResultTrue;
+        workBetweenTheCallsOfALoad();
         stream.position = 0;
         if (alsoController)
             controller->setComponentState (&stream);
+        workBetweenTheCallsOfALoad();
         if (model != Model::plain)
             readEveryValue();
         return loaded;
@@ -639,29 +644,50 @@ private:
 
     FUnknown* context() { return model == Model::juce7 ? static_cast<Vst::IHostApplication*> (this) : &application; }
 
-    bool offersRunLoopFromItsHandler() const { return runLoopWithHandler || (model == Model::ardour7 && editorMade.load()); }
+    bool isArdour() const { return model == Model::ardour73 || model == Model::ardour74to86; }
+    bool offersRunLoopFromItsHandler() const { return runLoopWithHandler || (isArdour() && editorMade.load()); }
 
-    // A preset load, from its first call into the plug-in to its last; Ardour holds its process
-    // lock throughout.
+    // A preset load or a program, from its first call into the plug-in to its last; Ardour holds its
+    // process lock throughout.
     class Load
     {
     public:
         explicit Load (Host& h) : host (h)
         {
-            if (host.model == Model::ardour7)
+            if (host.isArdour())
                 host.lockProcess();
             host.loading = true;
         }
         ~Load()
         {
             host.loading = false;
-            if (host.model == Model::ardour7)
+            if (host.isArdour())
                 host.unlockProcess();
         }
 
     private:
         Host& host;
     };
+
+    // Ardour 7.4 to 8.6 raises a flag of its own for a state's load (a session's, a user preset's;
+    // not a program's): a restart while it is up takes no lock.
+    class LoadingState
+    {
+    public:
+        explicit LoadingState (Host& h) : host (h) { host.loadingState = host.model == Model::ardour74to86; }
+        ~LoadingState() { host.loadingState = false; }
+
+    private:
+        Host& host;
+    };
+
+    // Ardour reads the preset's chunks between the calls of a load, a millisecond or so in all: a
+    // thread that calls whenever no call of the host's is under way finds it there.
+    void workBetweenTheCallsOfALoad() const
+    {
+        if (isArdour())
+            std::this_thread::sleep_for (std::chrono::microseconds (500));
+    }
 
     void lockProcess()
     {
@@ -674,12 +700,13 @@ private:
         processLock.unlock();
     }
 
-    // Ardour takes its process lock for a restart, unless on its process thread. Asked on a thread
-    // that holds it (the host's, inside a preset load), it would wait for good: recorded, and not
-    // answered.
+    // Ardour takes its process lock for a restart, unless on its process thread, or (7.4 to 8.6)
+    // while it loads a state: then it answers at once on any thread, beside the load. Asked on a
+    // thread that holds it (the host's, inside a preset load), 7.3 would wait for good: recorded, and
+    // not answered.
     void restartUnderTheProcessLock (int32 flags)
     {
-        if (std::this_thread::get_id() == audioThread.load())
+        if (std::this_thread::get_id() == audioThread.load() || loadingState.load())
             return answerRestart (flags);
         if (processLockHolder.load() == std::this_thread::get_id())
             return;
@@ -697,7 +724,8 @@ private:
         switch (model)
         {
             case Model::plain: reactivate(); break; // as Steinberg advises hosts
-            case Model::ardour7: latencyToReadAgain = true; break;
+            case Model::ardour73:
+            case Model::ardour74to86: latencyToReadAgain = true; break;
             case Model::juce7: readLatency(); break;
         }
     }
@@ -841,7 +869,7 @@ private:
     // Audio thread. Ardour skips a block while its process lock is held (a preset load).
     void processBlock()
     {
-        if (model == Model::ardour7)
+        if (isArdour())
         {
             if (! processLock.try_lock())
                 return;
@@ -886,7 +914,7 @@ private:
     const std::thread::id hostThread = std::this_thread::get_id();
     const bool runLoopWithHandler;
     std::atomic<bool> editorMade { false }, frameOffered { false };
-    std::atomic<bool> loading { false }, activating { false };
+    std::atomic<bool> loading { false }, loadingState { false }, activating { false };
     Application& application;
     Frame frame;
     void* module = nullptr;

@@ -46,9 +46,13 @@ TEST_P (ArdourHearsEveryChange, ASecondInstancesEditorChangesNothingForTheFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P (Ardour, ArdourHearsEveryChange,
-                          testing::Values (HostSetting { "EditorNeverOpened", Model::ardour7, RunLoop::none, Editor::never },
-                                           HostSetting { "EditorOpen", Model::ardour7, RunLoop::none, Editor::open },
-                                           HostSetting { "EditorOpenedAndClosed", Model::ardour7, RunLoop::none, Editor::openedAndClosed }),
+                          testing::Values (HostSetting { "V73EditorNeverOpened", Model::ardour73, RunLoop::none, Editor::never },
+                                           HostSetting { "V73EditorOpen", Model::ardour73, RunLoop::none, Editor::open },
+                                           HostSetting { "V73EditorOpenedAndClosed", Model::ardour73, RunLoop::none, Editor::openedAndClosed },
+                                           HostSetting { "V74To86EditorNeverOpened", Model::ardour74to86, RunLoop::none, Editor::never },
+                                           HostSetting { "V74To86EditorOpen", Model::ardour74to86, RunLoop::none, Editor::open },
+                                           HostSetting { "V74To86EditorOpenedAndClosed", Model::ardour74to86, RunLoop::none,
+                                                         Editor::openedAndClosed }),
                           hostSettingName);
 } // namespace
 } // namespace tarvo::test

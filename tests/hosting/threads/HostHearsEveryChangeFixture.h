@@ -102,6 +102,7 @@ protected:
     {
         EXPECT_FALSE (c.alongsideAnotherEdit) << describe (c) << " while another thread's edit was under way";
         EXPECT_FALSE (c.kind == HostCall::Kind::restart && c.duringActivation) << describe (c) << " inside the processing's activation";
+        EXPECT_FALSE (c.duringALoad && ! c.onHostThread) << describe (c) << " from another thread in the middle of the host's load";
         switch (GetParam().model)
         {
             case RecordingHost::Model::plain:
@@ -110,7 +111,8 @@ protected:
             case RecordingHost::Model::juce7:
                 EXPECT_TRUE (c.onHostThread || isEdit (c)) << describe (c) << " came on another thread (queued for the host's loop)";
                 break;
-            case RecordingHost::Model::ardour7:
+            case RecordingHost::Model::ardour73:
+            case RecordingHost::Model::ardour74to86: // the plug-in cannot tell them apart
                 EXPECT_FALSE (c.kind == HostCall::Kind::restart && c.duringALoad && c.onHostThread)
                     << describe (c) << " inside a preset load (Ardour would hang)";
                 EXPECT_TRUE (c.onHostThread || ! isEdit (c)) << describe (c) << " beside the host's own writer of its value queue";
@@ -134,11 +136,16 @@ protected:
 
     bool latencyHeard() { return plugin->heldLatency() == plugin->pluginLatency(); }
 
+    bool isArdour() const
+    {
+        return GetParam().model == RecordingHost::Model::ardour73 || GetParam().model == RecordingHost::Model::ardour74to86;
+    }
+
     // Ardour offers no run loop before the instance's window: the plug-in's own edits reach it as a
     // restart that has it read the values again.
     bool editsReachTheHostAsEdits() const
     {
-        return GetParam().model != RecordingHost::Model::ardour7 || GetParam().editor != HostSetting::Editor::never;
+        return ! isArdour() || GetParam().editor != HostSetting::Editor::never;
     }
 
     // The host's copy against the plug-in's own values (its state document); empty when equal.
@@ -268,6 +275,24 @@ protected:
         EXPECT_EQ (editsSoFar(), "") << "a preset the host loaded came back as the plug-in's edits";
     }
 
+    // A preset that changes the latency, loaded the moment the plug-in's thread has told the host of
+    // a latency (so the host had been quiet a while, and the plug-in's thread is free): what the
+    // load makes the plug-in tell the host reaches it after the load, never between its calls.
+    void presetLoadedRightAfterAQuietSpell()
+    {
+        const auto preset = stateChangedBy ([this] (juce::XmlElement& xml)
+        {
+            auto* oversampling = xml.getChildByAttribute ("id", "os");
+            oversampling->setAttribute ("value", plugin->heldValue ("os") > 0.75 ? 0 : 2);
+        });
+        latencyFromAutomation();
+        calls.clear();
+        ASSERT_TRUE (plugin->setState (preset));
+        ASSERT_TRUE (turnUntil ([this] { return valuesHeard() && latencyHeard(); }))
+            << heldAgainstPlugin() << "; the host kept latency " << plugin->heldLatency() << " against the plug-in's "
+            << plugin->pluginLatency();
+    }
+
     // Dual Unit on releases Unit Link: an edit of the plug-in's, made as its message thread next
     // ticks. The step starts from a loaded state with one unit and the link in: a host's own write of
     // the link would reach the processor again with its block, and could put the link back after
@@ -332,6 +357,7 @@ protected:
             [this] { latencyFromAutomation(); },
             [this] { programWithLinkedTwins(); },
             [this] { presetThatMapsAController (20, "input"); },
+            [this] { presetLoadedRightAfterAQuietSpell(); },
             [this] { linkStep(); },
             [this] { learnedController (20, "input"); },
             [this] { if (GetParam().editor == HostSetting::Editor::open) presetPickedInTheWindow(); },

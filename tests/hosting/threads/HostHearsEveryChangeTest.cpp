@@ -45,6 +45,25 @@ TEST_P (HostHearsEveryChange, EveryLatencyChangeFromAutomationReachesTheHost)
         latencyFromAutomation();
 }
 
+// A learned controller moving Catch to and fro, twelve times: each latency the plug-in's own edit
+// implies reaches the host as it idles, whenever its write-back of the edit (a JUCE host's) comes.
+TEST_P (HostHearsEveryChange, EveryLatencyChangeFromALearnedControllerReachesTheHost)
+{
+    ASSERT_TRUE (plugin->setState (stateMapping (21, "catch")));
+    ASSERT_TRUE (turnUntil ([this] { return valuesHeard(); })) << heldAgainstPlugin();
+    plugin->startAudio();
+    for (int change = 0; change < 12; ++change)
+    {
+        const auto before = plugin->pluginLatency();
+        plugin->sendController (21, change % 2 == 0 ? 127 : 0);
+        ASSERT_TRUE (waitFor ([&] { return plugin->pluginLatency() != before; }, [this] { plugin->turn(); }))
+            << "change " << change << ": the controller never moved Catch";
+        ASSERT_TRUE (turnUntil ([this] { return latencyHeard(); }))
+            << "change " << change << ": the host kept latency " << plugin->heldLatency() << " against the plug-in's "
+            << plugin->pluginLatency();
+    }
+}
+
 // The plug-in's own value still waits for the host's run loop when the host writes the parameter
 // itself: the host's newer write wins, and the old value never reaches it.
 class OwnValueWaitingForTheHost : public HostHearsEveryChange {};
@@ -141,7 +160,8 @@ TEST_P (ArdourKnownByItsName, EveryStepReachesTheHostTheWayItTakesIt)
 }
 
 INSTANTIATE_TEST_SUITE_P (Ardour, ArdourKnownByItsName,
-                          testing::Values (HostSetting { "EditorNeverOpened", Model::ardour7, RunLoop::none, Editor::never }),
+                          testing::Values (HostSetting { "V73EditorNeverOpened", Model::ardour73, RunLoop::none, Editor::never },
+                                           HostSetting { "V74To86EditorNeverOpened", Model::ardour74to86, RunLoop::none, Editor::never }),
                           hostSettingName);
 
 INSTANTIATE_TEST_SUITE_P (Hosts, HostHearsEveryChange,
