@@ -117,7 +117,9 @@ TEST_P (JuceHostWritesValuesBack, ANewerControllerValueOutlivesTheOlderOnesWrite
 
 // The host restores a state while it takes the value of a link step (one unit made two: Unit Link
 // released), on the plug-in's thread, and takes its time over it, as on a busy machine: the
-// plug-in's timer ticks a few times meanwhile. The restored values stay in the plug-in, and the host holds them.
+// plug-in's timer ticks a few times meanwhile, so the processor's own guard against old values
+// coming back after a restore (two ticks) has ended before the host writes the value back. The
+// restored values stay in the plug-in, and the host holds them.
 TEST_P (JuceHostWritesValuesBack, ARestoreWhileTheHostTakesAValueKeepsTheRestoredValues)
 {
     const auto oneUnitLinked = stateChangedBy ([] (juce::XmlElement& xml)
@@ -139,6 +141,11 @@ TEST_P (JuceHostWritesValuesBack, ARestoreWhileTheHostTakesAValueKeepsTheRestore
     ASSERT_TRUE (plugin->setState (oneUnitLinked));
     juce::Thread::sleep (200); // a few of the plug-in's 33 ms ticks: how slow the host is, no wait for an event
     restored = true;
+    // The outcome, once the host has written the value back: inside the plug-in's call (which
+    // returns before the gesture's end) and with its loop's next turn. Looked at sooner, the
+    // restored values would pass before either came.
+    ASSERT_TRUE (turnUntil ([this] { return editsSoFar().contains ("endEdit unitLink"); })) << editsSoFar();
+    plugin->turn();
     ASSERT_TRUE (turnUntil ([this] { return valuesHeard() && pluginHolds ("unitLink", 1.0f) && pluginHolds ("dualUnit", 0.0f); }))
         << heldAgainstPlugin();
 }
