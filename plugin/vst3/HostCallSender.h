@@ -37,7 +37,8 @@ public:
     // Whether the calling thread is this sender's (any thread).
     bool isThisThread() const noexcept { return senderThread.load() == std::this_thread::get_id(); }
 
-    // Returns once the thread has ended; a send under way returns first. Not from the thread itself.
+    // Returns once the thread has ended; a send under way returns first. Not from the thread
+    // itself.
     void stop()
     {
         {

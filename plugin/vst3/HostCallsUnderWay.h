@@ -62,8 +62,9 @@ public:
         bool isHostsOwnWork = true;
     };
 
-    // Whether the thread that waits may call the host at `now`, having begun to wait at `waitBegan`;
-    // else how long to wait before it looks again (zero: until a call under way ends). Any thread.
+    // Whether the thread that waits may call the host at `now`, having begun to wait at
+    // `waitBegan`; else how long to wait before it looks again (zero: until a call under way ends).
+    // Any thread.
     struct Answer
     {
         bool mayCall;

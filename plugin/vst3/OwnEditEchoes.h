@@ -12,8 +12,8 @@ namespace tarvo::vst3
 {
 // What a host writes back of the plug-in's own edits: no newer write of the host's. A JUCE host
 // writes each value the plug-in sends it back into the controller: inside the plug-in's performEdit
-// when the controller answers another value by then, and, for a value sent from another thread
-// than its message thread, once more when its parameter dispatcher next flushes (as a float, on its
+// when the controller answers another value by then, and, for a value sent from another thread than
+// its message thread, once more when its parameter dispatcher next flushes (as a float, on its
 // message thread, 60 times a second). Taken for the host's own write, either would drop a newer
 // value of the plug-in's still waiting for the host, and with the transport stopped set the
 // processor back, also past a restore that came in between.
@@ -21,8 +21,8 @@ namespace tarvo::vst3
 // The flush writes what the dispatcher holds for the parameter then: the plug-in's value, or a
 // value of the host's own that replaced it (its automation), after which the plug-in's never comes;
 // and a write of the host's own on its message thread in between leaves the plug-in's value waiting
-// in the dispatcher, to be written after it. So a write of the value sent is its echo for as long as
-// the flush may still bring it (echoWindow after the send ended), however often it comes and
+// in the dispatcher, to be written after it. So a write of the value sent is its echo for as long
+// as the flush may still bring it (echoWindow after the send ended), however often it comes and
 // whatever came in between; past that, every write is the host's own. Any thread; the lock is held
 // only to change or read what is expected, never across a call.
 class OwnEditEchoes
@@ -104,8 +104,8 @@ private:
         return found != expected.end() ? &*found : nullptr;
     }
 
-    // The value a thread is sending now, by the thread's id: thread-local storage would allocate on a
-    // thread's first use, and a host may write values on its audio thread.
+    // The value a thread is sending now, by the thread's id: thread-local storage would allocate on
+    // a thread's first use, and a host may write values on its audio thread.
     struct InCall
     {
         std::thread::id thread {};

@@ -277,7 +277,8 @@ TEST (HostCallQueue, OurThreadCallsOnceTheHostHasBeenQuietAWhile)
         EXPECT_EQ (answer.mayCall, c.mayCall) << c.what;
     }
 
-    // A call that only answers one of the plug-in's own (a value written back) leaves the host quiet.
+    // A call that only answers one of the plug-in's own (a value written back) leaves the host
+    // quiet.
     HostCallsUnderWay calls;
     {
         HostCallsUnderWay::Scope writeBack (&calls);

@@ -647,8 +647,8 @@ private:
     bool isArdour() const { return model == Model::ardour73 || model == Model::ardour74to86; }
     bool offersRunLoopFromItsHandler() const { return runLoopWithHandler || (isArdour() && editorMade.load()); }
 
-    // A preset load or a program, from its first call into the plug-in to its last; Ardour holds its
-    // process lock throughout.
+    // A preset load or a program, from its first call into the plug-in to its last; Ardour holds
+    // its process lock throughout.
     class Load
     {
     public:
@@ -702,8 +702,8 @@ private:
 
     // Ardour takes its process lock for a restart, unless on its process thread, or (7.4 to 8.6)
     // while it loads a state: then it answers at once on any thread, beside the load. Asked on a
-    // thread that holds it (the host's, inside a preset load), 7.3 would wait for good: recorded, and
-    // not answered.
+    // thread that holds it (the host's, inside a preset load), 7.3 would wait for good: recorded,
+    // and not answered.
     void restartUnderTheProcessLock (int32 flags)
     {
         if (std::this_thread::get_id() == audioThread.load() || loadingState.load())
@@ -730,7 +730,8 @@ private:
         }
     }
 
-    // Counts the edits under way at once: Ardour passes every value on through a queue of one writer.
+    // Counts the edits under way at once: Ardour passes every value on through a queue of one
+    // writer.
     class EditUnderWay
     {
     public:

@@ -26,11 +26,11 @@ namespace tarvo::host
 //  - ardour73: Ardour 7.3, which its application context names "Ardour": its component handler
 //    offers its run loop only once this instance's editor has been made; a preset load is a state
 //    set and every value read back, with its own work in between, all under a lock of the host's; a
-//    restart from any thread takes that lock (none on its audio thread), so one inside a load on the
-//    host's thread would hang it for good (it is recorded instead); the latency is read again only
-//    after a restart with kLatencyChanged or an activation; performEdit passes the value on to the
-//    processor through a queue whose one writer is the host's thread, where its own controls write
-//    too;
+//    restart from any thread takes that lock (none on its audio thread), so one inside a load on
+//    the host's thread would hang it for good (it is recorded instead); the latency is read again
+//    only after a restart with kLatencyChanged or an activation; performEdit passes the value on to
+//    the processor through a queue whose one writer is the host's thread, where its own controls
+//    write too;
 //  - ardour74to86: Ardour 7.4 to 8.6, as ardour73, but a restart while it loads takes no lock: it
 //    expects one only from inside the load, on the loading thread, and answers one from any other
 //    thread at once, beside the load (a call recorded as such);
@@ -39,16 +39,17 @@ namespace tarvo::host
 //    thread is answered at once, one from another thread is queued for its message loop (recorded,
 //    as such a restart may reach an instance that has gone); edits are taken on any thread, and
 //    each value written back into the controller as JUCE does: at once where the controller then
-//    answers another value, and through its parameter dispatcher (at once on its thread, else on its
-//    next turn); its automation and the plug-in's values reach the processor with the next block
-//    and the controller on its next turn, also once the instance has gone at terminate (its
-//    cleanup first takes its component handler back); a state load flushes the dispatcher first
-//    and reads every value back.
+//    answers another value, and through its parameter dispatcher (at once on its thread, else on
+//    its next turn); its automation and the plug-in's values reach the processor with the next
+//    block and the controller on its next turn, also once the instance has gone at terminate (its
+//    cleanup first takes its component handler back); a state load flushes the dispatcher first and
+//    reads every value back.
 class RecordingVst3Host
 {
 public:
     enum class Model { plain, ardour73, ardour74to86, juce7 };
-    // Where a plain host offers the plug-in its run loop (Linux::IRunLoop) besides an editor's frame.
+    // Where a plain host offers the plug-in its run loop (Linux::IRunLoop) besides an editor's
+    // frame.
     enum class RunLoop { none, applicationContext, componentHandler };
 
     struct Call
@@ -83,9 +84,9 @@ public:
     virtual juce::String valueText (const juce::String& id) = 0;            // getParamStringByValue of the held value
     virtual void chooseProgram (int program) = 0; // through the program-change parameter
     virtual juce::MemoryBlock getState() = 0;
-    // The component first, then (as most hosts do) the controller from the same bytes, as one preset
-    // load (an Ardour host holds its lock throughout and reads every value back; a juce7 host reads
-    // them back too). Returns the component's answer (true for kResultTrue).
+    // The component first, then (as most hosts do) the controller from the same bytes, as one
+    // preset load (an Ardour host holds its lock throughout and reads every value back; a juce7
+    // host reads them back too). Returns the component's answer (true for kResultTrue).
     virtual bool setState (const juce::MemoryBlock&, bool alsoController = true) = 0;
     // One turn of the host's loop: its message loop runs for a few milliseconds (a juce7 host's
     // queued restarts and automation for the controller included). No other call.
@@ -95,8 +96,8 @@ public:
     // A plain host stops it around a reactivation.
     virtual void startAudio() = 0;
     virtual void stopAudio() = 0;
-    // A MIDI controller on channel 1 with the next block, through the parameter the plug-in maps it to
-    // (IMidiMapping). Any thread.
+    // A MIDI controller on channel 1 with the next block, through the parameter the plug-in maps it
+    // to (IMidiMapping). Any thread.
     virtual void sendController (int controller, int value) = 0;
     // Whether values the host queued for the processor still wait for a block.
     virtual bool valuesWaitForTheProcessor() = 0;

@@ -5,10 +5,10 @@
 // automation that reaches only the processor, a program it chose and a preset it loaded (read back
 // with no edit and no gesture, linked values included), a link step and a learned MIDI controller
 // (the plug-in's own edits). After each step the host's copy of the values and its latency must
-// equal the plug-in's within the one bound of every wait, while the host idles as the real one does:
-// its loop turns, and it calls nothing. Every call the plug-in makes into it is checked for what
-// that host takes (tools/host/RecordingVst3Host.h), and none may come once terminate has begun.
-// Shared by the test executables that run it as plain hosts and as Ardour.
+// equal the plug-in's within the one bound of every wait, while the host idles as the real one
+// does: its loop turns, and it calls nothing. Every call the plug-in makes into it is checked for
+// what that host takes (tools/host/RecordingVst3Host.h), and none may come once terminate has
+// begun. Shared by the test executables that run it as plain hosts and as Ardour.
 #include "base/SettingsStore.h"
 #include "tests/support/EventWait.h"
 #include "tools/host/ForeignWindow.h"
@@ -81,8 +81,8 @@ protected:
     }
 
     // Once terminate has returned, nothing of the plug-in's may reach the host any more: what it
-    // had under way has come before. Automation the host still holds (a JUCE host writes it into the
-    // controller once the instance has gone) reaches nothing.
+    // had under way has come before. Automation the host still holds (a JUCE host writes it into
+    // the controller once the instance has gone) reaches nothing.
     void TearDown() override
     {
         if (plugin == nullptr)
@@ -248,7 +248,8 @@ protected:
         calls.clear();
         plugin->setValue ("stereoEdit", 1.0);
         ASSERT_TRUE (waitFor ([this] { return pluginHolds ("stereoSplit", 1.0f); }, [this] { plugin->turn(); }));
-        // The split's edits, as far as their last end (Ardour without a run loop reads them again instead).
+        // The split's edits, as far as their last end (Ardour without a run loop reads them again
+        // instead).
         const auto splitHeard = [this]
         {
             return valuesHeard() && (! editsReachTheHostAsEdits() || editsSoFar().contains ("endEdit stereoSplit"));
@@ -275,8 +276,8 @@ protected:
         EXPECT_EQ (editsSoFar(), "") << "a preset the host loaded came back as the plug-in's edits";
     }
 
-    // A preset that changes the latency, loaded the moment the plug-in's thread has told the host of
-    // a latency (so the host had been quiet a while, and the plug-in's thread is free): what the
+    // A preset that changes the latency, loaded the moment the plug-in's thread has told the host
+    // of a latency (so the host had been quiet a while, and the plug-in's thread is free): what the
     // load makes the plug-in tell the host reaches it after the load, never between its calls.
     void presetLoadedRightAfterAQuietSpell()
     {
@@ -294,8 +295,8 @@ protected:
     }
 
     // Dual Unit on releases Unit Link: an edit of the plug-in's, made as its message thread next
-    // ticks. The step starts from a loaded state with one unit and the link in: a host's own write of
-    // the link would reach the processor again with its block, and could put the link back after
+    // ticks. The step starts from a loaded state with one unit and the link in: a host's own write
+    // of the link would reach the processor again with its block, and could put the link back after
     // the plug-in released it.
     void linkStep()
     {

@@ -158,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P (Host, JuceHostWritesValuesBack,
                           testing::Values (HostSetting { "Juce7Headless", Model::juce7, RunLoop::none, Editor::never }),
                           hostSettingName);
 
-// Ardour known by the name it answers: restarts from the plug-in's thread, read when it next needs them.
+// Ardour known by the name it answers: restarts from the plug-in's thread, read when it next needs
+// them.
 using ArdourKnownByItsName = HostHearsEveryChange;
 
 TEST_P (ArdourKnownByItsName, EveryStepReachesTheHostTheWayItTakesIt)
