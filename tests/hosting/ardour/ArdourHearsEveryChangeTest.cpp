@@ -1,9 +1,10 @@
-// Every change reaches a host that the plug-in takes for Ardour 7 by this executable's name, which
-// says "ardour" (its context answers "Ardour" too), with its editor never opened, open, and opened
-// and closed again, and with two instances (tests/hosting/threads/HostHearsEveryChangeFixture.h). Ardour offers an instance its run
-// loop only once that instance's own window has been made, calls nothing while idle, reads the
-// latency again only after a restart or an activation, and holds a lock across all the calls of a
-// preset load that its restart takes: a restart inside a load would stop it for good.
+// Every change reaches a host that the plug-in takes for Ardour 7 by the name its application
+// context answers, "Ardour", with its editor never opened, open, and opened and closed again, and
+// with two instances (tests/hosting/threads/HostHearsEveryChangeFixture.h). Ardour offers an
+// instance its run loop only once that instance's own window has been made, calls nothing while
+// idle, reads the latency again only after a restart or an activation, and holds a lock across all
+// the calls of a preset load that its restart takes: a restart inside a load would stop it for
+// good.
 #include "tests/hosting/threads/HostHearsEveryChangeFixture.h"
 
 namespace tarvo::test
