@@ -356,7 +356,7 @@ public:
 
     tresult PLUGIN_API getName (Vst::String128 text) override
     {
-        juce::String (name).copyToUTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (text), 128 * sizeof (Vst::TChar));
+        juce::String (juce::CharPointer_UTF8 (name)).copyToUTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (text), 128 * sizeof (Vst::TChar));
         return kResultOk;
     }
     tresult PLUGIN_API createInstance (TUID, TUID, void** obj) override { return *obj = nullptr, kNotImplemented; }
@@ -369,33 +369,34 @@ private:
     const char* const name;
 };
 
-// A host is known by what it says it is and what its objects are, not only by its executable.
+// A host is known by what it says it is and what its objects are, never by its executable; the
+// name it says is read as it says it.
 TEST (HostCallQueue, AHostIsKnownByTheNameItAnswersAndItsObjects)
 {
     using Host = HostCallQueue::Host;
     struct Case
     {
         const char* name;
-        bool handlerIsTheContext, executableSaysArdour;
+        bool handlerIsTheContext;
         Host expected;
     };
     const Case cases[] {
-        { "Ardour", false, false, Host::restartsFromAnyThread },
-        { "Mixbus32C", false, false, Host::restartsFromAnyThread },
-        { "LiveTrax", false, false, Host::restartsFromAnyThread },
-        { "REAPER", false, true, Host::restartsFromAnyThread },
-        { "REAPER", false, false, Host::everythingFromAnyThread },
-        { "VST3 Plug-in Host", true, false, Host::editsFromAnyThread },
-        { "", false, false, Host::everythingFromAnyThread },
+        { "Ardour", false, Host::restartsFromAnyThread },
+        { "Mixbus32C", false, Host::restartsFromAnyThread },
+        { "LiveTrax", false, Host::restartsFromAnyThread },
+        { "REAPER", false, Host::everythingFromAnyThread },
+        { "VST3 Plug-in Host", true, Host::editsFromAnyThread },
+        { "", false, Host::everythingFromAnyThread },
+        // Characters of two and of four bytes in UTF-8, the second a surrogate pair in UTF-16.
+        { "Studio \xc3\x98st \xf0\x9f\x8e\x9b", false, Host::everythingFromAnyThread },
     };
     for (const auto& c : cases)
     {
         HostObject context (c.name), otherHandler ("");
         auto* handler = c.handlerIsTheContext ? static_cast<Vst::IComponentHandler*> (&context) : &otherHandler;
-        EXPECT_EQ (tarvo::vst3::howHostTakesCalls (static_cast<Vst::IHostApplication*> (&context), nullptr, handler,
-                                                   c.executableSaysArdour),
-                   c.expected)
+        EXPECT_EQ (tarvo::vst3::howHostTakesCalls (static_cast<Vst::IHostApplication*> (&context), nullptr, handler), c.expected)
             << c.name;
+        EXPECT_EQ (tarvo::vst3::hostNameOf (static_cast<Vst::IHostApplication*> (&context)), c.name);
     }
 }
 } // namespace
