@@ -381,7 +381,7 @@ public:
     void setValue (const juce::String& name, double normalised) override
     {
         const auto id = tarvo::numericParameterId (name);
-        hold (id, normalised);
+        hold (id, normalised, true);
         controller->setParamNormalized (id, normalised);
         queueForAudio (id, normalised);
     }
@@ -389,16 +389,27 @@ public:
     void automate (const juce::String& name, double normalised) override
     {
         const auto id = tarvo::numericParameterId (name);
-        hold (id, normalised);
+        hold (id, normalised, true);
         queueForAudio (id, normalised);
         if (model == Model::juce7)
             writeIntoTheControllerNextTurn (id, normalised);
     }
 
+    // Ardour writes its copy of a value it marked changed into the controller as it reads it (its
+    // controls, its session save and its scripts read through there).
     double heldValue (const juce::String& name) override
     {
-        const std::lock_guard<std::mutex> lock (heldLock);
-        return held[tarvo::numericParameterId (name)];
+        const auto id = tarvo::numericParameterId (name);
+        double value = 0.0;
+        bool writeIntoTheController = false;
+        {
+            const std::lock_guard<std::mutex> lock (heldLock);
+            value = held[id];
+            writeIntoTheController = changedInTheCopy.erase (id) > 0;
+        }
+        if (writeIntoTheController)
+            controller->setParamNormalized (id, value);
+        return value;
     }
     double controllerValue (const juce::String& name) override { return controller->getParamNormalized (tarvo::numericParameterId (name)); }
 
@@ -436,10 +447,18 @@ public:
         const auto loaded = component->setState (&stream) == kResultTrue;
         workBetweenTheCallsOfALoad();
         stream.position = 0;
-        if (alsoController)
-            controller->setComponentState (&stream);
+        auto controllerTookIt = alsoController && controller->setComponentState (&stream) == kResultOk;
         workBetweenTheCallsOfALoad();
-        if (model != Model::plain)
+        // Ardour reads every value back only where the controller says it took the component's
+        // state, once more from the component's own if need be; else its copy waits for a restart.
+        if (isArdour() && ! controllerTookIt)
+        {
+            MemoryStream again;
+            component->getState (&again);
+            again.position = 0;
+            controllerTookIt = controller->setComponentState (&again) == kResultOk;
+        }
+        if (model == Model::juce7 || controllerTookIt)
             readEveryValue();
         return loaded;
     }
@@ -759,9 +778,14 @@ private:
         return kResultOk;
     }
 
-    void hold (Vst::ParamID id, double value)
+    // marksAChange: Ardour marks a value of its copy changed by its own write or automation, or
+    // when a value it reads back differs (see heldValue); it marks the plug-in's own edits too,
+    // which this host leaves out.
+    void hold (Vst::ParamID id, double value, bool marksAChange = false)
     {
         const std::lock_guard<std::mutex> lock (heldLock);
+        if (marksAChange && isArdour() && held[id] != value)
+            changedInTheCopy.insert (id);
         held[id] = value;
     }
 
@@ -822,7 +846,7 @@ private:
     void readEveryValue()
     {
         for (const auto id : parameters)
-            hold (id, controller->getParamNormalized (id));
+            hold (id, controller->getParamNormalized (id), true);
     }
 
     void readLatency() { latency = (int) processor->getLatencySamples(); }
@@ -930,6 +954,7 @@ private:
 
     std::mutex heldLock; // the plug-in may call from any thread
     std::map<Vst::ParamID, double> held;
+    std::set<Vst::ParamID> changedInTheCopy; // Ardour's
     std::atomic<int> latency { 0 };
     std::atomic<bool> latencyToReadAgain { false };
 

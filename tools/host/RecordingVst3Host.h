@@ -30,7 +30,10 @@ namespace tarvo::host
 //    the host's thread would hang it for good (it is recorded instead); the latency is read again
 //    only after a restart with kLatencyChanged or an activation; performEdit passes the value on to
 //    the processor through a queue whose one writer is the host's thread, where its own controls
-//    write too;
+//    write too; a load reads every value back only where the controller answers that it took the
+//    component's state (kResultOk), else its copy waits for a restart; a value of its copy that its
+//    own write, its automation or a read-back changed is written into the controller as the host
+//    next reads it (heldValue), as Ardour's controls, its session save and its scripts read;
 //  - ardour74to86: Ardour 7.4 to 8.6, as ardour73, but a restart while it loads takes no lock: it
 //    expects one only from inside the load, on the loading thread, and answers one from any other
 //    thread at once, beside the load (a call recorded as such);
@@ -85,8 +88,9 @@ public:
     virtual void chooseProgram (int program) = 0; // through the program-change parameter
     virtual juce::MemoryBlock getState() = 0;
     // The component first, then (as most hosts do) the controller from the same bytes, as one
-    // preset load (an Ardour host holds its lock throughout and reads every value back; a juce7
-    // host reads them back too). Returns the component's answer (true for kResultTrue).
+    // preset load (an Ardour host holds its lock throughout and reads every value back where the
+    // controller took the state; a juce7 host reads them back in any case). Returns the
+    // component's answer (true for kResultTrue).
     virtual bool setState (const juce::MemoryBlock&, bool alsoController = true) = 0;
     // One turn of the host's loop: its message loop runs for a few milliseconds (a juce7 host's
     // queued restarts and automation for the controller included). No other call.

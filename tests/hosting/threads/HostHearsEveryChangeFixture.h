@@ -277,21 +277,28 @@ protected:
     }
 
     // A preset that changes the latency, loaded the moment the plug-in's thread has told the host
-    // of a latency (so the host had been quiet a while, and the plug-in's thread is free): what the
-    // load makes the plug-in tell the host reaches it after the load, never between its calls.
+    // of a latency its automation of Catch made (so the host had been quiet a while, and the
+    // plug-in's thread is free): what the load makes the plug-in tell the host reaches it after the
+    // load, never between its calls; the preset's Oversampling and Catch stay, whatever the host
+    // still held of its own automation.
     void presetLoadedRightAfterAQuietSpell()
     {
-        const auto preset = stateChangedBy ([this] (juce::XmlElement& xml)
+        const auto catchBefore = host::plainFromNormalised ("catch", (float) plugin->heldValue ("catch"));
+        const auto oversampling = plugin->heldValue ("os") > 0.75 ? 0 : 2;
+        const auto preset = stateChangedBy ([&] (juce::XmlElement& xml)
         {
-            auto* oversampling = xml.getChildByAttribute ("id", "os");
-            oversampling->setAttribute ("value", plugin->heldValue ("os") > 0.75 ? 0 : 2);
+            xml.getChildByAttribute ("id", "os")->setAttribute ("value", oversampling);
         });
         latencyFromAutomation();
         calls.clear();
         ASSERT_TRUE (plugin->setState (preset));
-        ASSERT_TRUE (turnUntil ([this] { return valuesHeard() && latencyHeard(); }))
-            << heldAgainstPlugin() << "; the host kept latency " << plugin->heldLatency() << " against the plug-in's "
-            << plugin->pluginLatency();
+        const auto presetHeard = [&]
+        {
+            return valuesHeard() && latencyHeard() && pluginHolds ("os", (float) oversampling)
+                   && pluginHolds ("catch", catchBefore);
+        };
+        ASSERT_TRUE (turnUntil (presetHeard)) << heldAgainstPlugin() << "; the host kept latency " << plugin->heldLatency()
+                                              << " against the plug-in's " << plugin->pluginLatency();
     }
 
     // Dual Unit on releases Unit Link: an edit of the plug-in's, made as its message thread next
