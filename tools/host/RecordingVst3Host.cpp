@@ -242,8 +242,9 @@ class Host final : public RecordingVst3Host,
                    public Vst::IHostApplication
 {
 public:
-    Host (Model m, RunLoop runLoop)
+    Host (Model m, RunLoop runLoop, Reads r = Reads::whenAsked)
         : model (m),
+          reads (r),
           runLoopWithHandler (runLoop == RunLoop::componentHandler),
           application (isArdour() ? ardourContext() : applicationContext (runLoop == RunLoop::applicationContext))
     {
@@ -465,6 +466,8 @@ public:
 
     void turn() override
     {
+        if (reads == Reads::everyValueAsItTurns)
+            readEveryValue();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
         // JUCE's parameter dispatcher, then the restarts queued for the message loop.
         flushTheControllerWrites();
@@ -936,6 +939,7 @@ private:
     static constexpr int32 blockSize = 256;
 
     const Model model;
+    const Reads reads;
     const std::thread::id hostThread = std::this_thread::get_id();
     const bool runLoopWithHandler;
     std::atomic<bool> editorMade { false }, frameOffered { false };
@@ -987,9 +991,10 @@ private:
 };
 } // namespace
 
-std::unique_ptr<RecordingVst3Host> RecordingVst3Host::load (const juce::File& bundle, RunLoop runLoop, juce::String& error)
+std::unique_ptr<RecordingVst3Host> RecordingVst3Host::load (const juce::File& bundle, RunLoop runLoop, juce::String& error,
+                                                           Reads reads)
 {
-    auto host = std::make_unique<Host> (Model::plain, runLoop);
+    auto host = std::make_unique<Host> (Model::plain, runLoop, reads);
     if (! host->setUp (bundle, error))
         return {};
     return host;

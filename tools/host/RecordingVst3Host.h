@@ -20,9 +20,10 @@ namespace tarvo::host
 // came on.
 //
 // It behaves as one of these hosts, as far as the plug-in can tell:
-//  - plain: a host that re-reads the values only when a restart asks it to, and answers a latency
-//    restart by deactivating and activating the processor: at once on its thread, and one from
-//    another thread on its loop's next turn; edits it takes on any thread;
+//  - plain: a host that re-reads the values only when a restart asks it to (or, as a DAW with a
+//    generic view, every value as its loop turns), and answers a latency restart by deactivating
+//    and activating the processor: at once on its thread, and one from another thread on its
+//    loop's next turn; edits it takes on any thread;
 //  - ardour73: Ardour 7.3, which its application context names "Ardour": its component handler
 //    offers its run loop only once this instance's editor has been made; a preset load is a state
 //    set and every value read back, with its own work in between, all under a lock of the host's; a
@@ -54,6 +55,9 @@ public:
     // Where a plain host offers the plug-in its run loop (Linux::IRunLoop) besides an editor's
     // frame.
     enum class RunLoop { none, applicationContext, componentHandler };
+    // Whether a plain host reads every value as its loop turns (a generic view that shows them all,
+    // with no rest in between), or only when a restart asks it to.
+    enum class Reads { whenAsked, everyValueAsItTurns };
 
     struct Call
     {
@@ -71,7 +75,8 @@ public:
     };
 
     // Null, with the reason in error, when the module cannot be loaded or set up.
-    static std::unique_ptr<RecordingVst3Host> load (const juce::File& bundle, RunLoop, juce::String& error);
+    static std::unique_ptr<RecordingVst3Host> load (const juce::File& bundle, RunLoop, juce::String& error,
+                                                    Reads = Reads::whenAsked);
     static std::unique_ptr<RecordingVst3Host> load (const juce::File& bundle, Model, juce::String& error);
     virtual ~RecordingVst3Host() = default; // the controller and component terminate; the module goes
 

@@ -36,6 +36,7 @@ struct HostSetting
     RecordingHost::Model model;
     RecordingHost::RunLoop runLoop; // a plain host's
     Editor editor;
+    RecordingHost::Reads reads = RecordingHost::Reads::whenAsked; // a plain host's
 };
 
 inline std::string hostSettingName (const testing::TestParamInfo<HostSetting>& info) { return info.param.name; }
@@ -74,7 +75,7 @@ protected:
     {
         juce::String error;
         auto loaded = GetParam().model == RecordingHost::Model::plain
-                          ? RecordingHost::load (host::builtVst3(), GetParam().runLoop, error)
+                          ? RecordingHost::load (host::builtVst3(), GetParam().runLoop, error, GetParam().reads)
                           : RecordingHost::load (host::builtVst3(), GetParam().model, error);
         EXPECT_NE (loaded, nullptr) << error;
         return loaded;

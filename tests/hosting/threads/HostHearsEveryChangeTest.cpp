@@ -1,7 +1,7 @@
 // Every change reaches a host that takes the plug-in's calls from any thread (with no run loop,
-// one in its application context, the editor's frame), a host built on JUCE 7's VST3 hosting,
-// headless and with the editor open, and Ardour known by the name it answers, not by this
-// executable's (tests/hosting/threads/HostHearsEveryChangeFixture.h).
+// also one that reads every value without rest, one in its application context, the editor's
+// frame), a host built on JUCE 7's VST3 hosting, headless and with the editor open, and Ardour 7.3
+// and 7.4 to 8.6 known by the name they answer (tests/hosting/threads/HostHearsEveryChangeFixture.h).
 #include "tests/hosting/threads/HostHearsEveryChangeFixture.h"
 
 #include "plugin/NumericParameterId.h"
@@ -174,6 +174,9 @@ INSTANTIATE_TEST_SUITE_P (Ardour, ArdourKnownByItsName,
 
 INSTANTIATE_TEST_SUITE_P (Hosts, HostHearsEveryChange,
                           testing::Values (HostSetting { "NoRunLoopHeadless", Model::plain, RunLoop::none, Editor::never },
+                                           // Never quiet: it hears what waits at the end of its own reads.
+                                           HostSetting { "NoRunLoopReadingEveryValueAsItTurns", Model::plain, RunLoop::none,
+                                                         Editor::never, RecordingHost::Reads::everyValueAsItTurns },
                                            HostSetting { "RunLoopInContextHeadless", Model::plain, RunLoop::applicationContext, Editor::never },
                                            HostSetting { "EditorOpen", Model::plain, RunLoop::none, Editor::open },
                                            HostSetting { "EditorOpenedAndClosed", Model::plain, RunLoop::none, Editor::openedAndClosed },
