@@ -73,7 +73,7 @@ public:
         {
             const std::lock_guard<std::mutex> lock (echoes.expectedLock);
             echoes.inCall = {};
-            if (expected != nullptr && expected->sending)
+            if (expected != nullptr)
                 *expected = { expected->id, expected->value, false, echoes.now() + echoWindow };
         }
         Sending (const Sending&) = delete;
