@@ -90,11 +90,13 @@ public:
     }
 
     // For the length of a host's call into the plug-in (any thread): our thread makes no call into
-    // the host meanwhile, nor until the host has been quiet a while after (see HostCallsUnderWay).
-    // A call on our own thread is the host's answer inside one of ours, no work of its own.
-    [[nodiscard]] HostCallsUnderWay::Scope hostCallUnderWay()
+    // the host meanwhile, nor, after one that changed something, until the host has been quiet a
+    // while (see HostCallsUnderWay). A call on our own thread is the host's answer inside one of
+    // ours, no work of its own.
+    using HostCall = HostCallsUnderWay::Call;
+    [[nodiscard]] HostCallsUnderWay::Scope hostCallUnderWay (HostCall call)
     {
-        return HostCallsUnderWay::Scope (sender.isThisThread() ? nullptr : &hostCallsUnderWay);
+        return HostCallsUnderWay::Scope (sender.isThisThread() ? nullptr : &hostCallsUnderWay, call);
     }
 
     // Any thread but the audio thread.
@@ -197,13 +199,18 @@ private:
     // plug-in's own edits read again as values; both for any other.
     void deliverFromOurThread()
     {
-        const auto waitBegan = HostCallsUnderWay::Clock::now();
-        while (hostCallsUnderWay.waitUntilQuiet (waitBegan))
+        // Ardour is left alone for as long as it works: a restart inside one of its loads would run
+        // beside the load (7.4 to 8.6), or wait for it (7.3).
+        using Clock = HostCallsUnderWay::Clock;
+        const auto stopWaitingForQuietAt = host.load() == Host::restartsFromAnyThread
+                                               ? Clock::time_point::max()
+                                               : Clock::now() + HostCallsUnderWay::longestWaitForQuiet;
+        while (hostCallsUnderWay.waitUntilQuiet (stopWaitingForQuietAt))
         {
             const HostCallGate::Call call (callsFromOtherThreads);
             if (! call.mayGoOn() || runLoopServes.load())
                 return;
-            if (! hostCallsUnderWay.mayCallAt (HostCallsUnderWay::Clock::now(), waitBegan).mayCall)
+            if (! hostCallsUnderWay.mayCallAt (Clock::now(), stopWaitingForQuietAt).mayCall)
                 continue; // the host called meanwhile
             switch (host.load())
             {

@@ -242,50 +242,56 @@ TEST (HostCallQueue, EchoesOfOwnValuesAreToldFromTheHostsWrites)
 }
 
 // A host with no run loop hears from the queue's own thread once it has been quiet a while: no call
-// of its own under way, none ended for longer than any gap inside one of its loads; a host that
-// keeps calling, at the first moment none is under way once the longest wait has passed.
+// of its own under way, none that changed something ended for longer than any gap inside one of its
+// loads; a host that keeps changing things, at the first moment none is under way once the longest
+// wait has passed, unless it is to be waited for however long it takes (Ardour).
 TEST (HostCallQueue, OurThreadCallsOnceTheHostHasBeenQuietAWhile)
 {
     using tarvo::vst3::HostCallsUnderWay;
+    using Call = HostCallsUnderWay::Call;
     using namespace std::chrono_literals;
     const auto quiet = HostCallsUnderWay::quietBeforeOurCall, longest = HostCallsUnderWay::longestWaitForQuiet;
+    const auto always = HostCallsUnderWay::Clock::duration::max();
     struct Case
     {
         const char* what;
+        Call lastCall;
         bool callUnderWay;
-        HostCallsUnderWay::Clock::duration sinceTheLastCallEnded, waitedFor;
+        HostCallsUnderWay::Clock::duration sinceTheLastCallEnded, waitedFor, longestWait;
         bool mayCall;
     };
     const Case cases[] {
-        { "a call under way", true, 1h, 0ms, false },
-        { "a call under way, past the longest wait", true, 1h, 2 * longest, false },
-        { "a call just ended", false, 1ms, 0ms, false },
-        { "quiet just long enough", false, quiet, 0ms, true },
-        { "a host that keeps calling, before the longest wait", false, 1ms, longest - 1ms, false },
-        { "a host that keeps calling, once the longest wait has passed", false, 1ms, longest, true },
+        { "a call under way", Call::changes, true, 1h, 0ms, longest, false },
+        { "a read under way, past the longest wait", Call::reads, true, 1h, 2 * longest, longest, false },
+        { "a change just ended", Call::changes, false, 1ms, 0ms, longest, false },
+        { "quiet just long enough after a change", Call::changes, false, quiet, 0ms, longest, true },
+        { "a read just ended", Call::reads, false, 1ms, 0ms, longest, true },
+        { "a host that keeps changing things, before the longest wait", Call::changes, false, 1ms, longest - 1ms, longest, false },
+        { "a host that keeps changing things, past the longest wait", Call::changes, false, 1ms, longest, longest, true },
+        { "a host waited for however long it takes", Call::changes, false, 1ms, 1h, always, false },
     };
     for (const auto& c : cases)
     {
         HostCallsUnderWay calls;
         const auto lastEnded = HostCallsUnderWay::Clock::now();
-        { const HostCallsUnderWay::Scope ended (&calls); }
+        { const HostCallsUnderWay::Scope ended (&calls, c.lastCall); }
         std::optional<HostCallsUnderWay::Scope> underWay;
         if (c.callUnderWay)
-            underWay.emplace (&calls);
+            underWay.emplace (&calls, c.lastCall);
         const auto now = lastEnded + c.sinceTheLastCallEnded + 1ms; // the call ended a moment after lastEnded was read
-        const auto answer = calls.mayCallAt (now, now - c.waitedFor);
-        EXPECT_EQ (answer.mayCall, c.mayCall) << c.what;
+        const auto stopWaitingForQuietAt = c.longestWait == always ? HostCallsUnderWay::Clock::time_point::max()
+                                                                    : now - c.waitedFor + c.longestWait;
+        EXPECT_EQ (calls.mayCallAt (now, stopWaitingForQuietAt).mayCall, c.mayCall) << c.what;
     }
 
     // A call that only answers one of the plug-in's own (a value written back) leaves the host
     // quiet.
     HostCallsUnderWay calls;
     {
-        HostCallsUnderWay::Scope writeBack (&calls);
+        HostCallsUnderWay::Scope writeBack (&calls, Call::changes);
         writeBack.answersThePlugInsOwnCall();
     }
-    const auto now = HostCallsUnderWay::Clock::now();
-    EXPECT_TRUE (calls.mayCallAt (now, now).mayCall);
+    EXPECT_TRUE (calls.mayCallAt (HostCallsUnderWay::Clock::now(), HostCallsUnderWay::Clock::time_point::max()).mayCall);
 }
 
 // The queue's own thread makes its call only once the host's last call is a quiet spell behind it,
@@ -298,7 +304,7 @@ TEST (HostCallQueue, OurThreadWaitsForTheHostsCallUnderWay)
     std::atomic<double> lastCallEnded { 0.0 }, restartCame { 0.0 };
     outlet.whenRestarted = [&] { restartCame = juce::Time::getMillisecondCounterHiRes(); };
     {
-        const auto hostCall = queue.hostCallUnderWay();
+        const auto hostCall = queue.hostCallUnderWay (HostCallQueue::HostCall::changes);
         outlet.hostCallUnderWay = true;
         queue.postRestart (Vst::kLatencyChanged);
         // A queue that did not wait would call within this time, on an idle machine at once.

@@ -10,6 +10,7 @@
 // what that host takes (tools/host/RecordingVst3Host.h), and none may come once terminate has
 // begun. Shared by the test executables that run it as plain hosts and as Ardour.
 #include "base/SettingsStore.h"
+#include "plugin/vst3/HostCallsUnderWay.h"
 #include "tests/support/EventWait.h"
 #include "tools/host/ForeignWindow.h"
 #include "tools/host/HostedPlugin.h"
@@ -238,8 +239,20 @@ protected:
         const auto before = plugin->pluginLatency();
         plugin->automate ("catch", plugin->heldValue ("catch") > 0.5 ? 0.0 : 1.0);
         ASSERT_TRUE (waitFor ([&] { return plugin->pluginLatency() != before; }, [this] { plugin->turn(); }));
-        ASSERT_TRUE (turnUntil ([this] { return latencyHeard(); })) << "the host kept latency " << plugin->heldLatency()
-                                                                      << " against the plug-in's " << plugin->pluginLatency();
+        ASSERT_TRUE (turnUntil ([this] { return latencyHeard(); }))
+            << "the host kept latency " << plugin->heldLatency() << " against the plug-in's " << plugin->pluginLatency()
+            << "; the plug-in's last calls: " << lastCalls();
+    }
+
+    // The plug-in's latest calls into the host, for a failure's message.
+    juce::String lastCalls()
+    {
+        collect();
+        juce::StringArray last;
+        for (auto c = calls.size() > 12 ? calls.end() - 12 : calls.begin(); c != calls.end(); ++c)
+            last.add (describe (*c) + (c->kind == HostCall::Kind::performEdit ? " " + juce::String (c->value) : juce::String())
+                      + (c->onHostThread ? "" : " (another thread)"));
+        return last.joinIntoString (", ");
     }
 
     // A program the host chose, with Stereo Edit on one side: the program leaves the split off, and
@@ -300,6 +313,29 @@ protected:
         };
         ASSERT_TRUE (turnUntil (presetHeard)) << heldAgainstPlugin() << "; the host kept latency " << plugin->heldLatency()
                                               << " against the plug-in's " << plugin->pluginLatency();
+    }
+
+    // Ardour loading presets back to back for longer than the plug-in's thread waits for any other
+    // host, right after a latency of its automation: however long the burst, nothing of the
+    // plug-in's lands inside one of its loads, and the host hears it all once the burst is over.
+    void presetsLoadedInABurst()
+    {
+        if (! isArdour())
+            return;
+        const auto oversamplingAt = [this] (int plain)
+        {
+            return stateChangedBy ([plain] (juce::XmlElement& xml) { xml.getChildByAttribute ("id", "os")->setAttribute ("value", plain); });
+        };
+        const juce::MemoryBlock presets[] { oversamplingAt (0), oversamplingAt (2) };
+        latencyFromAutomation();
+        plugin->automate ("catch", plugin->heldValue ("catch") > 0.5 ? 0.0 : 1.0);
+        const auto burstEnds = juce::Time::getMillisecondCounterHiRes()
+                               + 2.0 * (double) vst3::HostCallsUnderWay::longestWaitForQuiet.count();
+        for (int load = 0; juce::Time::getMillisecondCounterHiRes() < burstEnds; ++load)
+            ASSERT_TRUE (plugin->setState (presets[load % 2]));
+        ASSERT_TRUE (turnUntil ([this] { return valuesHeard() && latencyHeard(); }))
+            << heldAgainstPlugin() << "; the host kept latency " << plugin->heldLatency() << " against the plug-in's "
+            << plugin->pluginLatency();
     }
 
     // Dual Unit on releases Unit Link: an edit of the plug-in's, made as its message thread next
@@ -367,6 +403,7 @@ protected:
             [this] { programWithLinkedTwins(); },
             [this] { presetThatMapsAController (20, "input"); },
             [this] { presetLoadedRightAfterAQuietSpell(); },
+            [this] { presetsLoadedInABurst(); },
             [this] { linkStep(); },
             [this] { learnedController (20, "input"); },
             [this] { if (GetParam().editor == HostSetting::Editor::open) presetPickedInTheWindow(); },
