@@ -15,8 +15,8 @@ namespace tarvo::vst3
 // restart only from inside the load, on its thread). A thread of the plug-in's own therefore calls
 // into the host only while no call of the host's is under way, and once the last call that changed
 // something (a state, a value, the processing; not a read) is longer ago than any gap inside one of
-// its loads (quietBeforeOurCall): the reads that end a load come right after its last change. A host
-// that keeps changing things (a JUCE host flushing automation into the controller 60 times a
+// its loads (quietBeforeOurCall): the reads that end a load come right after its last change. A
+// host that keeps changing things (a JUCE host flushing automation into the controller 60 times a
 // second, one that writes values on its audio thread) is never that quiet: unless it must be waited
 // for however long that takes (Ardour, whose loads a call may never land in), it is called at the
 // first moment none of its calls is under way once longestWaitForQuiet has passed. A call the host
