@@ -316,8 +316,9 @@ protected:
     }
 
     // Ardour loading presets back to back for longer than the plug-in's thread waits for any other
-    // host, right after a latency of its automation: however long the burst, nothing of the
-    // plug-in's lands inside one of its loads, and the host hears it all once the burst is over.
+    // host, each preset with another latency, so that the plug-in always has a restart to send:
+    // however long the burst, nothing of the plug-in's lands inside one of its loads, and the host
+    // hears it all once the burst is over.
     void presetsLoadedInABurst()
     {
         if (! isArdour())
@@ -327,8 +328,8 @@ protected:
             return stateChangedBy ([plain] (juce::XmlElement& xml) { xml.getChildByAttribute ("id", "os")->setAttribute ("value", plain); });
         };
         const juce::MemoryBlock presets[] { oversamplingAt (0), oversamplingAt (2) };
-        latencyFromAutomation();
-        plugin->automate ("catch", plugin->heldValue ("catch") > 0.5 ? 0.0 : 1.0);
+        // A write of the host's still waiting for its audio thread would be played after the loads.
+        ASSERT_TRUE (hostWritesPlayed());
         const auto burstEnds = juce::Time::getMillisecondCounterHiRes()
                                + 2.0 * (double) vst3::HostCallsUnderWay::longestWaitForQuiet.count();
         for (int load = 0; juce::Time::getMillisecondCounterHiRes() < burstEnds; ++load)
