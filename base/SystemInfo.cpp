@@ -1,5 +1,6 @@
 #include "base/SystemInfo.h"
 
+#include "base/HostIdentity.h"
 #include "base/LogWriter.h"
 #include "base/SettingsStore.h"
 #include "engine/UnitSerials.h"
@@ -115,6 +116,10 @@ InstanceDescription describeInstance (const juce::AudioProcessor& processor)
 {
     InstanceDescription d;
     d.wrapperName = wrapperName (processor.wrapperType);
+    juce::String said;
+    if (const auto* identity = dynamic_cast<const HostIdentity*> (&processor))
+        said = juce::String::fromUTF8 (identity->hostName().data(), (int) identity->hostName().size());
+    d.host = said.isNotEmpty() ? said : juce::String (juce::PluginHostType().getHostDescription());
     d.sampleRate = processor.getSampleRate();
     d.blockSize = processor.getBlockSize();
     d.latencySamples = processor.getLatencySamples();
@@ -131,7 +136,7 @@ juce::String systemInfoText (const InstanceDescription& d)
 {
     return juce::StringArray {
         productLine (d),
-        "Host: " + juce::String (juce::PluginHostType().getHostDescription()),
+        "Host: " + d.host,
         "OS: " + juce::SystemStats::getOperatingSystemName() + " 64-bit",
         cpuLine(),
         audioLine (d),

@@ -16,6 +16,9 @@ juce::String wrapperName (juce::AudioProcessor::WrapperType);
 struct InstanceDescription
 {
     juce::String wrapperName;
+    // The host as it says it is (HostIdentity); where it says nothing, JUCE's guess from the
+    // executable's name (PluginHostType).
+    juce::String host;
     double sampleRate = 0.0; // 0 before the host prepared the instance
     int blockSize = 0;
     int latencySamples = 0;
@@ -29,7 +32,7 @@ struct InstanceDescription
     int voicing = 5;
 };
 
-// Everything the processor itself can tell: format, audio settings, buses and the "os" and
+// Everything the processor itself can tell: format, host, audio settings, buses and the "os" and
 // "tolerance" parameters (0 when the processor has no such parameter). The caller fills in
 // unitSerial and voicing.
 InstanceDescription describeInstance (const juce::AudioProcessor&);

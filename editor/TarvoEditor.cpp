@@ -48,9 +48,10 @@ bool firstRunGuideWanted (bool claim)
 }
 
 // Ardour makes its window no smaller than the editor's size when it made the window, so an editor
-// opened at its saved 200 % could never shrink there. In such a host the editor opens at its
-// smallest size and grows to the saved scale once shown, which Ardour's window follows.
-bool hostKeepsOpeningSizeAsMinimum() { return juce::PluginHostType().isArdour(); }
+// opened at its saved 200 % could never shrink there. In such a host (known by the name it says)
+// the editor opens at its smallest size and grows to the saved scale once shown, which Ardour's
+// window follows.
+bool hostKeepsOpeningSizeAsMinimum (const TarvoProcessor& p) { return p.hostIsArdour(); }
 
 float clampScale (float s) { return juce::jlimit (TarvoEditor::minimumScale, TarvoEditor::maximumScale, s); }
 
@@ -105,7 +106,7 @@ TarvoEditor::TarvoEditor (TarvoProcessor& p)
         setResizable (true, false); // the content draws its own corner grip
     }
 
-    growsWhenShown = hostKeepsOpeningSizeAsMinimum() && processor.uiScale.load() > minimumScale;
+    growsWhenShown = hostKeepsOpeningSizeAsMinimum (processor) && processor.uiScale.load() > minimumScale;
     updateSize();
     tarvo::editor::checkForUpdatesIfDue();
     maybeShowFirstRunGuide();

@@ -11,10 +11,10 @@ juce::String prepareLogLine (const InstanceDescription& d)
          + juce::String (d.outputChannels) + " out" + (d.offline ? ", offline" : "");
 }
 
-juce::String loadLogLine (const juce::String& wrapperName)
+juce::String loadLogLine (const InstanceDescription& d)
 {
-    return "load: TARVO-20 1.0.7 " + wrapperName + ", host " + juce::String (juce::PluginHostType().getHostDescription())
-         + ", " + juce::SystemStats::getOperatingSystemName() + " 64-bit";
+    return "load: TARVO-20 1.0.7 " + d.wrapperName + ", host " + d.host + ", " + juce::SystemStats::getOperatingSystemName()
+         + " 64-bit";
 }
 
 void logPreparation (const juce::AudioProcessor& processor, double sampleRate, int maximumBlockSize)
@@ -23,6 +23,6 @@ void logPreparation (const juce::AudioProcessor& processor, double sampleRate, i
     d.sampleRate = sampleRate;
     d.blockSize = maximumBlockSize;
     writeLog (prepareLogLine (d));
-    writeLog (loadLogLine (d.wrapperName));
+    writeLog (loadLogLine (d));
 }
 } // namespace tarvo

@@ -9,8 +9,8 @@ namespace tarvo
 // "prepare: 48000 Hz, buffer 512, latency 0 samples, 2 in / 2 out" (+ ", offline").
 juce::String prepareLogLine (const InstanceDescription&);
 
-// "load: TARVO-20 1.0.7 VST3, host <host>, <OS> 64-bit".
-juce::String loadLogLine (const juce::String& wrapperName);
+// "load: TARVO-20 1.0.7 VST3, host <host>, <OS> 64-bit", the host as the description names it.
+juce::String loadLogLine (const InstanceDescription&);
 
 // Writes both lines for a processor being prepared with these values.
 void logPreparation (const juce::AudioProcessor&, double sampleRate, int maximumBlockSize);

@@ -2,6 +2,7 @@
 
 #include <JuceHeader.h>
 
+#include "base/HostIdentity.h"
 #include "engine/Engine.h"
 #include "processor/HostStateCalls.h"
 #include "processor/ParameterWriter.h"
@@ -34,14 +35,16 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 // createPluginFilter. Audio thread: prepareToPlay / processBlock / processBlockBypassed; the host's
 // state and parameter calls on any thread; everything else runs on the message thread. Values
 // shared between the threads are atomics. The settings kept with the session that are no
-// parameters (vuCalibration, meterMode, uiScale ...) are members through tarvo::SessionSettings.
+// parameters (vuCalibration, meterMode, uiScale ...) are members through tarvo::SessionSettings;
+// what the host says it is, through tarvo::HostIdentity (the format wrapper tells it).
 class TarvoProcessor : public juce::AudioProcessor,
                        private juce::Timer,
                        private juce::AudioProcessorListener,
                        public tarvo::CheckedStateRestore,
                        public tarvo::SessionSettings,
                        public tarvo::HostStateCalls,
-                       public tarvo::ParameterWriter
+                       public tarvo::ParameterWriter,
+                       public tarvo::HostIdentity
 {
 public:
     TarvoProcessor();

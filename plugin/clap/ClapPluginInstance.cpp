@@ -3,6 +3,7 @@
 #include "plugin/clap/ClapDescriptor.h"
 #include "plugin/clap/ClapExtensionTables.h"
 #include "plugin/clap/ClapStateStreams.h"
+#include "base/HostIdentity.h"
 #include "processor/CheckedStateRestore.h"
 
 #include <limits>
@@ -53,6 +54,9 @@ ClapPluginInstance::ClapPluginInstance (const clap_host_t* h, std::unique_ptr<ju
       parameters (*processor), portConfigs (*processor),
       renderer (*processor, parameters), editorWindow (*processor, host), plugin (makeClapPlugin (this))
 {
+    // What the host says it is, held by the processor for the whole instance (host's main thread).
+    if (auto* identity = dynamic_cast<tarvo::HostIdentity*> (processor.get()))
+        identity->hostSays (h->name != nullptr ? h->name : "");
 }
 
 ClapPluginInstance::~ClapPluginInstance()

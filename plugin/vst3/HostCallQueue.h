@@ -32,15 +32,16 @@ namespace tarvo::vst3
 //    one of whose callbacks ends the instance and frees the loop, the loop still goes on to the
 //    handlers it found ready (a crash as a validator ends);
 //  - where the host offers none, from a thread of ours, as plug-ins on Linux do, the way that host
-//    is built for: never while a call of the host's into the plug-in is under way on another thread
-//    (a host may hold a lock of its own across it), and with no lock of ours held. Ardour (before
-//    8.7, which offers a run loop only once the instance's own window is made) takes restarts from
-//    any thread, each waiting for a lock of its own that it holds across all the calls of a preset
-//    load; its edits go through a queue with one writer, which its own controls write too: there
-//    the plug-in's own edits become a restart that has it read the values again. JUCE's hosts take
-//    edits at once on any thread, but queue a restart from another thread for their message loop,
-//    where it may outlive the instance: their restarts wait for the host's thread. Any other host
-//    gets restarts and edits alike.
+//    is built for: only once the host has been quiet a while, never between the calls of one piece
+//    of its work such as a load (see HostCallsUnderWay for what that can promise), and with no lock
+//    of ours held. Ardour (before 8.7, which offers a run loop only once the instance's own window
+//    is made) takes restarts from any thread: 7.3 takes a lock of its own for each, which it holds
+//    across all the calls of a preset load; 7.4 to 8.6 take none while they load a state and
+//    expect a restart only from inside the load. Its edits go through a queue with one writer,
+//    which its own controls write too: there the plug-in's own edits become a restart that has it
+//    read the values again. JUCE's hosts take edits at once on any thread, but queue a restart
+//    from another thread for their message loop, where it may outlive the instance: their
+//    restarts wait for the host's thread. Any other host gets restarts and edits alike.
 // Edits wait per parameter (see PendingEdits). The plug-in writes the controller's copies of the
 // values on the host's thread only; what a host writes back of the plug-in's own edits (a JUCE
 // host, also on the thread they came from) is no write of its own and reaches nothing (see
@@ -89,8 +90,14 @@ public:
     }
 
     // For the length of a host's call into the plug-in (any thread): our thread makes no call into
-    // the host meanwhile.
-    [[nodiscard]] HostCallsUnderWay::Scope hostCallUnderWay() { return HostCallsUnderWay::Scope (&hostCallsUnderWay); }
+    // the host meanwhile, nor, after one that changed something, until the host has been quiet a
+    // while (see HostCallsUnderWay). A call on our own thread is the host's answer inside one of
+    // ours, no work of its own.
+    using HostCall = HostCallsUnderWay::Call;
+    [[nodiscard]] HostCallsUnderWay::Scope hostCallUnderWay (HostCall call)
+    {
+        return HostCallsUnderWay::Scope (sender.isThisThread() ? nullptr : &hostCallsUnderWay, call);
+    }
 
     // Any thread but the audio thread.
     void postRestart (Steinberg::int32 flags)
@@ -112,7 +119,8 @@ public:
         edits.dropValues();
     }
     // A host's write of a value (any thread). Its own write is newer than the plug-in's value still
-    // waiting, which it drops; the echo of one the plug-in sent is none, and false says to leave it.
+    // waiting, which it drops; the echo of one the plug-in sent is none, and false says to leave
+    // it.
     bool hostWrites (Steinberg::Vst::ParamID id, double normalised)
     {
         if (echoes.isEcho (id, normalised))
@@ -131,8 +139,8 @@ public:
     void serveThroughFrame (Steinberg::IPlugFrame* frame) { serveThrough (frameLoop, runLoopOf (frame)); }
     void stopServingThroughFrame() { serveThrough (frameLoop, nullptr); }
 
-    // Host's thread, at the end of a call of the host's: what waits leaves now, where the host takes
-    // it inside its calls. The component handler is asked again for a run loop, as a host may
+    // Host's thread, at the end of a call of the host's: what waits leaves now, where the host
+    // takes it inside its calls. The component handler is asked again for a run loop, as a host may
     // offer one only later. A call that activates the processing lets no restart leave.
     enum class Restarts { leave, stay };
     void deliverAtEndOfHostCall (Steinberg::FUnknown* componentHandler, Restarts restarts)
@@ -186,18 +194,24 @@ private:
             sender.post();
     }
 
-    // Our thread, while no run loop serves, once no call of the host's is under way: edits for a
-    // host that takes only those from any thread; restarts for one that takes only those, with the
+    // Our thread, while no run loop serves, once the host has been quiet a while: edits for a host
+    // that takes only those from any thread; restarts for one that takes only those, with the
     // plug-in's own edits read again as values; both for any other.
     void deliverFromOurThread()
     {
-        while (hostCallsUnderWay.waitUntilNone())
+        // Ardour is left alone for as long as it works: a restart inside one of its loads would run
+        // beside the load (7.4 to 8.6), or wait for it (7.3).
+        using Clock = HostCallsUnderWay::Clock;
+        const auto stopWaitingForQuietAt = host.load() == Host::restartsFromAnyThread
+                                               ? Clock::time_point::max()
+                                               : Clock::now() + HostCallsUnderWay::longestWaitForQuiet;
+        while (hostCallsUnderWay.waitUntilQuiet (stopWaitingForQuietAt))
         {
             const HostCallGate::Call call (callsFromOtherThreads);
             if (! call.mayGoOn() || runLoopServes.load())
                 return;
-            if (hostCallsUnderWay.any())
-                continue; // one began meanwhile
+            if (! hostCallsUnderWay.mayCallAt (Clock::now(), stopWaitingForQuietAt).mayCall)
+                continue; // the host called meanwhile
             switch (host.load())
             {
                 case Host::editsFromAnyThread:

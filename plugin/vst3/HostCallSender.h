@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -33,7 +34,11 @@ public:
         wakeUp.notify_one();
     }
 
-    // Returns once the thread has ended; a send under way returns first. Not from the thread itself.
+    // Whether the calling thread is this sender's (any thread).
+    bool isThisThread() const noexcept { return senderThread.load() == std::this_thread::get_id(); }
+
+    // Returns once the thread has ended; a send under way returns first. Not from the thread
+    // itself.
     void stop()
     {
         {
@@ -49,6 +54,7 @@ private:
     void run()
     {
         pthread_setname_np (pthread_self(), "TARVO-20 host");
+        senderThread.store (std::this_thread::get_id());
         std::unique_lock<std::mutex> lock (wakeLock);
         for (;;)
         {
@@ -67,5 +73,6 @@ private:
     std::condition_variable wakeUp;
     bool due = false, stopping = false;
     std::thread thread;
+    std::atomic<std::thread::id> senderThread {};
 };
 } // namespace tarvo::vst3

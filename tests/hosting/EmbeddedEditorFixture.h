@@ -137,15 +137,18 @@ protected:
     void load()
     {
         juce::String error;
-        plugin = tarvo::host::loadPlugin (builtPlugin(), error);
+        plugin = tarvo::host::loadPlugin (builtPlugin(), error, hostName);
         ASSERT_NE (plugin, nullptr) << error;
         if (hostKeepsOpeningSize)
             plugin->keepOpeningSizeAsMinimum();
     }
 
+    // "VST3" or "CLAP": the parameter, unless a suite's parameter is something else.
+    virtual juce::String format() const { return GetParam(); }
+
     juce::File builtPlugin() const
     {
-        return juce::String (GetParam()) == "VST3" ? tarvo::host::builtVst3() : tarvo::host::builtClap();
+        return format() == "VST3" ? tarvo::host::builtVst3() : tarvo::host::builtClap();
     }
 
     // Embeds the editor; the host follows the plug-in's resize requests with its window. A desktop
@@ -362,7 +365,7 @@ protected:
 
     unsigned long long editorCount (const char* symbol) const
     {
-        const auto file = juce::String (GetParam()) == "VST3"
+        const auto file = format() == "VST3"
                               ? tarvo::host::builtVst3().getChildFile ("Contents/x86_64-linux").findChildFiles (juce::File::findFiles, false, "*.so")[0]
                               : tarvo::host::builtClap();
         auto* handle = dlopen (file.getFullPathName().toRawUTF8(), RTLD_LAZY | RTLD_NOLOAD);
@@ -385,7 +388,7 @@ protected:
         ASSERT_TRUE (pumpUntil ([&] { return showsAnEditor (*window); }));
         auto secondWindow = std::make_unique<tarvo::host::ForeignWindow> (900, 405); // outlives its plug-in
         juce::String error;
-        auto second = tarvo::host::loadPlugin (builtPlugin(), error);
+        auto second = tarvo::host::loadPlugin (builtPlugin(), error, hostName);
         ASSERT_NE (second, nullptr) << error;
         ASSERT_TRUE (second->embedEditor (secondWindow->id(), 1.0, [w = secondWindow.get()] (int width, int height)
                                           { w->resize (width, height); }));
@@ -421,5 +424,6 @@ protected:
     std::chrono::steady_clock::time_point firstEnlargingRequest;
     bool dpiSet = false;
     bool hostKeepsOpeningSize = false; // set before SetUp: the host behaves as Ardour (HostedPlugin.h)
+    juce::String hostName;             // set before SetUp: the name the host says (empty: its own)
 };
 } // namespace

@@ -13,11 +13,12 @@ enum class Format { vst3, clap };
 
 inline const char* formatName (Format f) { return f == Format::vst3 ? "VST3" : "CLAP"; }
 
-inline std::unique_ptr<host::HostedPlugin> loadBuilt (Format format)
+// hostName: what the host says it is (empty: the test host's own name, see HostedPlugin.h).
+inline std::unique_ptr<host::HostedPlugin> loadBuilt (Format format, const juce::String& hostName = {})
 {
     juce::String error;
-    auto plugin = format == Format::vst3 ? host::loadVst3 (host::builtVst3(), error)
-                                         : host::loadClap (host::builtClap(), error);
+    auto plugin = format == Format::vst3 ? host::loadVst3 (host::builtVst3(), error, hostName)
+                                         : host::loadClap (host::builtClap(), error, hostName);
     EXPECT_NE (plugin, nullptr) << error;
     return plugin;
 }

@@ -12,6 +12,8 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace
@@ -28,6 +30,8 @@ struct RecordingOutlet final : HostCallQueue::Outlet
 {
     void restartHost (int32 flags, bool) override
     {
+        if (whenRestarted != nullptr)
+            whenRestarted();
         const std::lock_guard<std::mutex> lock (recordLock);
         restarts.push_back (flags);
         restartsDuringAHostCall += hostCallUnderWay.load() ? 1 : 0;
@@ -58,6 +62,7 @@ struct RecordingOutlet final : HostCallQueue::Outlet
     juce::StringArray edits;
     std::atomic<bool> hostCallUnderWay { false };
     std::function<void()> whileSendingAValue;
+    std::function<void()> whenRestarted;
 };
 
 bool anyHas (const std::vector<int32>& restarts, int32 flag)
@@ -168,21 +173,30 @@ TEST (HostCallQueue, PendingEditsLeaveWholeAndGiveWayToTheHostsOwnWrites)
     }
 }
 
-// What a host writes back of the plug-in's own values is no write of its own; a write of the same
-// value after the one echo expected is.
+// The echo clock's now: the cases set it.
+OwnEditEchoes::Clock::time_point echoNow;
+OwnEditEchoes::Clock::time_point echoClock() { return echoNow; }
+
+// What a host writes back of the plug-in's own values is no write of its own: inside the plug-in's
+// call, and later for as long as the host's write-back may still come (its flush writes what its
+// dispatcher holds then: the plug-in's value, or a write of the host's own that replaced it).
 TEST (HostCallQueue, EchoesOfOwnValuesAreToldFromTheHostsWrites)
 {
+    using namespace std::chrono_literals;
+    const auto window = OwnEditEchoes::echoWindow;
     struct Case
     {
         const char* what;
         std::function<bool (OwnEditEchoes&)> isEcho; // the last write's answer
         bool expected;
     };
+    // The plug-in sends 0.5, written back later or not; the host writes `written` inside the call.
     const auto sendAndWrite = [] (OwnEditEchoes& e, bool later, double written)
     {
         const OwnEditEchoes::Sending sending (e, inputId, 0.5, later);
         return e.isEcho (inputId, written);
     };
+    const auto send = [] (OwnEditEchoes& e, double value) { const OwnEditEchoes::Sending sending (e, inputId, value, true); };
     const Case cases[] {
         { "inside the plug-in's own call", [&] (OwnEditEchoes& e) { return sendAndWrite (e, false, 0.5); }, true },
         { "inside the call, as a float", [&] (OwnEditEchoes& e) { return sendAndWrite (e, false, (double) 0.5f); }, true },
@@ -193,32 +207,104 @@ TEST (HostCallQueue, EchoesOfOwnValuesAreToldFromTheHostsWrites)
         { "after the call, expected", [&] (OwnEditEchoes& e) { sendAndWrite (e, true, 0.6); return e.isEcho (inputId, 0.5); }, true },
         { "the in-call echo leaves the later one expected", [&] (OwnEditEchoes& e)
           { sendAndWrite (e, true, 0.5); return e.isEcho (inputId, 0.5); }, true },
-        { "the later echo comes once", [&] (OwnEditEchoes& e)
-          { sendAndWrite (e, true, 0.6); e.isEcho (inputId, 0.5); return e.isEcho (inputId, 0.5); }, false },
-        { "the latest value sent is the one expected", [] (OwnEditEchoes& e)
-          { { const OwnEditEchoes::Sending first (e, inputId, 0.2, true); }
-            { const OwnEditEchoes::Sending second (e, inputId, 0.5, true); }
-            return e.isEcho (inputId, 0.2); }, false },
-        { "another value of the host's leaves the echo expected", [&] (OwnEditEchoes& e)
-          { sendAndWrite (e, true, 0.6); e.isEcho (inputId, 0.7); return e.isEcho (inputId, 0.5); }, true },
+        { "the latest value sent is the one expected", [&] (OwnEditEchoes& e) { send (e, 0.2), send (e, 0.5); return e.isEcho (inputId, 0.2); }, false },
+        { "at the end of the window", [&] (OwnEditEchoes& e) { send (e, 0.5), echoNow += window; return e.isEcho (inputId, 0.5); }, true },
+        { "a write-back the host replaced never comes: past the window its own write of the value counts",
+          [&] (OwnEditEchoes& e) { send (e, 0.5), e.isEcho (inputId, 0.7), echoNow += window + 1ms; return e.isEcho (inputId, 0.5); }, false },
+        { "the host's own writes in between leave the stale write-back an echo", [&] (OwnEditEchoes& e)
+          { send (e, 0.5), e.isEcho (inputId, 0.5), e.isEcho (inputId, 0.7), echoNow += 10ms; return e.isEcho (inputId, 0.5); }, true },
+        { "the window runs from the end of a send the host took its time over", [&] (OwnEditEchoes& e)
+          {
+              {
+                  const OwnEditEchoes::Sending sending (e, inputId, 0.5, true);
+                  echoNow += 2 * window;
+              }
+              echoNow += window - 1ms;
+              return e.isEcho (inputId, 0.5);
+          }, true },
+        { "while the send is under way, on another thread", [&] (OwnEditEchoes& e)
+          {
+              const OwnEditEchoes::Sending sending (e, inputId, 0.5, true);
+              echoNow += 2 * window;
+              bool echo = false;
+              std::thread ([&] { echo = e.isEcho (inputId, 0.5); }).join();
+              return echo;
+          }, true },
+        { "another parameter's write-back is no echo of this one", [&] (OwnEditEchoes& e) { send (e, 0.5); return e.isEcho (outputId, 0.5); }, false },
     };
     for (const auto& c : cases)
     {
-        OwnEditEchoes echoes;
+        echoNow = OwnEditEchoes::Clock::time_point (1h);
+        OwnEditEchoes echoes (&echoClock);
         echoes.setParameterIds (std::vector<Vst::ParamID> { inputId, outputId });
         EXPECT_EQ (c.isEcho (echoes), c.expected) << c.what;
     }
 }
 
-// A host with no run loop hears from the queue's own thread, but never while a call of its own into
-// the plug-in is under way (it may hold a lock of its own across it).
+// A host with no run loop hears from the queue's own thread once it has been quiet a while: no call
+// of its own under way, none that changed something ended for longer than any gap inside one of its
+// loads; a host that keeps changing things, at the first moment none is under way once the longest
+// wait has passed, unless it is to be waited for however long it takes (Ardour).
+TEST (HostCallQueue, OurThreadCallsOnceTheHostHasBeenQuietAWhile)
+{
+    using tarvo::vst3::HostCallsUnderWay;
+    using Call = HostCallsUnderWay::Call;
+    using namespace std::chrono_literals;
+    const auto quiet = HostCallsUnderWay::quietBeforeOurCall, longest = HostCallsUnderWay::longestWaitForQuiet;
+    const auto always = HostCallsUnderWay::Clock::duration::max();
+    struct Case
+    {
+        const char* what;
+        Call lastCall;
+        bool callUnderWay;
+        HostCallsUnderWay::Clock::duration sinceTheLastCallEnded, waitedFor, longestWait;
+        bool mayCall;
+    };
+    const Case cases[] {
+        { "a call under way", Call::changes, true, 1h, 0ms, longest, false },
+        { "a read under way, past the longest wait", Call::reads, true, 1h, 2 * longest, longest, false },
+        { "a change just ended", Call::changes, false, 1ms, 0ms, longest, false },
+        { "quiet just long enough after a change", Call::changes, false, quiet, 0ms, longest, true },
+        { "a read just ended", Call::reads, false, 1ms, 0ms, longest, true },
+        { "a host that keeps changing things, before the longest wait", Call::changes, false, 1ms, longest - 1ms, longest, false },
+        { "a host that keeps changing things, past the longest wait", Call::changes, false, 1ms, longest, longest, true },
+        { "a host waited for however long it takes", Call::changes, false, 1ms, 1h, always, false },
+    };
+    for (const auto& c : cases)
+    {
+        HostCallsUnderWay calls;
+        const auto lastEnded = HostCallsUnderWay::Clock::now();
+        { const HostCallsUnderWay::Scope ended (&calls, c.lastCall); }
+        std::optional<HostCallsUnderWay::Scope> underWay;
+        if (c.callUnderWay)
+            underWay.emplace (&calls, c.lastCall);
+        const auto now = lastEnded + c.sinceTheLastCallEnded + 1ms; // the call ended a moment after lastEnded was read
+        const auto stopWaitingForQuietAt = c.longestWait == always ? HostCallsUnderWay::Clock::time_point::max()
+                                                                    : now - c.waitedFor + c.longestWait;
+        EXPECT_EQ (calls.mayCallAt (now, stopWaitingForQuietAt).mayCall, c.mayCall) << c.what;
+    }
+
+    // A call that only answers one of the plug-in's own (a value written back) leaves the host
+    // quiet.
+    HostCallsUnderWay calls;
+    {
+        HostCallsUnderWay::Scope writeBack (&calls, Call::changes);
+        writeBack.answersThePlugInsOwnCall();
+    }
+    EXPECT_TRUE (calls.mayCallAt (HostCallsUnderWay::Clock::now(), HostCallsUnderWay::Clock::time_point::max()).mayCall);
+}
+
+// The queue's own thread makes its call only once the host's last call is a quiet spell behind it,
+// and never while one is under way.
 TEST (HostCallQueue, OurThreadWaitsForTheHostsCallUnderWay)
 {
     RecordingOutlet outlet;
     HostCallQueue queue (outlet);
     queue.noteHostThread();
+    std::atomic<double> lastCallEnded { 0.0 }, restartCame { 0.0 };
+    outlet.whenRestarted = [&] { restartCame = juce::Time::getMillisecondCounterHiRes(); };
     {
-        const auto hostCall = queue.hostCallUnderWay();
+        const auto hostCall = queue.hostCallUnderWay (HostCallQueue::HostCall::changes);
         outlet.hostCallUnderWay = true;
         queue.postRestart (Vst::kLatencyChanged);
         // A queue that did not wait would call within this time, on an idle machine at once.
@@ -226,11 +312,14 @@ TEST (HostCallQueue, OurThreadWaitsForTheHostsCallUnderWay)
         while (juce::Time::getMillisecondCounterHiRes() < until && outlet.restartsSoFar().empty())
             juce::Thread::sleep (1);
         outlet.hostCallUnderWay = false;
+        lastCallEnded = juce::Time::getMillisecondCounterHiRes();
     }
     ASSERT_TRUE (tarvo::test::waitFor ([&] { return ! outlet.restartsSoFar().empty(); }, [] { juce::Thread::sleep (1); }));
     queue.end();
     EXPECT_EQ (outlet.restartsSoFar(), std::vector<int32> { Vst::kLatencyChanged });
     EXPECT_EQ (outlet.restartsDuringAHostCall, 0);
+    // However busy the machine, the call cannot come sooner.
+    EXPECT_GE (restartCame - lastCallEnded, (double) tarvo::vst3::HostCallsUnderWay::quietBeforeOurCall.count());
 }
 
 // A whole set written while one of the plug-in's values was on its way to the host may reach the
@@ -273,7 +362,7 @@ public:
 
     tresult PLUGIN_API getName (Vst::String128 text) override
     {
-        juce::String (name).copyToUTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (text), 128 * sizeof (Vst::TChar));
+        juce::String (juce::CharPointer_UTF8 (name)).copyToUTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (text), 128 * sizeof (Vst::TChar));
         return kResultOk;
     }
     tresult PLUGIN_API createInstance (TUID, TUID, void** obj) override { return *obj = nullptr, kNotImplemented; }
@@ -286,33 +375,34 @@ private:
     const char* const name;
 };
 
-// A host is known by what it says it is and what its objects are, not only by its executable.
+// A host is known by what it says it is and what its objects are, never by its executable; the
+// name it says is read as it says it.
 TEST (HostCallQueue, AHostIsKnownByTheNameItAnswersAndItsObjects)
 {
     using Host = HostCallQueue::Host;
     struct Case
     {
         const char* name;
-        bool handlerIsTheContext, executableSaysArdour;
+        bool handlerIsTheContext;
         Host expected;
     };
     const Case cases[] {
-        { "Ardour", false, false, Host::restartsFromAnyThread },
-        { "Mixbus32C", false, false, Host::restartsFromAnyThread },
-        { "LiveTrax", false, false, Host::restartsFromAnyThread },
-        { "REAPER", false, true, Host::restartsFromAnyThread },
-        { "REAPER", false, false, Host::everythingFromAnyThread },
-        { "VST3 Plug-in Host", true, false, Host::editsFromAnyThread },
-        { "", false, false, Host::everythingFromAnyThread },
+        { "Ardour", false, Host::restartsFromAnyThread },
+        { "Mixbus32C", false, Host::restartsFromAnyThread },
+        { "LiveTrax", false, Host::restartsFromAnyThread },
+        { "REAPER", false, Host::everythingFromAnyThread },
+        { "VST3 Plug-in Host", true, Host::editsFromAnyThread },
+        { "", false, Host::everythingFromAnyThread },
+        // Characters of two and of four bytes in UTF-8, the second a surrogate pair in UTF-16.
+        { "Studio \xc3\x98st \xf0\x9f\x8e\x9b", false, Host::everythingFromAnyThread },
     };
     for (const auto& c : cases)
     {
         HostObject context (c.name), otherHandler ("");
         auto* handler = c.handlerIsTheContext ? static_cast<Vst::IComponentHandler*> (&context) : &otherHandler;
-        EXPECT_EQ (tarvo::vst3::howHostTakesCalls (static_cast<Vst::IHostApplication*> (&context), nullptr, handler,
-                                                   c.executableSaysArdour),
-                   c.expected)
+        EXPECT_EQ (tarvo::vst3::howHostTakesCalls (static_cast<Vst::IHostApplication*> (&context), nullptr, handler), c.expected)
             << c.name;
+        EXPECT_EQ (tarvo::vst3::hostNameOf (static_cast<Vst::IHostApplication*> (&context)), c.name);
     }
 }
 } // namespace

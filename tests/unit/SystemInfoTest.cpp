@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <string>
+#include <vector>
 
 namespace tarvo::test
 {
@@ -108,7 +110,9 @@ TEST (SystemInfo, FormatNamesAndPreparationLines)
     d.offline = true;
     EXPECT_EQ (prepareLogLine (d), "prepare: 44100 Hz, buffer 512, latency 64 samples, 1 in / 2 out, offline");
 
-    EXPECT_TRUE (matches (loadLogLine ("VST3"), "load: TARVO-20 1\\.0\\.7 VST3, host .+, .+ 64-bit")) << loadLogLine ("VST3");
+    d.wrapperName = "VST3";
+    d.host = "Ardour 8.12";
+    EXPECT_TRUE (matches (loadLogLine (d), "load: TARVO-20 1\\.0\\.7 VST3, host Ardour 8\\.12, .+ 64-bit")) << loadLogLine (d);
 }
 
 namespace
@@ -152,6 +156,38 @@ TEST (SupportReport, TheProcessorFillsInItsFormatUnitAndVoicing)
         processor->voicing = 1;
         lines = juce::StringArray::fromTokens (processor->systemInfoText(), "\n", "");
         EXPECT_EQ (lines[6], "Unit: #1967, tolerance Light, voicing 1");
+    }
+}
+
+// The report and the load line name the host as the wrapper heard it say it (the first time it
+// said it); where it says nothing, as JUCE guesses it from the executable. Ardour and the hosts
+// built on its code are known by that name alone (the editor's opening size).
+TEST (SupportReport, TheHostIsNamedAsItSaysIt)
+{
+    const juce::String guessed = juce::PluginHostType().getHostDescription();
+    const struct
+    {
+        std::vector<std::string> said; // in turn, as a wrapper would hand it over
+        juce::String named;
+        bool ardour;
+    } hosts[] = {
+        { { "Ardour" }, "Ardour", true },
+        { { "MIXBUS32C 10.0" }, "MIXBUS32C 10.0", true },
+        { { "Bitwig Studio", "Ardour" }, "Bitwig Studio", false },
+        { { "Studio \xc3\x98st \xe2\x99\xaa" }, juce::CharPointer_UTF8 ("Studio \xc3\x98st \xe2\x99\xaa"), false },
+        { { "" }, guessed, false },
+        { {}, guessed, false },
+    };
+    for (const auto& host : hosts)
+    {
+        SCOPED_TRACE (host.named.toStdString());
+        TarvoProcessor processor;
+        for (const auto& name : host.said)
+            processor.hostSays (name);
+        const auto lines = juce::StringArray::fromTokens (processor.systemInfoText(), "\n", "");
+        EXPECT_EQ (lines[1], "Host: " + host.named);
+        EXPECT_TRUE (loadLogLine (describeInstance (processor)).contains (", host " + host.named + ", "));
+        EXPECT_EQ (processor.hostIsArdour(), host.ardour);
     }
 }
 } // namespace tarvo::test

@@ -9,6 +9,7 @@
 #include <clap/ext/state.h>
 
 #include <cstring>
+#include <utility>
 
 namespace tarvo::host
 {
@@ -61,12 +62,12 @@ const clap_host_audio_ports_config_t audioPortsConfig {
 };
 } // namespace
 
-ClapHost::ClapHost()
+ClapHost::ClapHost (std::string hostName) : name (std::move (hostName))
 {
     host = {};
     host.clap_version = CLAP_VERSION;
     host.host_data = this;
-    host.name = "tarvo-host";
+    host.name = name.c_str();
     host.vendor = "Halvik DSP";
     host.url = "";
     host.version = "1.0.7";

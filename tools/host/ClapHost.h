@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 namespace tarvo::host
 {
@@ -12,7 +13,8 @@ namespace tarvo::host
 class ClapHost
 {
 public:
-    ClapHost();
+    // name: what the host says it is (clap_host::name).
+    explicit ClapHost (std::string name = "tarvo-host");
     ClapHost (const ClapHost&) = delete;
     ClapHost& operator= (const ClapHost&) = delete;
 
@@ -31,6 +33,7 @@ public:
 private:
     static const void* extension (const clap_host_t*, const char* id);
 
+    const std::string name;
     clap_host_t host;
 };
 } // namespace tarvo::host

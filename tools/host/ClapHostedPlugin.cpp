@@ -50,7 +50,8 @@ struct PortBuffer
 class ClapPlugin final : public ClapHostedPlugin
 {
 public:
-    explicit ClapPlugin (std::shared_ptr<ClapModule> m) : module (std::move (m))
+    ClapPlugin (std::shared_ptr<ClapModule> m, const juce::String& hostName)
+        : host (hostName.isNotEmpty() ? hostName.toStdString() : "tarvo-host"), module (std::move (m))
     {
         const auto& factory = module->factory();
         const auto* descriptor = factory.get_plugin_descriptor (&factory, 0);
@@ -571,12 +572,12 @@ private:
 };
 } // namespace
 
-std::unique_ptr<HostedPlugin> loadClap (const juce::File& file, juce::String& error)
+std::unique_ptr<HostedPlugin> loadClap (const juce::File& file, juce::String& error, const juce::String& hostName)
 {
     auto module = ClapModule::open (file, error);
     if (module == nullptr)
         return {};
-    auto plugin = std::make_unique<ClapPlugin> (std::move (module));
+    auto plugin = std::make_unique<ClapPlugin> (std::move (module), hostName);
     if (! plugin->isLoaded())
     {
         error = "the CLAP plug-in in " + file.getFullPathName() + " could not be created";

@@ -126,10 +126,13 @@ public:
     virtual Steinberg::Vst::IComponent* vst3Component() { return nullptr; }
 };
 
-std::unique_ptr<HostedPlugin> loadVst3 (const juce::File& bundle, juce::String& error);
-std::unique_ptr<HostedPlugin> loadClap (const juce::File& file, juce::String& error);
+// hostName: what the host says it is when the plug-in asks (VST3: its application contexts'
+// getName; CLAP: clap_host::name); empty for the host's own (VST3 through JUCE's hosting: the
+// program's file name; CLAP: "tarvo-host").
+std::unique_ptr<HostedPlugin> loadVst3 (const juce::File& bundle, juce::String& error, const juce::String& hostName = {});
+std::unique_ptr<HostedPlugin> loadClap (const juce::File& file, juce::String& error, const juce::String& hostName = {});
 // By extension: ".vst3" or ".clap".
-std::unique_ptr<HostedPlugin> loadPlugin (const juce::File& file, juce::String& error);
+std::unique_ptr<HostedPlugin> loadPlugin (const juce::File& file, juce::String& error, const juce::String& hostName = {});
 
 // The numeric parameter id both formats publish for a string id (stable across versions).
 using tarvo::numericParameterId;

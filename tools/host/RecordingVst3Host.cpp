@@ -208,7 +208,7 @@ Application& applicationContext (bool withRunLoop)
     return withRunLoop ? *offeringItsRunLoop : *plain;
 }
 
-// Ardour 7's context: no run loop; it answers the program's name.
+// Ardour's context: no run loop; it answers the program's name.
 Application& ardourContext()
 {
     static auto* ardour = new Application (false, "Ardour");
@@ -242,10 +242,11 @@ class Host final : public RecordingVst3Host,
                    public Vst::IHostApplication
 {
 public:
-    Host (Model m, RunLoop runLoop)
+    Host (Model m, RunLoop runLoop, Reads r = Reads::whenAsked)
         : model (m),
+          reads (r),
           runLoopWithHandler (runLoop == RunLoop::componentHandler),
-          application (m == Model::ardour7 ? ardourContext() : applicationContext (runLoop == RunLoop::applicationContext))
+          application (isArdour() ? ardourContext() : applicationContext (runLoop == RunLoop::applicationContext))
     {
     }
 
@@ -325,7 +326,8 @@ public:
         {
             case Model::plain:
                 break;
-            case Model::ardour7:
+            case Model::ardour73:
+            case Model::ardour74to86:
                 queueForAudio (id, value); // Ardour passes the value on to its processor
                 break;
             case Model::juce7:
@@ -351,7 +353,8 @@ public:
                 else
                     queuedRestartFlags.fetch_or (flags); // for its message loop
                 break;
-            case Model::ardour7:
+            case Model::ardour73:
+            case Model::ardour74to86:
                 restartUnderTheProcessLock (flags);
                 break;
         }
@@ -379,7 +382,7 @@ public:
     void setValue (const juce::String& name, double normalised) override
     {
         const auto id = tarvo::numericParameterId (name);
-        hold (id, normalised);
+        hold (id, normalised, true);
         controller->setParamNormalized (id, normalised);
         queueForAudio (id, normalised);
     }
@@ -387,16 +390,27 @@ public:
     void automate (const juce::String& name, double normalised) override
     {
         const auto id = tarvo::numericParameterId (name);
-        hold (id, normalised);
+        hold (id, normalised, true);
         queueForAudio (id, normalised);
         if (model == Model::juce7)
             writeIntoTheControllerNextTurn (id, normalised);
     }
 
+    // Ardour writes its copy of a value it marked changed into the controller as it reads it (its
+    // controls, its session save and its scripts read through there).
     double heldValue (const juce::String& name) override
     {
-        const std::lock_guard<std::mutex> lock (heldLock);
-        return held[tarvo::numericParameterId (name)];
+        const auto id = tarvo::numericParameterId (name);
+        double value = 0.0;
+        bool writeIntoTheController = false;
+        {
+            const std::lock_guard<std::mutex> lock (heldLock);
+            value = held[id];
+            writeIntoTheController = changedInTheCopy.erase (id) > 0;
+        }
+        if (writeIntoTheController)
+            controller->setParamNormalized (id, value);
+        return value;
     }
     double controllerValue (const juce::String& name) override { return controller->getParamNormalized (tarvo::numericParameterId (name)); }
 
@@ -430,17 +444,30 @@ public:
         MemoryStream stream;
         if (! state.isEmpty()) // JUCE copies an empty block with a null pointer into memcpy
             stream.bytes = state;
+        const LoadingState loadingState (*this);
         const auto loaded = component->setState (&stream) == kResultTrue;
+        workBetweenTheCallsOfALoad();
         stream.position = 0;
-        if (alsoController)
-            controller->setComponentState (&stream);
-        if (model != Model::plain)
+        auto controllerTookIt = alsoController && controller->setComponentState (&stream) == kResultOk;
+        workBetweenTheCallsOfALoad();
+        // Ardour reads every value back only where the controller says it took the component's
+        // state, once more from the component's own if need be; else its copy waits for a restart.
+        if (isArdour() && ! controllerTookIt)
+        {
+            MemoryStream again;
+            component->getState (&again);
+            again.position = 0;
+            controllerTookIt = controller->setComponentState (&again) == kResultOk;
+        }
+        if (model == Model::juce7 || controllerTookIt)
             readEveryValue();
         return loaded;
     }
 
     void turn() override
     {
+        if (reads == Reads::everyValueAsItTurns)
+            readEveryValue();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
         // JUCE's parameter dispatcher, then the restarts queued for the message loop.
         flushTheControllerWrites();
@@ -639,29 +666,50 @@ private:
 
     FUnknown* context() { return model == Model::juce7 ? static_cast<Vst::IHostApplication*> (this) : &application; }
 
-    bool offersRunLoopFromItsHandler() const { return runLoopWithHandler || (model == Model::ardour7 && editorMade.load()); }
+    bool isArdour() const { return model == Model::ardour73 || model == Model::ardour74to86; }
+    bool offersRunLoopFromItsHandler() const { return runLoopWithHandler || (isArdour() && editorMade.load()); }
 
-    // A preset load, from its first call into the plug-in to its last; Ardour holds its process
-    // lock throughout.
+    // A preset load or a program, from its first call into the plug-in to its last; Ardour holds
+    // its process lock throughout.
     class Load
     {
     public:
         explicit Load (Host& h) : host (h)
         {
-            if (host.model == Model::ardour7)
+            if (host.isArdour())
                 host.lockProcess();
             host.loading = true;
         }
         ~Load()
         {
             host.loading = false;
-            if (host.model == Model::ardour7)
+            if (host.isArdour())
                 host.unlockProcess();
         }
 
     private:
         Host& host;
     };
+
+    // Ardour 7.4 to 8.6 raises a flag of its own for a state's load (a session's, a user preset's;
+    // not a program's): a restart while it is up takes no lock.
+    class LoadingState
+    {
+    public:
+        explicit LoadingState (Host& h) : host (h) { host.loadingState = host.model == Model::ardour74to86; }
+        ~LoadingState() { host.loadingState = false; }
+
+    private:
+        Host& host;
+    };
+
+    // Ardour reads the preset's chunks between the calls of a load, a millisecond or so in all: a
+    // thread that calls whenever no call of the host's is under way finds it there.
+    void workBetweenTheCallsOfALoad() const
+    {
+        if (isArdour())
+            std::this_thread::sleep_for (std::chrono::microseconds (500));
+    }
 
     void lockProcess()
     {
@@ -674,12 +722,13 @@ private:
         processLock.unlock();
     }
 
-    // Ardour takes its process lock for a restart, unless on its process thread. Asked on a thread
-    // that holds it (the host's, inside a preset load), it would wait for good: recorded, and not
-    // answered.
+    // Ardour takes its process lock for a restart, unless on its process thread, or (7.4 to 8.6)
+    // while it loads a state: then it answers at once on any thread, beside the load. Asked on a
+    // thread that holds it (the host's, inside a preset load), 7.3 would wait for good: recorded,
+    // and not answered.
     void restartUnderTheProcessLock (int32 flags)
     {
-        if (std::this_thread::get_id() == audioThread.load())
+        if (std::this_thread::get_id() == audioThread.load() || loadingState.load())
             return answerRestart (flags);
         if (processLockHolder.load() == std::this_thread::get_id())
             return;
@@ -697,12 +746,14 @@ private:
         switch (model)
         {
             case Model::plain: reactivate(); break; // as Steinberg advises hosts
-            case Model::ardour7: latencyToReadAgain = true; break;
+            case Model::ardour73:
+            case Model::ardour74to86: latencyToReadAgain = true; break;
             case Model::juce7: readLatency(); break;
         }
     }
 
-    // Counts the edits under way at once: Ardour passes every value on through a queue of one writer.
+    // Counts the edits under way at once: Ardour passes every value on through a queue of one
+    // writer.
     class EditUnderWay
     {
     public:
@@ -730,9 +781,14 @@ private:
         return kResultOk;
     }
 
-    void hold (Vst::ParamID id, double value)
+    // marksAChange: Ardour marks a value of its copy changed by its own write or automation, or
+    // when a value it reads back differs (see heldValue); it marks the plug-in's own edits too,
+    // which this host leaves out.
+    void hold (Vst::ParamID id, double value, bool marksAChange = false)
     {
         const std::lock_guard<std::mutex> lock (heldLock);
+        if (marksAChange && isArdour() && held[id] != value)
+            changedInTheCopy.insert (id);
         held[id] = value;
     }
 
@@ -793,7 +849,7 @@ private:
     void readEveryValue()
     {
         for (const auto id : parameters)
-            hold (id, controller->getParamNormalized (id));
+            hold (id, controller->getParamNormalized (id), true);
     }
 
     void readLatency() { latency = (int) processor->getLatencySamples(); }
@@ -841,7 +897,7 @@ private:
     // Audio thread. Ardour skips a block while its process lock is held (a preset load).
     void processBlock()
     {
-        if (model == Model::ardour7)
+        if (isArdour())
         {
             if (! processLock.try_lock())
                 return;
@@ -883,10 +939,11 @@ private:
     static constexpr int32 blockSize = 256;
 
     const Model model;
+    const Reads reads;
     const std::thread::id hostThread = std::this_thread::get_id();
     const bool runLoopWithHandler;
     std::atomic<bool> editorMade { false }, frameOffered { false };
-    std::atomic<bool> loading { false }, activating { false };
+    std::atomic<bool> loading { false }, loadingState { false }, activating { false };
     Application& application;
     Frame frame;
     void* module = nullptr;
@@ -901,6 +958,7 @@ private:
 
     std::mutex heldLock; // the plug-in may call from any thread
     std::map<Vst::ParamID, double> held;
+    std::set<Vst::ParamID> changedInTheCopy; // Ardour's
     std::atomic<int> latency { 0 };
     std::atomic<bool> latencyToReadAgain { false };
 
@@ -933,9 +991,10 @@ private:
 };
 } // namespace
 
-std::unique_ptr<RecordingVst3Host> RecordingVst3Host::load (const juce::File& bundle, RunLoop runLoop, juce::String& error)
+std::unique_ptr<RecordingVst3Host> RecordingVst3Host::load (const juce::File& bundle, RunLoop runLoop, juce::String& error,
+                                                           Reads reads)
 {
-    auto host = std::make_unique<Host> (Model::plain, runLoop);
+    auto host = std::make_unique<Host> (Model::plain, runLoop, reads);
     if (! host->setUp (bundle, error))
         return {};
     return host;

@@ -20,33 +20,44 @@ namespace tarvo::host
 // came on.
 //
 // It behaves as one of these hosts, as far as the plug-in can tell:
-//  - plain: a host that re-reads the values only when a restart asks it to, and answers a latency
-//    restart by deactivating and activating the processor: at once on its thread, and one from
-//    another thread on its loop's next turn; edits it takes on any thread;
-//  - ardour7: Ardour 7, which its application context names "Ardour" (and, in the test executable
-//    named for it, the executable's name too): its component handler offers its run loop only
-//    once this instance's editor has been made; a restart from any thread takes a lock of the
-//    host's (none on its audio thread), which the host holds across all the calls of a preset load
-//    (a program's value written; or a state set and every value read back), so a restart inside a
-//    load on the host's thread would hang it for good (it is recorded instead); the latency is read again only after a restart with kLatencyChanged
-//    or an activation; performEdit passes the value on to the processor through a queue whose one
-//    writer is the host's thread, where its own controls write too;
+//  - plain: a host that re-reads the values only when a restart asks it to (or, as a DAW with a
+//    generic view, every value as its loop turns), and answers a latency restart by deactivating
+//    and activating the processor: at once on its thread, and one from another thread on its
+//    loop's next turn; edits it takes on any thread;
+//  - ardour73: Ardour 7.3, which its application context names "Ardour": its component handler
+//    offers its run loop only once this instance's editor has been made; a preset load is a state
+//    set and every value read back, with its own work in between, all under a lock of the host's; a
+//    restart from any thread takes that lock (none on its audio thread), so one inside a load on
+//    the host's thread would hang it for good (it is recorded instead); the latency is read again
+//    only after a restart with kLatencyChanged or an activation; performEdit passes the value on to
+//    the processor through a queue whose one writer is the host's thread, where its own controls
+//    write too; a load reads every value back only where the controller answers that it took the
+//    component's state (kResultOk), else its copy waits for a restart; a value of its copy that its
+//    own write, its automation or a read-back changed is written into the controller as the host
+//    next reads it (heldValue), as Ardour's controls, its session save and its scripts read;
+//  - ardour74to86: Ardour 7.4 to 8.6, as ardour73, but a restart while it loads takes no lock: it
+//    expects one only from inside the load, on the loading thread, and answers one from any other
+//    thread at once, beside the load (a call recorded as such);
 //  - juce7: a host built on JUCE 7's VST3 hosting: one object is its application context and its
 //    component handler; it offers a run loop through the editor's frame only; a restart on its
 //    thread is answered at once, one from another thread is queued for its message loop (recorded,
 //    as such a restart may reach an instance that has gone); edits are taken on any thread, and
 //    each value written back into the controller as JUCE does: at once where the controller then
-//    answers another value, and through its parameter dispatcher (at once on its thread, else on its
-//    next turn); its automation and the plug-in's values reach the processor with the next block
-//    and the controller on its next turn, also once the instance has gone at terminate (its
-//    cleanup first takes its component handler back); a state load flushes the dispatcher first
-//    and reads every value back.
+//    answers another value, and through its parameter dispatcher (at once on its thread, else on
+//    its next turn); its automation and the plug-in's values reach the processor with the next
+//    block and the controller on its next turn, also once the instance has gone at terminate (its
+//    cleanup first takes its component handler back); a state load flushes the dispatcher first and
+//    reads every value back.
 class RecordingVst3Host
 {
 public:
-    enum class Model { plain, ardour7, juce7 };
-    // Where a plain host offers the plug-in its run loop (Linux::IRunLoop) besides an editor's frame.
+    enum class Model { plain, ardour73, ardour74to86, juce7 };
+    // Where a plain host offers the plug-in its run loop (Linux::IRunLoop) besides an editor's
+    // frame.
     enum class RunLoop { none, applicationContext, componentHandler };
+    // Whether a plain host reads every value as its loop turns (a generic view that shows them all,
+    // with no rest in between), or only when a restart asks it to.
+    enum class Reads { whenAsked, everyValueAsItTurns };
 
     struct Call
     {
@@ -56,7 +67,7 @@ public:
         double value = 0.0;    // normalised, for performEdit
         int flags = 0;         // for restarts
         bool onHostThread = false;
-        bool duringALoad = false;      // inside setState or chooseProgram, as a preset load
+        bool duringALoad = false;      // inside setState or chooseProgram, from its first call to its last
         bool duringActivation = false; // inside setupProcessing or setActive
         bool afterTerminate = false;   // once the host has let the plug-in go (see terminate)
         bool alongsideAnotherEdit = false; // an edit while another thread's edit was under way
@@ -64,7 +75,8 @@ public:
     };
 
     // Null, with the reason in error, when the module cannot be loaded or set up.
-    static std::unique_ptr<RecordingVst3Host> load (const juce::File& bundle, RunLoop, juce::String& error);
+    static std::unique_ptr<RecordingVst3Host> load (const juce::File& bundle, RunLoop, juce::String& error,
+                                                    Reads = Reads::whenAsked);
     static std::unique_ptr<RecordingVst3Host> load (const juce::File& bundle, Model, juce::String& error);
     virtual ~RecordingVst3Host() = default; // the controller and component terminate; the module goes
 
@@ -80,9 +92,10 @@ public:
     virtual juce::String valueText (const juce::String& id) = 0;            // getParamStringByValue of the held value
     virtual void chooseProgram (int program) = 0; // through the program-change parameter
     virtual juce::MemoryBlock getState() = 0;
-    // The component first, then (as most hosts do) the controller from the same bytes, as one preset
-    // load (an ardour7 host holds its lock throughout and reads every value back; a juce7 host reads
-    // them back too). Returns the component's answer (true for kResultTrue).
+    // The component first, then (as most hosts do) the controller from the same bytes, as one
+    // preset load (an Ardour host holds its lock throughout and reads every value back where the
+    // controller took the state; a juce7 host reads them back in any case). Returns the
+    // component's answer (true for kResultTrue).
     virtual bool setState (const juce::MemoryBlock&, bool alsoController = true) = 0;
     // One turn of the host's loop: its message loop runs for a few milliseconds (a juce7 host's
     // queued restarts and automation for the controller included). No other call.
@@ -92,8 +105,8 @@ public:
     // A plain host stops it around a reactivation.
     virtual void startAudio() = 0;
     virtual void stopAudio() = 0;
-    // A MIDI controller on channel 1 with the next block, through the parameter the plug-in maps it to
-    // (IMidiMapping). Any thread.
+    // A MIDI controller on channel 1 with the next block, through the parameter the plug-in maps it
+    // to (IMidiMapping). Any thread.
     virtual void sendController (int controller, int value) = 0;
     // Whether values the host queued for the processor still wait for a block.
     virtual bool valuesWaitForTheProcessor() = 0;

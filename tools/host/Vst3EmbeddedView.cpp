@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace tarvo::host
 {
@@ -24,6 +25,8 @@ using namespace Steinberg;
 class HostContext final : public Vst::IHostApplication
 {
 public:
+    explicit HostContext (juce::String hostName) : name (std::move (hostName)) {}
+
     tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
     {
         if (FUnknownPrivate::iidEqual (iid, Vst::IHostApplication::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
@@ -36,13 +39,9 @@ public:
     }
     TARVO_HOST_OWNED
 
-    tresult PLUGIN_API getName (Vst::String128 name) override
+    tresult PLUGIN_API getName (Vst::String128 text) override
     {
-        const char* text = "TARVO-20 embedding test host";
-        int i = 0;
-        for (; text[i] != 0 && i < 127; ++i)
-            name[i] = (Vst::TChar) text[i];
-        name[i] = 0;
+        name.copyToUTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (text), 128 * sizeof (Vst::TChar));
         return kResultOk;
     }
     tresult PLUGIN_API createInstance (TUID, TUID, void** obj) override
@@ -50,7 +49,22 @@ public:
         *obj = nullptr;
         return kNotImplemented;
     }
+
+private:
+    const juce::String name;
 };
+
+// The application context that answers hostName (empty: the embedding host's own name). One for
+// each name in the process, never destroyed: a controller lives on for as long as the component
+// it was connected to keeps it, and lets its context go only then.
+HostContext& contextNamed (const juce::String& hostName)
+{
+    static std::map<juce::String, HostContext*> contexts; // message thread
+    auto& context = contexts[hostName];
+    if (context == nullptr)
+        context = new HostContext (hostName.isNotEmpty() ? hostName : "TARVO-20 embedding test host");
+    return *context;
+}
 
 // The frame the view lives in; it offers the process's run loop.
 class Frame final : public IPlugFrame
@@ -199,14 +213,12 @@ private:
     Frame frame;
     IPlugView* view = nullptr;
 };
-
-HostContext hostContext;
 } // namespace
 
 std::unique_ptr<Vst3EmbeddedView> Vst3EmbeddedView::open (const juce::File& bundle, Vst::IComponent& component,
                                                           juce::uint64 xWindow,
                                                           std::function<void (int, int)> onResizeRequest,
-                                                          bool openingSizeIsMinimum)
+                                                          bool openingSizeIsMinimum, const juce::String& hostName)
 {
     // The module is loaded already (the component lives in it): this only finds its factory.
     const auto library = bundle.getChildFile ("Contents/x86_64-linux").getChildFile (bundle.getFileNameWithoutExtension() + ".so");
@@ -229,7 +241,7 @@ std::unique_ptr<Vst3EmbeddedView> Vst3EmbeddedView::open (const juce::File& bund
         return {};
     }
     factory->release();
-    if (controller->initialize (&hostContext) != kResultOk)
+    if (controller->initialize (&contextNamed (hostName)) != kResultOk)
     {
         controller->release();
         return {};

@@ -23,11 +23,13 @@ class Vst3EmbeddedView
 public:
     // onResizeRequest gets the plug-in's wanted size (IPlugFrame::resizeView) in physical pixels;
     // the view is told its new size once the call returns. With openingSizeIsMinimum, as Ardour,
-    // the view's size before it is attached is the least every later size is raised to.
+    // the view's size before it is attached is the least every later size is raised to. The
+    // controller's application context answers hostName, as the component's does (empty: a name
+    // of the embedding host's own).
     static std::unique_ptr<Vst3EmbeddedView> open (const juce::File& bundle, Steinberg::Vst::IComponent& component,
                                                    juce::uint64 xWindow,
                                                    std::function<void (int, int)> onResizeRequest,
-                                                   bool openingSizeIsMinimum = false);
+                                                   bool openingSizeIsMinimum = false, const juce::String& hostName = {});
     virtual ~Vst3EmbeddedView() = default; // removes the view and lets the controller go
 
     virtual juce::Rectangle<int> size() = 0; // IPlugView::getSize

@@ -17,8 +17,9 @@ namespace
 class Vst3HostedPlugin final : public HostedPlugin, private juce::AudioProcessorParameter::Listener
 {
 public:
-    Vst3HostedPlugin (std::unique_ptr<juce::AudioPluginInstance> pluginInstance, juce::PluginDescription desc)
-        : instance (std::move (pluginInstance)), description (std::move (desc))
+    Vst3HostedPlugin (std::unique_ptr<juce::AudioPluginInstance> pluginInstance, juce::PluginDescription desc,
+                      juce::String nameOfTheHost)
+        : instance (std::move (pluginInstance)), description (std::move (desc)), hostName (std::move (nameOfTheHost))
     {
         for (auto* p : instance->getParameters())
             if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
@@ -238,7 +239,7 @@ public:
         if (component == nullptr)
             return false;
         embedded = Vst3EmbeddedView::open (juce::File (description.fileOrIdentifier), *component, xWindow,
-                                           std::move (onResizeRequest), openingSizeIsMinimum);
+                                           std::move (onResizeRequest), openingSizeIsMinimum, hostName);
         return embedded != nullptr;
     }
 
@@ -327,6 +328,7 @@ private:
     std::unique_ptr<juce::AudioProcessorEditor> editor; // before the instance goes
     std::unique_ptr<Vst3EmbeddedView> embedded;         // likewise
     juce::PluginDescription description;
+    const juce::String hostName; // the name the component's context answers, empty for JUCE's own
     std::map<juce::String, juce::AudioProcessorParameter*> byNumericId;
     std::map<int, juce::String> idByIndex; // written before any listener can run
     ParameterEditLog edits;
@@ -337,8 +339,12 @@ private:
 };
 } // namespace
 
-std::unique_ptr<HostedPlugin> loadVst3 (const juce::File& bundle, juce::String& error)
+std::unique_ptr<HostedPlugin> loadVst3 (const juce::File& bundle, juce::String& error, const juce::String& hostName)
 {
+    // The contexts JUCE's hosting makes for this instance (the factory's, the component's) answer
+    // the name; those of instances loaded later their own again.
+    juce::VST3PluginFormat::setHostName (hostName);
+    const juce::ScopeGuard nameGiven { [] { juce::VST3PluginFormat::setHostName ({}); } };
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
     format.findAllTypesForFile (types, bundle.getFullPathName());
@@ -350,13 +356,13 @@ std::unique_ptr<HostedPlugin> loadVst3 (const juce::File& bundle, juce::String& 
     auto instance = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
     if (instance == nullptr)
         return {};
-    return std::make_unique<Vst3HostedPlugin> (std::move (instance), *types[0]);
+    return std::make_unique<Vst3HostedPlugin> (std::move (instance), *types[0], hostName);
 }
 
-std::unique_ptr<HostedPlugin> loadPlugin (const juce::File& file, juce::String& error)
+std::unique_ptr<HostedPlugin> loadPlugin (const juce::File& file, juce::String& error, const juce::String& hostName)
 {
     if (file.hasFileExtension ("clap"))
-        return loadClap (file, error);
-    return loadVst3 (file, error);
+        return loadClap (file, error, hostName);
+    return loadVst3 (file, error, hostName);
 }
 } // namespace tarvo::host

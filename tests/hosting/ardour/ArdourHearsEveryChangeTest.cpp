@@ -1,9 +1,11 @@
-// Every change reaches a host that the plug-in takes for Ardour 7 by this executable's name, which
-// says "ardour" (its context answers "Ardour" too), with its editor never opened, open, and opened
-// and closed again, and with two instances (tests/hosting/threads/HostHearsEveryChangeFixture.h). Ardour offers an instance its run
-// loop only once that instance's own window has been made, calls nothing while idle, reads the
-// latency again only after a restart or an activation, and holds a lock across all the calls of a
-// preset load that its restart takes: a restart inside a load would stop it for good.
+// Every change reaches a host that the plug-in takes for Ardour (its context answers "Ardour"), as
+// Ardour 7.3 and as Ardour 7.4 to 8.6, with its editor never opened, open, and opened and closed
+// again, and with two instances (tests/hosting/threads/HostHearsEveryChangeFixture.h). Ardour offers
+// an instance its run loop only once that instance's own window has been made, calls nothing while
+// idle, and reads the latency again only after a restart or an activation. 7.3 holds a lock across
+// all the calls of a preset load that its restart takes: a restart inside a load on its thread
+// would stop it for good. 7.4 to 8.6 takes no lock for a restart while it loads a state: one from
+// another thread would run beside the load.
 #include "tests/hosting/threads/HostHearsEveryChangeFixture.h"
 
 namespace tarvo::test
@@ -46,9 +48,13 @@ TEST_P (ArdourHearsEveryChange, ASecondInstancesEditorChangesNothingForTheFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P (Ardour, ArdourHearsEveryChange,
-                          testing::Values (HostSetting { "EditorNeverOpened", Model::ardour7, RunLoop::none, Editor::never },
-                                           HostSetting { "EditorOpen", Model::ardour7, RunLoop::none, Editor::open },
-                                           HostSetting { "EditorOpenedAndClosed", Model::ardour7, RunLoop::none, Editor::openedAndClosed }),
+                          testing::Values (HostSetting { "V73EditorNeverOpened", Model::ardour73, RunLoop::none, Editor::never },
+                                           HostSetting { "V73EditorOpen", Model::ardour73, RunLoop::none, Editor::open },
+                                           HostSetting { "V73EditorOpenedAndClosed", Model::ardour73, RunLoop::none, Editor::openedAndClosed },
+                                           HostSetting { "V74To86EditorNeverOpened", Model::ardour74to86, RunLoop::none, Editor::never },
+                                           HostSetting { "V74To86EditorOpen", Model::ardour74to86, RunLoop::none, Editor::open },
+                                           HostSetting { "V74To86EditorOpenedAndClosed", Model::ardour74to86, RunLoop::none,
+                                                         Editor::openedAndClosed }),
                           hostSettingName);
 } // namespace
 } // namespace tarvo::test

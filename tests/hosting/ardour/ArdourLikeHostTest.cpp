@@ -1,18 +1,23 @@
 // The editor in a host that keeps its window no smaller than the editor's size when the window was
-// made, as Ardour does. The plug-in knows Ardour by the name of the process's executable, so these
-// tests run in an executable of their own whose name says "ardour". Ardour 7 hosts VST3 only.
+// made, as Ardour does. The plug-in knows Ardour, and the hosts built on its code, by the name the
+// host says it has (here its application contexts answer it), whatever the executable is called.
+// Ardour 7 hosts VST3 only.
 #include "tests/hosting/EmbeddedEditorFixture.h"
 
 namespace
 {
+// The parameter is the name the host answers.
 class ArdourLikeHost : public EmbeddedEditor
 {
 protected:
     void SetUp() override
     {
+        hostName = GetParam();
         hostKeepsOpeningSize = true;
         EmbeddedEditor::SetUp();
     }
+
+    juce::String format() const override { return "VST3"; }
 };
 } // namespace
 
@@ -39,4 +44,5 @@ TEST_P (ArdourLikeHost, ReopenedAt200PercentTheGripMakesItSmaller)
     plugin->closeEditor();
 }
 
-INSTANTIATE_TEST_SUITE_P (Vst3, ArdourLikeHost, testing::Values ("VST3"));
+INSTANTIATE_TEST_SUITE_P (Vst3, ArdourLikeHost, testing::Values ("Ardour", "Mixbus"),
+                          [] (const testing::TestParamInfo<const char*>& info) { return std::string (info.param); });

@@ -128,9 +128,9 @@ private:
 
 // A VST3 host of the test's own (tools/host/RecordingVst3Host.h): its copy of the values is renewed
 // from its own writes, the plug-in's performEdit and a re-read on restartComponent
-// (kParamValuesChanged), as most DAWs do. Without a run loop it takes the plug-in's own edits on the
-// plug-in's thread, as JUCE's host does, and a link step's may come while a restore is under way:
-// they are left out as there.
+// (kParamValuesChanged), as most DAWs do. Without a run loop it takes the plug-in's own edits on
+// the plug-in's thread, as JUCE's host does, and a link step's may come while a restore is under
+// way: they are left out as there.
 class OwnVst3Host final : public HostUnderTest
 {
 public:
@@ -276,8 +276,8 @@ protected:
         return wrong.joinIntoString (", ").toStdString();
     }
 
-    // A restore, and the host's copy once the plug-in has told it what the restore changed: at once,
-    // or after the message loop's turn that brings the host's re-read.
+    // A restore, and the host's copy once the plug-in has told it what the restore changed: at
+    // once, or after the message loop's turn that brings the host's re-read.
     std::string restoreAndCompare (const juce::MemoryBlock& state)
     {
         host->setState (state);

@@ -5,11 +5,12 @@
 // automation that reaches only the processor, a program it chose and a preset it loaded (read back
 // with no edit and no gesture, linked values included), a link step and a learned MIDI controller
 // (the plug-in's own edits). After each step the host's copy of the values and its latency must
-// equal the plug-in's within the one bound of every wait, while the host idles as the real one does:
-// its loop turns, and it calls nothing. Every call the plug-in makes into it is checked for what
-// that host takes (tools/host/RecordingVst3Host.h), and none may come once terminate has begun.
-// Shared by the test executables that run it as plain hosts and as Ardour.
+// equal the plug-in's within the one bound of every wait, while the host idles as the real one
+// does: its loop turns, and it calls nothing. Every call the plug-in makes into it is checked for
+// what that host takes (tools/host/RecordingVst3Host.h), and none may come once terminate has
+// begun. Shared by the test executables that run it as plain hosts and as Ardour.
 #include "base/SettingsStore.h"
+#include "plugin/vst3/HostCallsUnderWay.h"
 #include "tests/support/EventWait.h"
 #include "tools/host/ForeignWindow.h"
 #include "tools/host/HostedPlugin.h"
@@ -36,6 +37,7 @@ struct HostSetting
     RecordingHost::Model model;
     RecordingHost::RunLoop runLoop; // a plain host's
     Editor editor;
+    RecordingHost::Reads reads = RecordingHost::Reads::whenAsked; // a plain host's
 };
 
 inline std::string hostSettingName (const testing::TestParamInfo<HostSetting>& info) { return info.param.name; }
@@ -74,15 +76,15 @@ protected:
     {
         juce::String error;
         auto loaded = GetParam().model == RecordingHost::Model::plain
-                          ? RecordingHost::load (host::builtVst3(), GetParam().runLoop, error)
+                          ? RecordingHost::load (host::builtVst3(), GetParam().runLoop, error, GetParam().reads)
                           : RecordingHost::load (host::builtVst3(), GetParam().model, error);
         EXPECT_NE (loaded, nullptr) << error;
         return loaded;
     }
 
     // Once terminate has returned, nothing of the plug-in's may reach the host any more: what it
-    // had under way has come before. Automation the host still holds (a JUCE host writes it into the
-    // controller once the instance has gone) reaches nothing.
+    // had under way has come before. Automation the host still holds (a JUCE host writes it into
+    // the controller once the instance has gone) reaches nothing.
     void TearDown() override
     {
         if (plugin == nullptr)
@@ -102,6 +104,7 @@ protected:
     {
         EXPECT_FALSE (c.alongsideAnotherEdit) << describe (c) << " while another thread's edit was under way";
         EXPECT_FALSE (c.kind == HostCall::Kind::restart && c.duringActivation) << describe (c) << " inside the processing's activation";
+        EXPECT_FALSE (c.duringALoad && ! c.onHostThread) << describe (c) << " from another thread in the middle of the host's load";
         switch (GetParam().model)
         {
             case RecordingHost::Model::plain:
@@ -110,7 +113,8 @@ protected:
             case RecordingHost::Model::juce7:
                 EXPECT_TRUE (c.onHostThread || isEdit (c)) << describe (c) << " came on another thread (queued for the host's loop)";
                 break;
-            case RecordingHost::Model::ardour7:
+            case RecordingHost::Model::ardour73:
+            case RecordingHost::Model::ardour74to86: // the plug-in cannot tell them apart
                 EXPECT_FALSE (c.kind == HostCall::Kind::restart && c.duringALoad && c.onHostThread)
                     << describe (c) << " inside a preset load (Ardour would hang)";
                 EXPECT_TRUE (c.onHostThread || ! isEdit (c)) << describe (c) << " beside the host's own writer of its value queue";
@@ -134,11 +138,16 @@ protected:
 
     bool latencyHeard() { return plugin->heldLatency() == plugin->pluginLatency(); }
 
+    bool isArdour() const
+    {
+        return GetParam().model == RecordingHost::Model::ardour73 || GetParam().model == RecordingHost::Model::ardour74to86;
+    }
+
     // Ardour offers no run loop before the instance's window: the plug-in's own edits reach it as a
     // restart that has it read the values again.
     bool editsReachTheHostAsEdits() const
     {
-        return GetParam().model != RecordingHost::Model::ardour7 || GetParam().editor != HostSetting::Editor::never;
+        return ! isArdour() || GetParam().editor != HostSetting::Editor::never;
     }
 
     // The host's copy against the plug-in's own values (its state document); empty when equal.
@@ -230,8 +239,20 @@ protected:
         const auto before = plugin->pluginLatency();
         plugin->automate ("catch", plugin->heldValue ("catch") > 0.5 ? 0.0 : 1.0);
         ASSERT_TRUE (waitFor ([&] { return plugin->pluginLatency() != before; }, [this] { plugin->turn(); }));
-        ASSERT_TRUE (turnUntil ([this] { return latencyHeard(); })) << "the host kept latency " << plugin->heldLatency()
-                                                                      << " against the plug-in's " << plugin->pluginLatency();
+        ASSERT_TRUE (turnUntil ([this] { return latencyHeard(); }))
+            << "the host kept latency " << plugin->heldLatency() << " against the plug-in's " << plugin->pluginLatency()
+            << "; the plug-in's last calls: " << lastCalls();
+    }
+
+    // The plug-in's latest calls into the host, for a failure's message.
+    juce::String lastCalls()
+    {
+        collect();
+        juce::StringArray last;
+        for (auto c = calls.size() > 12 ? calls.end() - 12 : calls.begin(); c != calls.end(); ++c)
+            last.add (describe (*c) + (c->kind == HostCall::Kind::performEdit ? " " + juce::String (c->value) : juce::String())
+                      + (c->onHostThread ? "" : " (another thread)"));
+        return last.joinIntoString (", ");
     }
 
     // A program the host chose, with Stereo Edit on one side: the program leaves the split off, and
@@ -241,7 +262,8 @@ protected:
         calls.clear();
         plugin->setValue ("stereoEdit", 1.0);
         ASSERT_TRUE (waitFor ([this] { return pluginHolds ("stereoSplit", 1.0f); }, [this] { plugin->turn(); }));
-        // The split's edits, as far as their last end (Ardour without a run loop reads them again instead).
+        // The split's edits, as far as their last end (Ardour without a run loop reads them again
+        // instead).
         const auto splitHeard = [this]
         {
             return valuesHeard() && (! editsReachTheHostAsEdits() || editsSoFar().contains ("endEdit stereoSplit"));
@@ -268,9 +290,58 @@ protected:
         EXPECT_EQ (editsSoFar(), "") << "a preset the host loaded came back as the plug-in's edits";
     }
 
+    // A preset that changes the latency, loaded the moment the plug-in's thread has told the host
+    // of a latency its automation of Catch made (so the host had been quiet a while, and the
+    // plug-in's thread is free): what the load makes the plug-in tell the host reaches it after the
+    // load, never between its calls; the preset's Oversampling and Catch stay, whatever the host
+    // still held of its own automation.
+    void presetLoadedRightAfterAQuietSpell()
+    {
+        const auto catchBefore = host::plainFromNormalised ("catch", (float) plugin->heldValue ("catch"));
+        const auto oversampling = plugin->heldValue ("os") > 0.75 ? 0 : 2;
+        const auto preset = stateChangedBy ([&] (juce::XmlElement& xml)
+        {
+            xml.getChildByAttribute ("id", "os")->setAttribute ("value", oversampling);
+        });
+        latencyFromAutomation();
+        calls.clear();
+        ASSERT_TRUE (plugin->setState (preset));
+        const auto presetHeard = [&]
+        {
+            return valuesHeard() && latencyHeard() && pluginHolds ("os", (float) oversampling)
+                   && pluginHolds ("catch", catchBefore);
+        };
+        ASSERT_TRUE (turnUntil (presetHeard)) << heldAgainstPlugin() << "; the host kept latency " << plugin->heldLatency()
+                                              << " against the plug-in's " << plugin->pluginLatency();
+    }
+
+    // Ardour loading presets back to back for longer than the plug-in's thread waits for any other
+    // host, each preset with another latency, so that the plug-in always has a restart to send:
+    // however long the burst, nothing of the plug-in's lands inside one of its loads, and the host
+    // hears it all once the burst is over.
+    void presetsLoadedInABurst()
+    {
+        if (! isArdour())
+            return;
+        const auto oversamplingAt = [this] (int plain)
+        {
+            return stateChangedBy ([plain] (juce::XmlElement& xml) { xml.getChildByAttribute ("id", "os")->setAttribute ("value", plain); });
+        };
+        const juce::MemoryBlock presets[] { oversamplingAt (0), oversamplingAt (2) };
+        // A write of the host's still waiting for its audio thread would be played after the loads.
+        ASSERT_TRUE (hostWritesPlayed());
+        const auto burstEnds = juce::Time::getMillisecondCounterHiRes()
+                               + 2.0 * (double) vst3::HostCallsUnderWay::longestWaitForQuiet.count();
+        for (int load = 0; juce::Time::getMillisecondCounterHiRes() < burstEnds; ++load)
+            ASSERT_TRUE (plugin->setState (presets[load % 2]));
+        ASSERT_TRUE (turnUntil ([this] { return valuesHeard() && latencyHeard(); }))
+            << heldAgainstPlugin() << "; the host kept latency " << plugin->heldLatency() << " against the plug-in's "
+            << plugin->pluginLatency();
+    }
+
     // Dual Unit on releases Unit Link: an edit of the plug-in's, made as its message thread next
-    // ticks. The step starts from a loaded state with one unit and the link in: a host's own write of
-    // the link would reach the processor again with its block, and could put the link back after
+    // ticks. The step starts from a loaded state with one unit and the link in: a host's own write
+    // of the link would reach the processor again with its block, and could put the link back after
     // the plug-in released it.
     void linkStep()
     {
@@ -332,6 +403,8 @@ protected:
             [this] { latencyFromAutomation(); },
             [this] { programWithLinkedTwins(); },
             [this] { presetThatMapsAController (20, "input"); },
+            [this] { presetLoadedRightAfterAQuietSpell(); },
+            [this] { presetsLoadedInABurst(); },
             [this] { linkStep(); },
             [this] { learnedController (20, "input"); },
             [this] { if (GetParam().editor == HostSetting::Editor::open) presetPickedInTheWindow(); },

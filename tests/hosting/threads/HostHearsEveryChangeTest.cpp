@@ -1,7 +1,7 @@
 // Every change reaches a host that takes the plug-in's calls from any thread (with no run loop,
-// one in its application context, the editor's frame), a host built on JUCE 7's VST3 hosting,
-// headless and with the editor open, and Ardour known by the name it answers, not by this
-// executable's (tests/hosting/threads/HostHearsEveryChangeFixture.h).
+// also one that reads every value without rest, one in its application context, the editor's
+// frame), a host built on JUCE 7's VST3 hosting, headless and with the editor open, and Ardour 7.3
+// and 7.4 to 8.6 known by the name they answer (tests/hosting/threads/HostHearsEveryChangeFixture.h).
 #include "tests/hosting/threads/HostHearsEveryChangeFixture.h"
 
 #include "plugin/NumericParameterId.h"
@@ -43,6 +43,25 @@ TEST_P (HostHearsEveryChange, EveryLatencyChangeFromAutomationReachesTheHost)
     plugin->startAudio();
     for (int change = 0; change < 5 && ! HasFatalFailure(); ++change)
         latencyFromAutomation();
+}
+
+// A learned controller moving Catch to and fro, twelve times: each latency the plug-in's own edit
+// implies reaches the host as it idles, whenever its write-back of the edit (a JUCE host's) comes.
+TEST_P (HostHearsEveryChange, EveryLatencyChangeFromALearnedControllerReachesTheHost)
+{
+    ASSERT_TRUE (plugin->setState (stateMapping (21, "catch")));
+    ASSERT_TRUE (turnUntil ([this] { return valuesHeard(); })) << heldAgainstPlugin();
+    plugin->startAudio();
+    for (int change = 0; change < 12; ++change)
+    {
+        const auto before = plugin->pluginLatency();
+        plugin->sendController (21, change % 2 == 0 ? 127 : 0);
+        ASSERT_TRUE (waitFor ([&] { return plugin->pluginLatency() != before; }, [this] { plugin->turn(); }))
+            << "change " << change << ": the controller never moved Catch";
+        ASSERT_TRUE (turnUntil ([this] { return latencyHeard(); }))
+            << "change " << change << ": the host kept latency " << plugin->heldLatency() << " against the plug-in's "
+            << plugin->pluginLatency();
+    }
 }
 
 // The plug-in's own value still waits for the host's run loop when the host writes the parameter
@@ -98,7 +117,9 @@ TEST_P (JuceHostWritesValuesBack, ANewerControllerValueOutlivesTheOlderOnesWrite
 
 // The host restores a state while it takes the value of a link step (one unit made two: Unit Link
 // released), on the plug-in's thread, and takes its time over it, as on a busy machine: the
-// plug-in's timer ticks a few times meanwhile. The restored values stay in the plug-in, and the host holds them.
+// plug-in's timer ticks a few times meanwhile, so the processor's own guard against old values
+// coming back after a restore (two ticks) has ended before the host writes the value back. The
+// restored values stay in the plug-in, and the host holds them.
 TEST_P (JuceHostWritesValuesBack, ARestoreWhileTheHostTakesAValueKeepsTheRestoredValues)
 {
     const auto oneUnitLinked = stateChangedBy ([] (juce::XmlElement& xml)
@@ -120,6 +141,11 @@ TEST_P (JuceHostWritesValuesBack, ARestoreWhileTheHostTakesAValueKeepsTheRestore
     ASSERT_TRUE (plugin->setState (oneUnitLinked));
     juce::Thread::sleep (200); // a few of the plug-in's 33 ms ticks: how slow the host is, no wait for an event
     restored = true;
+    // The outcome, once the host has written the value back: inside the plug-in's call (which
+    // returns before the gesture's end) and with its loop's next turn. Looked at sooner, the
+    // restored values would pass before either came.
+    ASSERT_TRUE (turnUntil ([this] { return editsSoFar().contains ("endEdit unitLink"); })) << editsSoFar();
+    plugin->turn();
     ASSERT_TRUE (turnUntil ([this] { return valuesHeard() && pluginHolds ("unitLink", 1.0f) && pluginHolds ("dualUnit", 0.0f); }))
         << heldAgainstPlugin();
 }
@@ -132,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P (Host, JuceHostWritesValuesBack,
                           testing::Values (HostSetting { "Juce7Headless", Model::juce7, RunLoop::none, Editor::never }),
                           hostSettingName);
 
-// Ardour known by the name it answers: restarts from the plug-in's thread, read when it next needs them.
+// Ardour known by the name it answers: restarts from the plug-in's thread, read when it next needs
+// them.
 using ArdourKnownByItsName = HostHearsEveryChange;
 
 TEST_P (ArdourKnownByItsName, EveryStepReachesTheHostTheWayItTakesIt)
@@ -141,11 +168,15 @@ TEST_P (ArdourKnownByItsName, EveryStepReachesTheHostTheWayItTakesIt)
 }
 
 INSTANTIATE_TEST_SUITE_P (Ardour, ArdourKnownByItsName,
-                          testing::Values (HostSetting { "EditorNeverOpened", Model::ardour7, RunLoop::none, Editor::never }),
+                          testing::Values (HostSetting { "V73EditorNeverOpened", Model::ardour73, RunLoop::none, Editor::never },
+                                           HostSetting { "V74To86EditorNeverOpened", Model::ardour74to86, RunLoop::none, Editor::never }),
                           hostSettingName);
 
 INSTANTIATE_TEST_SUITE_P (Hosts, HostHearsEveryChange,
                           testing::Values (HostSetting { "NoRunLoopHeadless", Model::plain, RunLoop::none, Editor::never },
+                                           // Never quiet: it hears what waits at the end of its own reads.
+                                           HostSetting { "NoRunLoopReadingEveryValueAsItTurns", Model::plain, RunLoop::none,
+                                                         Editor::never, RecordingHost::Reads::everyValueAsItTurns },
                                            HostSetting { "RunLoopInContextHeadless", Model::plain, RunLoop::applicationContext, Editor::never },
                                            HostSetting { "EditorOpen", Model::plain, RunLoop::none, Editor::open },
                                            HostSetting { "EditorOpenedAndClosed", Model::plain, RunLoop::none, Editor::openedAndClosed },
